@@ -83,9 +83,15 @@ struct KeypadModel {
 };
 
 // The idle and clock timer as a model: interval and enabled state.
+// Setting the interval or enabling starts the count anew; `restarts` tells
+// the real timer that it happened.
 struct TimerModel {
     int interval = 0;
     bool enabled = true;
+    int restarts = 0;
+
+    void SetInterval(int ms) { interval = ms; ++restarts; }
+    void Enable(bool on) { enabled = on; ++restarts; }
 };
 
 // Captions of the display labels and the title strip.
