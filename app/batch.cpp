@@ -1,0 +1,258 @@
+// The batch driver: presses keys read from a stream and prints the state
+// after each one as a JSON line.
+#include "app/batch.h"
+
+#include <istream>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace zandrel {
+
+namespace {
+
+// Message boxes answered at once; their texts are kept for the line.
+class BatchPorts final : public MessagePort,
+                         public SettingsPort {
+public:
+    explicit BatchPorts(std::optional<std::string> hms) : hms_(std::move(hms)) {}
+
+    void ShowOk(const Text& message) override { messages.push_back(message); }
+    bool AskYesNo(const Text& question) override {
+        messages.push_back(question);
+        return true;
+    }
+    Text Ini_Read(const Text& section, const Text& key) override {
+        if (hms_ && section == kSectionMode && key == u"HMS") return FromAscii(hms_->substr(0, 15));
+        return u"-";
+    }
+    void Ini_Write(const Text&, const Text&, const Text&) override {}
+
+    std::vector<Text> messages;
+
+private:
+    std::optional<std::string> hms_;
+};
+
+// A key name of the input and what pressing it means.
+struct Key {
+    enum Kind { Pad, Clip, Recall } kind = Pad;
+    KeyId pad = KeyId::Digit0;
+    long line = -1;
+};
+
+bool ParseKey(std::string_view name, Key& key) {
+    static constexpr struct {
+        std::string_view name;
+        KeyId id;
+    } kNames[] = {
+        {"0", KeyId::Digit0}, {"1", KeyId::Digit1}, {"2", KeyId::Digit2}, {"3", KeyId::Digit3},
+        {"4", KeyId::Digit4}, {"5", KeyId::Digit5}, {"6", KeyId::Digit6}, {"7", KeyId::Digit7},
+        {"8", KeyId::Digit8}, {"9", KeyId::Digit9}, {".", KeyId::Point},   {"+", KeyId::Plus},
+        {"-", KeyId::Minus},  {"*", KeyId::Times},  {"/", KeyId::Divide},  {"=", KeyId::Equals},
+        {"H", KeyId::UnitH},  {"M", KeyId::UnitM},  {"S", KeyId::UnitS},   {"%", KeyId::Percent},
+        {"R", KeyId::Root},   {"CE", KeyId::CE},    {"AC", KeyId::AC},     {"HMS", KeyId::HmsSec},
+        {"UNIT", KeyId::AutoUnit},
+    };
+    for (const auto& n : kNames) {
+        if (n.name == name) {
+            key = {Key::Pad, n.id, -1};
+            return true;
+        }
+    }
+    if (name == "CLIP") {
+        key = {Key::Clip, KeyId::Digit0, -1};
+        return true;
+    }
+    constexpr std::string_view recall = "RECALL:";
+    if (name.substr(0, recall.size()) == recall && name.size() > recall.size()) {
+        long line = 0;
+        for (char c : name.substr(recall.size())) {
+            if (c < '0' || c > '9') return false;
+            if (line < 1000000) line = line * 10 + (c - '0');  // far beyond any tape line
+        }
+        key = {Key::Recall, KeyId::Digit0, line};
+        return true;
+    }
+    return false;
+}
+
+// The order in which the batch output lists disabled and dim keys.
+constexpr struct {
+    const char* name;
+    KeyId id;
+} kListed[] = {
+    {"+", KeyId::Plus},    {"-", KeyId::Minus},   {"*", KeyId::Times},     {"/", KeyId::Divide},
+    {"=", KeyId::Equals},  {".", KeyId::Point},   {"H", KeyId::UnitH},     {"M", KeyId::UnitM},
+    {"S", KeyId::UnitS},   {"%", KeyId::Percent}, {"R", KeyId::Root},      {"UNIT", KeyId::AutoUnit},
+    {"HMS", KeyId::HmsSec},
+};
+
+class JsonLine {
+public:
+    void Begin() { out_.clear(); out_ += '{'; first_ = true; }
+    void End() { out_ += "}\n"; }
+    const std::string& str() const { return out_; }
+
+    void Name(const char* name) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+    }
+    void String(std::string_view utf8) {
+        out_ += '"';
+        for (char c : utf8) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (u < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out_ += "\\u00";
+                out_ += hex[u >> 4];
+                out_ += hex[u & 15];
+            } else {
+                out_ += c;
+            }
+        }
+        out_ += '"';
+    }
+    void String(TextView t) { String(ToUtf8(t)); }
+    void Int(long v) { out_ += std::to_string(v); }
+    void Bool(bool v) { out_ += v ? "true" : "false"; }
+    void Null() { out_ += "null"; }
+    void Raw(char c) { out_ += c; }
+
+    template <class Range, class Each>
+    void Array(const Range& items, Each each) {
+        out_ += '[';
+        bool firstItem = true;
+        for (const auto& item : items) {
+            if (!firstItem) out_ += ',';
+            firstItem = false;
+            each(item);
+        }
+        out_ += ']';
+    }
+
+private:
+    std::string out_;
+    bool first_ = true;
+};
+
+void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool ignored,
+                const std::vector<Text>& msgs, const Text* clip) {
+    j.Begin();
+    j.Name("key");
+    key ? j.String(std::string_view(*key)) : j.Null();
+    j.Name("ignored"); j.Bool(ignored);
+    j.Name("disp"); j.String(c.display.Disp);
+    j.Name("sign"); j.String(c.display.Hugou);
+    j.Name("op"); j.String(c.display.ENZANSI);
+    j.Name("mode"); j.String(c.display.MODE);
+    j.Name("msgs"); j.Array(msgs, [&](const Text& m) { j.String(m); });
+    j.Name("reg");
+    j.Array(std::initializer_list<int>{0, 1, 2}, [&](int i) { j.String(c.s.Reg[i]); });
+    j.Name("regsign");
+    j.Array(std::initializer_list<int>{0, 1, 2}, [&](int i) { j.Int(c.s.RegSign[i]); });
+    j.Name("cur"); j.Int(c.s.CurReg);
+    j.Name("pending"); j.Int(c.s.PendingOp);
+    j.Name("digits"); j.Int(c.s.DigitCount);
+    j.Name("dot"); j.Int(c.s.DotStage);
+    j.Name("hmsmode"); j.Int(c.s.HmsMode);
+    j.Name("saved"); j.Int(c.s.HmsModeSaved);
+    j.Name("toggled"); j.Int(c.s.SignToggled);
+    j.Name("resultsign"); j.Int(c.s.ResultSign);
+    std::vector<const char*> off, dim;
+    for (const auto& k : kListed) {
+        if (!c.pad[k.id].enabled) off.push_back(k.name);
+        if (c.pad[k.id].captionColor == c.pad.DimColor) dim.push_back(k.name);
+    }
+    j.Name("off"); j.Array(off, [&](const char* n) { j.String(std::string_view(n)); });
+    j.Name("dim"); j.Array(dim, [&](const char* n) { j.String(std::string_view(n)); });
+    j.Name("captions");
+    j.Raw('{');
+    j.String(std::string_view("UNIT"));
+    j.Raw(':');
+    j.String(c.pad[KeyId::AutoUnit].caption);
+    j.Raw(',');
+    j.String(std::string_view("HMS"));
+    j.Raw(':');
+    j.String(c.pad[KeyId::HmsSec].caption);
+    j.Raw('}');
+    j.Name("tape"); j.Array(c.tape.lines, [&](const Text& l) { j.String(l); });
+    j.Name("tapedata");
+    std::vector<int> lines(static_cast<std::size_t>(c.tape.lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = static_cast<int>(i);
+    j.Array(lines, [&](int i) { j.String(c.tape.HisData[i]); });
+    if (clip) {
+        j.Name("clip");
+        j.String(*clip);
+    }
+    j.End();
+}
+
+// Presses one key as the mouse would; false when its button was disabled.
+bool Press(Calculator& c, const Key& key, Text& clip) {
+    switch (key.kind) {
+        case Key::Clip:
+            c.CLIP_COPY_Click();
+            clip = c.ClipboardText();
+            return true;
+        case Key::Recall:
+            c.SelectTapeLine(key.line < c.tape.HisCount ? static_cast<int>(key.line) : -1);
+            c.Recall();
+            return true;
+        case Key::Pad:
+            if (!c.MouseDown(key.pad)) return false;
+            c.MouseUp(key.pad);
+            return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const BuildTexts& build,
+             const std::optional<std::string>& storedHms) {
+    BatchPorts batch(storedHms);
+    PlainPorts plain;
+    Calculator c(build, Ports{batch, plain, plain, plain, batch, plain});
+    JsonLine j;
+    c.Load();
+    WriteState(j, c, nullptr, false, batch.messages, nullptr);
+    out << j.str();
+    batch.messages.clear();
+
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::size_t pos = 0;
+        while (pos < line.size()) {
+            pos = line.find_first_not_of(" \t\r\f\v", pos);
+            if (pos == std::string::npos) break;
+            std::size_t end = line.find_first_of(" \t\r\f\v", pos);
+            if (end == std::string::npos) end = line.size();
+            const std::string name = line.substr(pos, end - pos);
+            pos = end;
+            Key key;
+            if (!ParseKey(name, key)) {
+                out.flush();
+                err << "unknown key name: " << name << '\n';
+                return 2;
+            }
+            Text clip;
+            const bool pressed = Press(c, key, clip);
+            WriteState(j, c, &name, !pressed, batch.messages, key.kind == Key::Clip ? &clip : nullptr);
+            out << j.str();
+            batch.messages.clear();
+        }
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace zandrel
