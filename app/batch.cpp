@@ -194,6 +194,16 @@ void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool i
     j.End();
 }
 
+// A name as it can stand on one line of a message: control bytes shown as
+// '?', and cut short when it is very long.
+std::string Printable(const std::string& name) {
+    constexpr std::size_t kMax = 80;
+    std::string out;
+    for (char c : name.substr(0, kMax)) out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
+    if (name.size() > kMax) out += "...";
+    return out;
+}
+
 // Presses one key as the mouse would; false when its button was disabled.
 bool Press(Calculator& c, const Key& key, Text& clip) {
     switch (key.kind) {
@@ -241,7 +251,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
             Key key;
             if (!ParseKey(name, key)) {
                 out.flush();
-                err << "unknown key name: " << name << '\n';
+                err << "unknown key name: " << Printable(name) << '\n';
                 return 2;
             }
             Text clip;
