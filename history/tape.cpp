@@ -1,6 +1,9 @@
 // The history tape: one line per operand, result and separator.
 #include "history/tape.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/calculator.h"
 
 namespace zandrel {
@@ -38,17 +41,17 @@ void Calculator::His_Add(std::int16_t index, std::int16_t op) {
     entry += reg;
 
     if (tape.HisCount <= tape.HisLast) {
-        tape.lines.push_back(line);
-        tape.HisData[tape.HisCount] = entry;
+        tape.lines.push_back(std::move(line));
+        tape.HisData[tape.HisCount] = std::move(entry);
         if (tape.Recalled != 1) tape.selected = tape.HisCount;
         ++tape.HisCount;
     } else {
-        for (int i = 0; i < tape.HisLast; ++i) {
-            tape.lines[i] = tape.lines[i + 1];
-            tape.HisData[i] = tape.HisData[i + 1];
-        }
-        tape.lines[tape.HisLast] = line;
-        tape.HisData[tape.HisLast] = entry;
+        // Line i takes line i + 1 and its entry: the oldest line is gone.
+        const int last = tape.HisLast;
+        std::move(tape.lines.begin() + 1, tape.lines.begin() + last + 1, tape.lines.begin());
+        std::move(tape.HisData.begin() + 1, tape.HisData.begin() + last + 1, tape.HisData.begin());
+        tape.lines[last] = std::move(line);
+        tape.HisData[last] = std::move(entry);
         if (tape.Recalled != 1) tape.selected = tape.HisLast;
     }
     tape.Recalled = 0;
