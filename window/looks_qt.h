@@ -1,0 +1,37 @@
+// What the windows share in looks: twips, colours, fonts and the three
+// vector drawings.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+
+namespace zandrel::gui {
+
+// 15 twips make one logical pixel; Qt scales logical pixels for the screen.
+inline constexpr int kTwipsPerPixel = 15;
+int Px(double twips);
+double Twips(int pixels);
+QRect TwipRect(int left, int top, int width, int height);
+
+// A colour written &H00BBGGRR&.
+QColor FromBgr(std::uint32_t bgr);
+
+enum class Face : std::uint8_t {
+    Gothic,      // the proportional Japanese Gothic of the window
+    Arial,       // the sans-serif of the digits and letters
+    FixedCells,  // the fixed-pitch font of the History list
+};
+// A font of the given size in points. Sizes become pixels at 96 dots per
+// inch, so text keeps its place on the twip grid whatever the screen's DPI;
+// Qt's device pixel ratio then scales both alike.
+QFont MakeFont(Face face, double points, bool bold = false, bool italic = false);
+
+enum class Drawing : std::uint8_t { Panel, ReleasedKey, PressedKey };
+// The drawing stretched to size, rendered once per size and pixel ratio.
+const QPixmap& DrawingPixmap(Drawing drawing, QSize size, qreal pixelRatio);
+
+}  // namespace zandrel::gui
