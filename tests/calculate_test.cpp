@@ -37,6 +37,8 @@ TEST(Calculate, HmsOperandsAreDurationsInSeconds) {
         {kAuto, 4, u"      100.00", u"       30.00", 1, 1, u"        2.00", 1, nullptr},
         {kUnit, 1, u"    10000.00", u"      3000.00", -1, -1, u"13000.00", -1, nullptr},
         {kAuto, 1, u"999995958.00", u"        1.00", 1, 1, u"999995959.00", 1, nullptr},
+        {kAuto, 4, u"        0.01", u"     1000.00", 1, 1, u"        0.00", 1, nullptr},
+        {kAuto, 3, u"      100.00", u"        0.01", -1, 1, u"        0.60", -1, nullptr},
         {kAuto, 4, u"      100.00", u"        0.00", 1, 1, u"        0.00", 1, u"ゼロによる割り算が実行されました"},
     };
     for (const Case& c : cases) {
@@ -68,6 +70,11 @@ TEST(Calculate, SecondsResultsAreCutNotRounded) {
 TEST(Calculate, TinySecondsResultsKeepAShortMantissaOrBecomeZero) {
     const Case cases[] = {
         {kSeconds, 4, u"1", u"3000000", 1, 1, u" 3.333333E-07", 1, nullptr},
+        {kSeconds, 4, u"1", u"300000", 1, 1, u" 3.3333333E-06", 1, nullptr},
+        {kSeconds, 4, u"1", u"300000", 1, -1, u" 3.3333333E-06", -1, nullptr},  // the minus sign takes a place
+        {kSeconds, 4, u"1", u"30000", 1, 1, u" 3.33333333E-05", 1, nullptr},
+        {kSeconds, 3, u".000001", u".0000003333333", 1, 1, u" 3E-13", 1, nullptr},
+        {kSeconds, 3, u".0000001", u".0000003333333", 1, 1, u" 3E-14", 1, nullptr},
         {kSeconds, 4, u".00003", u"2", 1, 1, u" 1.5E-05", 1, nullptr},
         {kSeconds, 2, u"0", u".00003", 1, 1, u" 3E-05", -1, nullptr},
         {kSeconds, 3, u".0000001", u".0000001", 1, 1, u" 1E-14", 1, nullptr},

@@ -58,6 +58,8 @@ TEST(SecToHms, BuildsHoursMinutesAndSecondsRoundedUpToHundredths) {
         {u" 9.996", u"        10.00"},
         // No carry into the minutes.
         {u" 59.996", u"        60.00"},
+        {u" 119.996", u"       160.00"},
+        {u" 3659.999", u"10060.00"},
         // A remainder below 0.0001 counts as none.
         {u" 60.00001", u"       100.00"},
         {u" 3600.00005", u"10000.00"},

@@ -129,6 +129,17 @@ TEST(Clock, TimeKeyTwiceBringsTheCalculatorBack) {
     EXPECT_EQ(e.c.display.Timer1.interval, 65535);
 }
 
+TEST(Clock, TimeKeySwitchesOffAClockThatTheIdleWaitStarted) {
+    Engine e;
+    e.Keys("7");
+    e.c.Timer1_Tick();
+    e.c.NowTime_Click();
+    EXPECT_TEXT(e.c.display.Disp, u"     °  ’ 7.00”");
+    EXPECT_TEXT(e.c.display.MODE, u"H:M:S-Auto");
+    EXPECT_EQ(e.c.display.Timer1.interval, 65535);
+    EXPECT_TRUE(e.c.display.Timer1.enabled);
+}
+
 TEST(Clock, AKeyThatRendersStopsTheClockButAnIgnoredZeroDoesNot) {
     Engine e;
     e.c.Timer1_Tick();
@@ -150,6 +161,7 @@ TEST(Clipboard, CopiesTheValueOfTheChosenRegister) {
         {kSeconds, "1 2 3 + 4 5 6 =", u"579"},
         {kSeconds, "1 2 3 + 4 5", u"45"},
         {kSeconds, "1 2 3 +", u"123"},
+        {kSeconds, "1 + 2 +", u"3"},
         {kSeconds, "5 - 5 =", u"0"},
         {kSeconds, "", u"0"},
         {kSeconds, "5 4 4 5 . 5", u"5445.5"},

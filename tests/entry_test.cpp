@@ -151,6 +151,7 @@ TEST(SecondsEntry, SignOfANewNumber) {
         {"5 - 8 = 4", u"4", 1},     // after =, a digit starts positive
         {"5 - 8 = .", u".", 1},     // and so does the point
         {"5 - 8 = 0", u" 3", -1},   // an ignored 0 leaves the result alone
+        {"- = .", u".", 1},         // = ends the toggle
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -225,6 +226,19 @@ TEST(UnitEntry, AZeroAfterAUnitKeyBeginsTheNextEntry) {
     EXPECT_EQ(e.c.s.UnitSavedReg, 0);
     e.Keys("5 M");
     EXPECT_TEXT(e.Reg(0), u"    10500.00");
+    EXPECT_EQ(e.c.s.CurReg, 0);
+}
+
+TEST(UnitEntry, AZeroAfterAPointTypedBeforeTheSwitchBeginsAnEntry) {
+    Engine e{kAuto};
+    e.Keys("AC . UNIT");
+    ASSERT_EQ(e.c.s.HmsMode, kUnit);
+    e.Keys("0");
+    EXPECT_TEXT(e.Reg(2), u"0");
+    EXPECT_EQ(e.c.s.CurReg, 2);
+    EXPECT_EQ(e.c.s.DigitCount, 1);
+    e.Keys("5 S");
+    EXPECT_TEXT(e.Reg(0), u"        5.00");
     EXPECT_EQ(e.c.s.CurReg, 0);
 }
 

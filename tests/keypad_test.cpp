@@ -50,6 +50,19 @@ TEST(Keypad, MousePressAndReleaseOfEachKeyCode) {
     }
 }
 
+TEST(Keypad, ModeKeyMouseUpWritesItsReleasedPictureOnceMore) {
+    for (KeyId key : {KeyId::AutoUnit, KeyId::HmsSec}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        Engine e;
+        ASSERT_TRUE(e.c.MouseDown(key));
+        const int writes = e.c.pad[key].pictureWrites;
+        e.c.MouseUp(key);
+        EXPECT_EQ(e.c.pad[key].pictureWrites, writes + 2) << "the release, then once more without comparing";
+        EXPECT_EQ(e.c.pad[key].picture, Picture::L_Key_Off);
+        EXPECT_EQ(e.c.pad.PressedKey, 0);
+    }
+}
+
 TEST(Keypad, ReleasingAGroupCodeReleasesEveryFaceOfTheGroup) {
     Engine e{kUnit};
     e.c.pad.Face_Press(KeyId::UnitH);

@@ -141,6 +141,29 @@ TEST(ModeKeys, SwitchingRestoresTheKeySetOfTheNewMode) {
     }
 }
 
+TEST(ModeKeys, InSecondsModeTheAutoUnitKeyKeepsTheCaptionOfTheModeLeft) {
+    struct Case {
+        Mode start;
+        const char16_t* caption;
+    };
+    for (const Case& c : {Case{kAuto, u"Auto>Unit"}, Case{kUnit, u"Unit>Auto"}}) {
+        SCOPED_TRACE(c.start);
+        Engine e{c.start};
+        e.Keys("HMS");
+        EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, c.caption);
+        EXPECT_EQ(Availability(e.c.pad, KeyId::AutoUnit), "unavailable");
+        e.Keys("4 2");
+        EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, c.caption);
+    }
+}
+
+TEST(ModeKeys, AnOpenEntryKeepsTheAutoUnitKeyOffAfterTheSwitch) {
+    Engine e{kAuto};
+    e.Keys("5 HMS HMS");
+    EXPECT_EQ(e.c.s.DigitCount, 1);
+    EXPECT_EQ(Availability(e.c.pad, KeyId::AutoUnit), "unavailable");
+}
+
 TEST(ModeKeys, AutoUnitCaptionOfASecondsStart) {
     Engine e{kSeconds};
     EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, u"Auto>Unit");
@@ -220,6 +243,19 @@ TEST(AllClear, DuringAUnitEntryBringsTheKeysBack) {
     EXPECT_MESSAGES(e);
 }
 
+TEST(AllClear, InUnitModeFinishesTheEntryAsMinutesFirst) {
+    Engine e{kUnit};
+    e.Keys("AC 9 9 9 9 9 9 9 AC");
+    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_TEXT(e.Reg(0), u"        0.00");
+    EXPECT_EQ(e.c.s.CurReg, 0);
+    ExpectKeySet(e, kUnitKeys);
+
+    Engine f{kUnit};
+    f.Keys("AC 5 H AC");
+    EXPECT_TEXT(f.Reg(2), Blanks(14)) << "AC leaves the unit register alone";
+}
+
 TEST(Startup, RestoresTheStoredMode) {
     struct Case {
         const char16_t* stored;
@@ -250,6 +286,28 @@ TEST(Startup, RestoresTheStoredMode) {
         EXPECT_EQ(e.c.s.PendingOp, 0);
         EXPECT_EQ(e.c.tape.HisCount, 0);
         EXPECT_MESSAGES(e);
+    }
+}
+
+TEST(Startup, ShowsTheBuildTitleAndRendersTheFirstDisplay) {
+    struct Case {
+        BuildTexts build;
+        const char16_t* title;
+    };
+    for (const Case& c : {Case{Build32(), u"Zandrel 32bit "}, Case{Build16(), u"Zandrel 16bit "}}) {
+        SCOPED_TRACE(Shown(c.title));
+        TestPorts ports;
+        Calculator calc(c.build, Ports{ports, ports, ports, ports, ports, ports});
+        calc.Load();
+        EXPECT_TEXT(calc.display.Title, c.title);
+        EXPECT_TEXT(calc.display.WindowCaption, c.title);
+        EXPECT_TEXT(calc.display.Hugou, u" ");
+        EXPECT_TEXT(calc.display.ENZANSI, u" ");
+        EXPECT_EQ(calc.display.Timer1.interval, 65535);
+        EXPECT_TRUE(calc.display.Timer1.enabled);
+        EXPECT_EQ(calc.life.Loading, 0);
+        EXPECT_TEXT(calc.s.Reg[4], Text(14, u'￣'));
+        EXPECT_EQ(calc.s.RegSign[4], 0);
     }
 }
 

@@ -129,6 +129,19 @@ TEST(Operators, OverflowWhileChainingGoesOnWithAnEmptyFirstOperand) {
     EXPECT_EQ(e.c.s.DigitCount, 0);
 }
 
+TEST(Operators, ARepeatedProductBeyondTheLargestDoubleIsAnOverflow) {
+    Engine e{kSeconds};
+    e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 %");  // 1E+15
+    for (int i = 0; i < 22; ++i) e.Keys("* 1 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    e.Keys("*");
+    EXPECT_TEXT(e.Reg(0), u" 1E+301");
+    EXPECT_MESSAGES(e);
+    e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 =");
+    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_TEXT(e.Reg(0), u"");
+    EXPECT_EQ(e.c.s.PendingOp, 5);
+}
+
 TEST(Equals, OverflowLeavesABlankResultLine) {
     Engine e{kSeconds};
     e.Keys("9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =");
@@ -220,6 +233,7 @@ TEST(UnitKeys, ResultsInUnitMode) {
         {"1 H 9 9 9 9 9 9 H", u"    10000.00", 1, {kOverflow}},
         // A unit key without a number only presses its face.
         {"1 H M", u"    10000.00", 1, {}},
+        {"1 H = + 3 0 M =", u"    13000.00", 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -230,6 +244,20 @@ TEST(UnitKeys, ResultsInUnitMode) {
         EXPECT_EQ(e.RegSign(0), c.sign0);
         EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
     }
+}
+
+TEST(UnitKeys, OverflowOfTheSumEmptiesRegisterZero) {
+    Engine e{kUnit};
+    e.Keys("AC 1 H + 9 9 9 9 9 H 1 H");
+    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_EQ(e.c.s.PendingOp, 0);
+    EXPECT_EQ(e.c.s.DigitCount, 0);
+    EXPECT_TEXT(Fit_Right(e.Reg(0), 12), Blanks(12));
+    EXPECT_TEXT(e.Reg(1), Blanks(14));
+    EXPECT_TEXT(e.Reg(2), Blanks(14));
+    EXPECT_EQ(e.RegSign(2), 1);
+    EXPECT_TEXT(e.c.display.Disp, u"     °  ’     ”");
 }
 
 TEST(Operators, AutoUnitKeyComesBackOnlyAfterAFirstOperandOrEquals) {

@@ -34,6 +34,8 @@ TEST(Percent, MultipliesByAHundred) {
         {"0", u" 0", {}},
         {"1 2 3 4 5 6 7 8 9 0 1 2 3", ZeroText(), {kPercentOverflow}},
         {"9 9 9 9 9 9 9 9 9 9 9 9 9 9", ZeroText(), {kPercentOverflow}},
+        {"1 0 0 0 0 0 0 0 0 0 0 0 0", ZeroText(), {kPercentOverflow}},  // 1E+14 written in full
+        {"1 2 3 4 5 6 7 8 9 0 1 2 3 4", ZeroText(), {kPercentOverflow}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

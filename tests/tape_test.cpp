@@ -170,6 +170,7 @@ TEST(Recall, ConvertsTheRecordedValueToTheCurrentMode) {
         {kSeconds, "9 0 + 3 0 = HMS", 2, u"      200.00", 1, 13, u"     ° 2’00.00”"},
         {kAuto, "- 5 + - * 2 =", 0, u"        5.00", -1, 12, u"     °  ’ 5.00”"},
         {kSeconds, "9 0 + 3 0 =", 2, u"           120", 1, 4, u"           120 "},
+        {kSeconds, "9 0 + 3 0 = AC - 7", 2, u"           120", 1, 4, u"           120 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -185,6 +186,26 @@ TEST(Recall, ConvertsTheRecordedValueToTheCurrentMode) {
         EXPECT_EQ(e.c.s.PendingOp, 0);
         EXPECT_EQ(e.c.tape.Recalled, 1);
         EXPECT_MESSAGES(e);
+    }
+}
+
+TEST(Recall, AnHmsValueRecalledCountsAsFullyTyped) {
+    struct Case {
+        const char* keys;
+        const char16_t* reg0;
+    };
+    const Case cases[] = {
+        {"7", u"     5800.00"},  // no room for more whole digits
+        {". 2 5", u"     5800.25"},
+        {"CE 7", u"        7.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{kAuto};
+        e.Keys("1 3 0 0 + 4 5 0 0 =");
+        RecallLine(e, 2);
+        e.Keys(c.keys);
+        EXPECT_TEXT(e.Reg(0), c.reg0);
     }
 }
 

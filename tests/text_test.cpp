@@ -14,6 +14,7 @@ TEST(NumText, WritesFifteenSignificantDigitsWithoutLeadingZero) {
     };
     const Case cases[] = {
         {0, u" 0"},
+        {-0.0, u" 0"},
         {5, u" 5"},
         {5.5, u" 5.5"},
         {123.45, u" 123.45"},
@@ -72,6 +73,7 @@ TEST(TextValue, ReadsTheNumberAtTheStartSkippingBlanks) {
         {u"05.5 ", 5.5},
         {u"-.4", -0.4},
         {u"-5", -5},
+        {u"+5", 5},
         {u" 1E+15", 1e15},
         {u" 1.5E-05", 1.5e-5},
         {u" 3.333333E-07", 3.333333e-7},
