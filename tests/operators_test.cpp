@@ -127,6 +127,13 @@ TEST(Operators, OverflowWhileChainingGoesOnWithAnEmptyFirstOperand) {
     EXPECT_EQ(e.c.s.CurReg, 1);
     EXPECT_TEXT(e.Reg(1), u"            0");
     EXPECT_EQ(e.c.s.DigitCount, 0);
+
+    // The empty first operand takes the sign of the evaluation before.
+    Engine n{kSeconds};
+    n.Keys("5 - 8 = 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 +");
+    EXPECT_MESSAGES(n, kOverflow);
+    EXPECT_EQ(n.RegSign(0), -1);
+    EXPECT_TEXT(n.Reg(0), u"");
 }
 
 TEST(Operators, ARepeatedProductBeyondTheLargestDoubleIsAnOverflow) {
@@ -272,6 +279,12 @@ TEST(Operators, AutoUnitKeyComesBackOnlyAfterAFirstOperandOrEquals) {
     e.Keys("3 =");
     EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "available");
     EXPECT_TEXT(e.Reg(0), u"        6.00");
+
+    Engine s{kSeconds};
+    s.Keys("5 +");
+    EXPECT_EQ(Availability(s.c.pad, KeyId::AutoUnit), "unavailable") << "never in seconds mode";
+    s.Keys("3 =");
+    EXPECT_EQ(Availability(s.c.pad, KeyId::AutoUnit), "unavailable");
 }
 
 }  // namespace
