@@ -35,7 +35,7 @@ Desktop::Desktop(const BuildTexts& build, SettingsPort& settings) {
     calc_ = std::make_unique<Calculator>(build, Ports{*this, *this, *this, *this, settings, *this});
     main_ = std::make_unique<MainWindow>(*this);
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { TimerFired(); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
 }
 
 Desktop::~Desktop() {
@@ -70,7 +70,7 @@ void Desktop::FollowTimer() {
     }
 }
 
-void Desktop::TimerFired() {
+void Desktop::Tick() {
     calc_->Timer1_Tick();
     Mirror();
 }
@@ -166,10 +166,10 @@ void Desktop::PlaceMainWindow(float left, float top) {
 
 void Desktop::ShowMainWindow() {
     main_->show();
-    if (!main_->isMinimized()) {
-        main_->raise();
-        main_->activateWindow();
-    }
+    if (main_->isMinimized()) return;
+    static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (canRaise) main_->raise();
+    main_->activateWindow();
 }
 
 float Desktop::MainWindowLeft() { return static_cast<float>(Twips(main_->x())); }

@@ -38,6 +38,8 @@ public:
 
     // Mirrors the model onto every widget and the timer.
     void Mirror();
+    // What the timer does when it fires.
+    void Tick();
 
     // When set, a message box is answered by this instead of being shown:
     // (text, asks Yes/No) -> Yes. Tests use it.
@@ -79,7 +81,6 @@ public:
 private:
     HistoryWindow& LoadHistoryWindow();
     void FollowTimer();
-    void TimerFired();
 
     std::unique_ptr<Calculator> calc_;
     std::unique_ptr<MainWindow> main_;

@@ -204,7 +204,7 @@ void MainWindow::Mirror(const Calculator& c) {
 }
 
 void MainWindow::FocusEnterCapt() {
-    if (isVisible() && !isMinimized() && !isActiveWindow()) activateWindow();
+    if (isVisible() && !isMinimized()) activateWindow();
     enter_capt_->setFocus(Qt::OtherFocusReason);
 }
 
