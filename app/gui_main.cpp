@@ -160,23 +160,27 @@ long ResidentKilobytes() {
     return -1;
 }
 
-// ZANDREL_REPORT_FIRST_PAINT=1: print the wall-clock time of the first paint
+// ZANDREL_REPORT_FIRST_PAINT=1: print the wall-clock time of the first frame
 // and, after ZANDREL_REPORT_IDLE_MS (default 1000) of idling, the resident
 // memory; then leave without touching the settings file. For the startup
 // benchmark.
 void ReportFirstPaint(Desktop& desk) {
     if (qEnvironmentVariableIntValue("ZANDREL_REPORT_FIRST_PAINT") != 1) return;
     desk.Main().firstPainted = [] {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        std::printf("first-paint-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-        std::fflush(stdout);
-        bool ok = false;
-        int idle = qEnvironmentVariableIntValue("ZANDREL_REPORT_IDLE_MS", &ok);
-        QTimer::singleShot(ok ? idle : 1000, [] {
-            std::printf("rss-kb %ld\n", ResidentKilobytes());
+        // Posted from the window's first paint, so it runs once the whole
+        // first frame, every control included, has been drawn.
+        QTimer::singleShot(0, [] {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::printf("first-paint-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
             std::fflush(stdout);
-            QCoreApplication::exit(0);
+            bool ok = false;
+            const int idle = qEnvironmentVariableIntValue("ZANDREL_REPORT_IDLE_MS", &ok);
+            QTimer::singleShot(ok ? idle : 1000, [] {
+                std::printf("rss-kb %ld\n", ResidentKilobytes());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
         });
     };
 }

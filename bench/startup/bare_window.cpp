@@ -2,7 +2,7 @@
 // window holding what the calculator's main window holds (25 painted keys,
 // six push buttons, six labels, a focus box) with the same fonts, but no
 // calculator, no drawings and no settings file. Prints the wall-clock time of
-// its first paint and, after idling, its resident memory, as zandrel32 does
+// its first complete frame and, after idling, its resident memory, as zandrel32 does
 // with ZANDREL_REPORT_FIRST_PAINT=1.
 #include <QApplication>
 #include <QFontDatabase>
@@ -128,16 +128,18 @@ protected:
         p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
         if (painted_) return;
         painted_ = true;
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        std::printf("first-paint-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-        std::fflush(stdout);
-        bool ok = false;
-        const int idle = qEnvironmentVariableIntValue("ZANDREL_REPORT_IDLE_MS", &ok);
-        QTimer::singleShot(ok ? idle : 1000, [] {
-            std::printf("rss-kb %ld\n", ResidentKilobytes());
+        QTimer::singleShot(0, [] {  // once the whole first frame is drawn
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::printf("first-paint-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
             std::fflush(stdout);
-            QCoreApplication::exit(0);
+            bool ok = false;
+            const int idle = qEnvironmentVariableIntValue("ZANDREL_REPORT_IDLE_MS", &ok);
+            QTimer::singleShot(ok ? idle : 1000, [] {
+                std::printf("rss-kb %ld\n", ResidentKilobytes());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
         });
     }
 
