@@ -113,11 +113,11 @@ QImage Picture(Desktop& desk) {
     if (desk.History() && desk.History()->isVisible()) windows.push_back(desk.History());
     if (desk.About() && desk.About()->isVisible()) windows.push_back(desk.About());
     QRect all;
-    for (QWidget* w : windows) all |= QRect(w->pos(), w->size());
+    for (QWidget* w : windows) all |= w->geometry();  // inner rectangles: grab() has no frame
     QImage image(all.size(), QImage::Format_ARGB32);
     image.fill(QColor(0x30, 0x30, 0x30));
     QPainter painter(&image);
-    for (QWidget* w : windows) painter.drawPixmap(w->pos() - all.topLeft(), w->grab());
+    for (QWidget* w : windows) painter.drawPixmap(w->geometry().topLeft() - all.topLeft(), w->grab());
     painter.end();
     return image;
 }

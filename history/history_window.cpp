@@ -8,12 +8,16 @@
 
 namespace zandrel::gui {
 
+namespace {
+const QSize kOuter(Px(3120), Px(4515));
+}
+
 HistoryWindow::HistoryWindow(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("History List"));
     setWindowIcon(QIcon(QStringLiteral(":/zandrel/history.svg")));
-    setFixedSize(Px(3120), Px(4515));
+    setFixedSize(kOuter);
 
     list_ = new QListWidget(this);
     list_->setGeometry(TwipRect(0, 0, 3132, 4512));  // covers the whole window
@@ -22,6 +26,7 @@ HistoryWindow::HistoryWindow(QWidget* owner)
     list_->setUniformItemSizes(true);
     list_->setSortingEnabled(false);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setTextElideMode(Qt::ElideNone);  // a line wider than the list is cut, not shortened
     list_->viewport()->installEventFilter(this);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!mirroring_ && lineSelected) lineSelected(row);
@@ -51,6 +56,11 @@ void HistoryWindow::Mirror(const Tape& tape) {
         list_->clearSelection();
     }
     mirroring_ = false;
+}
+
+bool HistoryWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) FitOuterSize(this, kOuter);
+    return QWidget::event(event);
 }
 
 void HistoryWindow::closeEvent(QCloseEvent* event) {

@@ -23,6 +23,7 @@ public:
     std::function<void()> closedByUser;          // the close box
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

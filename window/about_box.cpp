@@ -11,6 +11,8 @@ namespace zandrel::gui {
 
 namespace {
 
+const QSize kOuter(Px(3990), Px(2640));
+
 QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(place);
@@ -41,7 +43,7 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
                          Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("About"));
     setWindowIcon(QIcon(QStringLiteral(":/zandrel/about.svg")));
-    setFixedSize(Px(3990), Px(2640));
+    setFixedSize(kOuter);
     setModal(false);
     QPalette p = palette();
     p.setColor(QPalette::Window, FromBgr(0x00C0C0C0));
@@ -83,6 +85,11 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
     picture->setPixmap(QIcon(QStringLiteral(":/zandrel/zandrel.svg")).pixmap(QSize(32, 32)));
     picture->resize(32, 32);
     picture->raise();
+}
+
+bool AboutBox::event(QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) FitOuterSize(this, kOuter);
+    return QDialog::event(event);
 }
 
 void AboutBox::closeEvent(QCloseEvent* event) {

@@ -24,6 +24,7 @@ public:
     std::function<void()> closedByUser;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

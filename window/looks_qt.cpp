@@ -22,6 +22,12 @@ QColor FromBgr(std::uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
+void FitOuterSize(QWidget* window, QSize outer) {
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    const QSize inner = outer - frame;
+    if (inner.isValid() && inner != window->size()) window->setFixedSize(inner);
+}
+
 namespace {
 
 // The Windows name first, then the font a Debian desktop has in its place.

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 #include <cstdint>
 
 namespace zandrel::gui {
@@ -29,6 +30,12 @@ enum class Face : std::uint8_t {
 // inch, so text keeps its place on the twip grid whatever the screen's DPI;
 // Qt's device pixel ratio then scales both alike.
 QFont MakeFont(Face face, double points, bool bold = false, bool italic = false);
+
+// Sizes of secondary windows are outer sizes, title bar and border
+// included. Gives the window the inner size that makes its outer size the
+// given one, once the window manager has told how wide its frame is (with no
+// frame, the inner size is the outer one).
+void FitOuterSize(QWidget* window, QSize outer);
 
 enum class Drawing : std::uint8_t { Panel, ReleasedKey, PressedKey };
 // The drawing stretched to size, rendered once per size and pixel ratio.

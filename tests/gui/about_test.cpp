@@ -12,6 +12,7 @@ TEST(AboutTest, QuestionKeyOpensTheBoxBesideAndBelowThenClosesIt) {
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->pos(), QPoint((1500 + 3500) / 15, (750 + 1000 + 7) / 15));  // 116.7 px rounds up
     EXPECT_EQ(box->windowTitle(), QStringLiteral("About"));
+    EXPECT_EQ(box->frameGeometry().size(), QSize(266, 176));
     EXPECT_EQ(box->TitleLabel()->text(), QStringLiteral("Zandrel 32bit "));
     EXPECT_EQ(box->VersionLabel()->text(), QStringLiteral("Ver. 3.2"));
     EXPECT_EQ(box->PlatformLabel()->text(), QStringLiteral("For Windows95,WindowsNT"));

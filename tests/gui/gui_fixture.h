@@ -21,15 +21,15 @@
 
 namespace zandrel::gui::testing {
 
-// The offscreen platform says so each time a window is raised; every other
-// message goes where it went before.
+// The offscreen platform says so each time a window is raised or given size
+// hints; every other message goes where it went before.
 inline QtMessageHandler& PreviousHandler() {
     static QtMessageHandler handler = nullptr;
     return handler;
 }
 
 inline void QuietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("does not support raise()"))) return;
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
     if (PreviousHandler()) PreviousHandler()(type, context, message);
     else std::fprintf(stderr, "%s\n", qPrintable(message));
 }

@@ -23,7 +23,7 @@ TEST(HistoryTest, HisShowsTheWindowBesideTheMainWindowAndHidesIt) {
     EXPECT_TRUE(h->isVisible());
     EXPECT_EQ(h->pos(), QPoint(100 + 3500 / 15, 50));
     EXPECT_EQ(h->windowTitle(), QStringLiteral("History List"));
-    EXPECT_EQ(h->size(), QSize(208, 301));
+    EXPECT_EQ(h->frameGeometry().size(), QSize(208, 301));  // outer size, title bar included
     EXPECT_EQ(s.desk.Calc().life.HisVisible, 1);
     EXPECT_TRUE(s.Main().isActiveWindow());
 
