@@ -114,7 +114,9 @@ QImage Picture(Desktop& desk) {
     if (desk.About() && desk.About()->isVisible()) windows.push_back(desk.About());
     QRect all;
     for (QWidget* w : windows) all |= w->geometry();  // inner rectangles: grab() has no frame
-    QImage image(all.size(), QImage::Format_ARGB32);
+    const qreal ratio = desk.Main().devicePixelRatioF();
+    QImage image(all.size() * ratio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(QColor(0x30, 0x30, 0x30));
     QPainter painter(&image);
     for (QWidget* w : windows) painter.drawPixmap(w->geometry().topLeft() - all.topLeft(), w->grab());

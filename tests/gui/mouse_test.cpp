@@ -96,6 +96,26 @@ TEST(MouseTest, ModeKeyReleaseShowsTheWideReleasedPicture) {
     EXPECT_EQ(s.desk.Calc().pad.PressedKey, 0);
 }
 
+// The box of a failure opens in the middle of the press: the window behind it
+// already shows the key pressed, and every face is released once it closes.
+TEST(MouseTest, MessageBoxOpensOverTheWindowAsTheModelStands) {
+    Session s;
+    s.Click({KeyId::Digit9, KeyId::Divide, KeyId::Digit0});
+    Picture atBox = Picture::None;
+    s.desk.answerBox = [&](const Text& message, bool yesNo) {
+        s.boxes.push_back({QString::fromStdU16String(message), yesNo});
+        atBox = s.Main().Key(KeyId::Equals)->ShownPicture();
+        return false;
+    };
+    QTest::mousePress(s.Main().windowHandle(), Qt::LeftButton, {}, s.KeyCentre(KeyId::Equals));
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].text, QStringLiteral("ゼロによる割り算が実行されました"));
+    EXPECT_FALSE(s.boxes[0].yesNo);
+    EXPECT_EQ(atBox, Picture::Key_On);
+    EXPECT_EQ(s.Main().Key(KeyId::Equals)->ShownPicture(), Picture::Key_Off);
+    EXPECT_EQ(s.Disp(), Shown(u"·····°··’·0.00”"));
+}
+
 TEST(MouseTest, FunctionKeysAnswerThePrimaryButtonOnly) {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(button);
