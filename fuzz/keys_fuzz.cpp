@@ -1,0 +1,37 @@
+// Key sequences into the engine. The first byte picks how the program starts
+// (stored mode, History window, position, the answer to the quit question;
+// see check::Start); every further byte is one user action (check::Driver:
+// mouse clicks and holds, keyboard codes, a recall of a tape line, CLIP, the
+// clock key and tick, the windows). After startup and after every action the
+// rules of tests/invariants.h must hold; a broken rule aborts with its name.
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/invariants.h"
+
+namespace {
+
+void Check(const zandrel::Calculator& c, std::size_t step, int action) {
+    const auto broken = zandrel::check::Violations(c);
+    if (broken.empty()) return;
+    std::fprintf(stderr, "invariants broken after step %zu (action %d):\n", step, action);
+    for (const auto& b : broken) std::fprintf(stderr, "  %s\n", b.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using zandrel::check::Driver;
+    if (size == 0) return 0;
+    Driver driver{zandrel::check::Start(data[0])};
+    Check(driver.calc, 0, -1);
+    for (std::size_t i = 1; i < size && !driver.Ended(); ++i) {
+        const int action = data[i] % Driver::kActions;
+        std::uint8_t arg = 0;
+        if (action == Driver::kRecall && i + 1 < size) arg = data[++i];
+        driver.Act(action, arg);
+        if (!driver.Ended()) Check(driver.calc, i, action);
+    }
+    return 0;
+}
