@@ -17,7 +17,10 @@ void Calculator::key_down(std::int16_t Index) {
     const bool counted = !(s.DigitCount == 0 && Index == 0);
 
     if (s.HmsMode == 1) {
-        if (s.DigitCount < s.SecWidth) {
+        // An uncounted 0 (after a point typed in another mode) must not grow
+        // the register without end.
+        const bool fits = counted || reg.size() < static_cast<std::size_t>(s.SecWidth);
+        if (s.DigitCount < s.SecWidth && fits) {
             if (s.DigitCount == 0 && Index != 0) {
                 reg.clear();
                 if (s.PendingOp == 5) s.RegSign[s.CurReg] = 1;

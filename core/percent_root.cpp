@@ -36,7 +36,8 @@ void Calculator::Root_Down() {
     pad.Face_Press(KeyId::Root);
     if (s.HmsMode != 1) return;
     const double v = Text_Value(s.Reg[s.CurReg]) * s.RegSign[s.CurReg];
-    if (v < 0) return;  // no root: the key only shows pressed
+    // No root fits a register: the key only shows pressed.
+    if (v < 0 || !std::isfinite(v)) return;
     const double x = std::sqrt(v);
     s.CurReg = 0;
     s.DigitCount = 0;

@@ -1,4 +1,6 @@
 // The clock display and the clipboard copy.
+#include <cmath>
+
 
 #include "core/calculator.h"
 
@@ -56,6 +58,13 @@ void Calculator::NowTime_Click() {
 Text Calculator::ClipboardText() const {
     const int chosen = Text_Value(s.Reg[1]) != 0 ? 1 : 0;
     const double v = Text_Value(s.Reg[chosen]);
+    if (!std::isfinite(v)) {
+        // A typed exponent beyond any number: copy what the display shows.
+        Text shown;
+        for (char16_t ch : s.Reg[chosen])
+            if (ch != u' ') shown.push_back(ch);
+        return s.RegSign[chosen] == -1 ? u"-" + shown : shown;
+    }
     Text text = Num_Text(v).substr(1);
     // The sign lives apart from the register text; a pasted value keeps it.
     if (s.RegSign[chosen] == -1 && v != 0) text = u"-" + text;

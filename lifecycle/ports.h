@@ -73,7 +73,8 @@ public:
 };
 
 // Plain ports: every box answered at once, nothing shown, nothing stored.
-class PlainPorts final : public MessagePort,
+// Tests derive from it to record what they look at.
+class PlainPorts : public MessagePort,
                          public FocusPort,
                          public ClipboardPort,
                          public ClockPort,
@@ -81,7 +82,7 @@ class PlainPorts final : public MessagePort,
                          public WindowPort {
 public:
     void ShowOk(const Text&) override {}
-    bool AskYesNo(const Text&) override { return answer_yes; }
+    bool AskYesNo(const Text&) override { return answerYes; }
     void FocusEnterCapt() override {}
     void Clear() override { clipboard.clear(); }
     void SetText(const Text& text) override { clipboard = text; }
@@ -92,17 +93,19 @@ public:
     void ShowMainWindow() override {}
     float MainWindowLeft() override { return left; }
     float MainWindowTop() override { return top; }
-    bool MainWindowMinimized() override { return false; }
-    void MinimizeMainWindow() override {}
+    bool MainWindowMinimized() override { return minimized; }
+    void MinimizeMainWindow() override { minimized = true; }
     void PlaceHistoryWindow(float, float) override {}
     void ShowHistoryWindow() override {}
     void HideHistoryWindow() override {}
     void UnloadHistoryWindow() override {}
     void ShowAboutBox(float, float) override {}
     void UnloadAboutBox() override {}
-    void EndProgram() override {}
+    void EndProgram() override { ended = true; }
 
-    bool answer_yes = true;
+    bool answerYes = true;
+    bool minimized = false;
+    bool ended = false;
     Text clipboard;
     DateTime now;
     float left = 0, top = 0;

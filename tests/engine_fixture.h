@@ -38,22 +38,13 @@ inline std::vector<std::string> ShownAll(const std::vector<Text>& texts) {
               ::zandrel::test::ShownAll(std::vector<::zandrel::Text>{__VA_ARGS__}))
 
 // Ports that answer every box with OK at once and keep a record.
-class TestPorts : public MessagePort,
-                  public FocusPort,
-                  public ClipboardPort,
-                  public ClockPort,
-                  public SettingsPort,
-                  public WindowPort {
+class TestPorts : public PlainPorts {
 public:
     void ShowOk(const Text& message) override { messages.push_back(message); }
     bool AskYesNo(const Text& question) override {
         questions.push_back(question);
         return answerYes;
     }
-    void FocusEnterCapt() override {}
-    void Clear() override { clipboard.clear(); }
-    void SetText(const Text& text) override { clipboard = text; }
-    DateTime Now() override { return now; }
     Text Ini_Read(const Text& section, const Text& key) override {
         auto it = stored.find(section + u"/" + key);
         return it == stored.end() ? Text(u"-") : it->second;
@@ -61,27 +52,10 @@ public:
     void Ini_Write(const Text& section, const Text& key, const Text& value) override {
         stored[section + u"/" + key] = value;
     }
-    void PlaceMainWindow(float l, float t) override { left = l, top = t; }
-    void ShowMainWindow() override {}
-    float MainWindowLeft() override { return left; }
-    float MainWindowTop() override { return top; }
-    bool MainWindowMinimized() override { return false; }
-    void MinimizeMainWindow() override {}
-    void PlaceHistoryWindow(float, float) override {}
-    void ShowHistoryWindow() override {}
-    void HideHistoryWindow() override {}
-    void UnloadHistoryWindow() override {}
-    void ShowAboutBox(float, float) override {}
-    void UnloadAboutBox() override {}
-    void EndProgram() override {}
 
     std::vector<Text> messages;
     std::vector<Text> questions;
     std::map<Text, Text> stored;  // "SECTION/KEY" -> value
-    bool answerYes = true;
-    Text clipboard;
-    DateTime now;
-    float left = 0, top = 0;
 };
 
 inline const Text kOverflow = u"桁あふれです";

@@ -272,6 +272,14 @@ TEST(Entry, PointStageSurvivesAModeSwitch) {
     EXPECT_EQ(e.c.s.DigitCount, 1);
 }
 
+TEST(Entry, UncountedZerosStopAtTheSecondsWidth) {
+    Engine e{kAuto};
+    e.Keys(". HMS");
+    for (int i = 0; i < 40; ++i) e.Keys("0");
+    EXPECT_TEXT(e.Reg(0), u" " + Text(13, u'0'));
+    EXPECT_EQ(e.c.s.DigitCount, 0);
+}
+
 TEST(Entry, ClearEntryClearsOnlyTheCurrentRegister) {
     Engine e{kSeconds};
     e.Keys("- 1 + 2 CE");

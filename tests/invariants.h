@@ -281,19 +281,10 @@ inline std::vector<std::string> Violations(const Calculator& c) {
 // ---------------------------------------------------------------------------
 // Ports for driving a calculator without a window
 
-class DrivePorts final : public MessagePort,
-                         public FocusPort,
-                         public ClipboardPort,
-                         public ClockPort,
-                         public SettingsPort,
-                         public WindowPort {
+class DrivePorts final : public PlainPorts {
 public:
+    DrivePorts() { now = {1997, 5, 28, 14, 3, 9}; }
     void ShowOk(const Text&) override { ++messages; }
-    bool AskYesNo(const Text&) override { return answerYes; }
-    void FocusEnterCapt() override {}
-    void Clear() override { clipboard.clear(); }
-    void SetText(const Text& text) override { clipboard = text; }
-    DateTime Now() override { return now; }
     Text Ini_Read(const Text& section, const Text& key) override {
         if (section == kSectionMode && key == u"HMS") return hms;
         if (section == kSectionMode && key == u"HIS") return his;
@@ -301,28 +292,9 @@ public:
         return u"-";
     }
     void Ini_Write(const Text&, const Text&, const Text&) override { ++writes; }
-    void PlaceMainWindow(float l, float t) override { left = l, top = t; }
-    void ShowMainWindow() override {}
-    float MainWindowLeft() override { return left; }
-    float MainWindowTop() override { return top; }
-    bool MainWindowMinimized() override { return minimized; }
-    void MinimizeMainWindow() override { minimized = true; }
-    void PlaceHistoryWindow(float, float) override {}
-    void ShowHistoryWindow() override {}
-    void HideHistoryWindow() override {}
-    void UnloadHistoryWindow() override {}
-    void ShowAboutBox(float, float) override {}
-    void UnloadAboutBox() override {}
-    void EndProgram() override { ended = true; }
 
     Text hms = u"-", his = u"-", position = u"-";
-    bool answerYes = true;
-    bool minimized = false;
-    bool ended = false;
     long messages = 0, writes = 0;
-    Text clipboard;
-    DateTime now{1997, 5, 28, 14, 3, 9};
-    float left = 0, top = 0;
 };
 
 // The settings a run starts with, picked by one byte: the stored mode (the

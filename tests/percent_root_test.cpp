@@ -161,5 +161,20 @@ TEST(Percent, ANonFiniteResultIsAnOverflow) {
     EXPECT_TEXT(e.c.tape.lines.back(), u"              0  ％");
 }
 
+TEST(Root, OfAValueBeyondAnyNumberOnlyPressesTheFace) {
+    // A recalled exponent text with digits typed behind it reads as infinity.
+    Engine e{kSeconds};
+    e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 %");
+    e.c.SelectTapeLine(0);
+    e.c.Recall();
+    e.Keys("9 9 9");
+    const Text typed = e.Reg(0);
+    e.Keys("R");
+    EXPECT_TEXT(e.Reg(0), typed);
+    EXPECT_EQ(e.c.tape.lines.size(), 1u);
+    EXPECT_MESSAGES(e);
+    EXPECT_TEXT(e.c.ClipboardText(), u"1E+15999");
+}
+
 }  // namespace
 }  // namespace zandrel::test

@@ -72,13 +72,13 @@ struct KeyCase {
 };
 
 void Check(Session& s, const Effect& e) {
-    if (e.disp) EXPECT_EQ(s.Disp(), Shown(*e.disp));
-    if (e.op) EXPECT_EQ(s.Main().Enzansi()->text(), Shown(*e.op));
-    if (e.mode) EXPECT_EQ(s.Main().Mode()->text(), Shown(*e.mode));
-    if (e.history) EXPECT_EQ(s.desk.History() && s.desk.History()->isVisible(), *e.history);
-    if (e.about) EXPECT_EQ(s.desk.About() && s.desk.About()->isVisible(), *e.about);
-    if (e.clipboard) EXPECT_EQ(QGuiApplication::clipboard()->text(), Shown(*e.clipboard));
-    if (e.boxes) EXPECT_EQ(static_cast<int>(s.boxes.size()), *e.boxes);
+    if (e.disp) { EXPECT_EQ(s.Disp(), Shown(*e.disp)); }
+    if (e.op) { EXPECT_EQ(s.Main().Enzansi()->text(), Shown(*e.op)); }
+    if (e.mode) { EXPECT_EQ(s.Main().Mode()->text(), Shown(*e.mode)); }
+    if (e.history) { EXPECT_EQ(s.desk.History() && s.desk.History()->isVisible(), *e.history); }
+    if (e.about) { EXPECT_EQ(s.desk.About() && s.desk.About()->isVisible(), *e.about); }
+    if (e.clipboard) { EXPECT_EQ(QGuiApplication::clipboard()->text(), Shown(*e.clipboard)); }
+    if (e.boxes) { EXPECT_EQ(static_cast<int>(s.boxes.size()), *e.boxes); }
 }
 
 TEST(KeyboardTest, EachKeyRunsItsRow) {
