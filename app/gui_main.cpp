@@ -16,6 +16,7 @@
 
 #include "lifecycle/profile_file.h"
 #include "lifecycle/qt_ports.h"
+#include "window/key_names.h"
 
 namespace zandrel {
 
@@ -73,29 +74,16 @@ private:
 bool Click(Desktop& desk, std::string_view name) {
     static constexpr struct {
         std::string_view name;
-        KeyId key;
-    } kPad[] = {
-        {"0", KeyId::Digit0}, {"1", KeyId::Digit1}, {"2", KeyId::Digit2}, {"3", KeyId::Digit3},
-        {"4", KeyId::Digit4}, {"5", KeyId::Digit5}, {"6", KeyId::Digit6}, {"7", KeyId::Digit7},
-        {"8", KeyId::Digit8}, {"9", KeyId::Digit9}, {".", KeyId::Point},  {"+", KeyId::Plus},
-        {"-", KeyId::Minus},  {"*", KeyId::Times},  {"/", KeyId::Divide}, {"=", KeyId::Equals},
-        {"H", KeyId::UnitH},  {"M", KeyId::UnitM},  {"S", KeyId::UnitS},  {"%", KeyId::Percent},
-        {"R", KeyId::Root},   {"CE", KeyId::CE},    {"AC", KeyId::AC},    {"HMS", KeyId::HmsSec},
-        {"UNIT", KeyId::AutoUnit},
-    };
-    static constexpr struct {
-        std::string_view name;
         FunctionKey key;
     } kFunctions[] = {
         {"CLIP", FunctionKey::Clip}, {"HIS", FunctionKey::His}, {"TIME", FunctionKey::Time},
         {"ABOUT", FunctionKey::About},
     };
-    for (const auto& p : kPad) {
-        if (p.name != name) continue;
+    if (std::optional<KeyId> key = PadKeyNamed(name)) {
         // A click: only an available key takes the press.
-        if (desk.Main().Key(p.key)->isEnabled()) {
-            desk.KeyPressed(p.key);
-            desk.KeyReleased(p.key);
+        if (desk.Main().Key(*key)->isEnabled()) {
+            desk.KeyPressed(*key);
+            desk.KeyReleased(*key);
         }
         return true;
     }

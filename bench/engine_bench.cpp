@@ -1,9 +1,12 @@
 // A realistic mix of key presses through the engine, each one rendered.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "core/calculator.h"
+#include "window/key_names.h"
 
 namespace {
 
@@ -12,40 +15,19 @@ using zandrel::KeyId;
 
 // A day's worth of typical work: sums of durations in the three modes,
 // a correction, a mode switch and a fresh start.
+constexpr std::string_view kMix =
+    "1 3 0 0 + 4 5 0 0 . 5 * 3 = HMS / 7 = R - 1 2 . 2 5 CE 2 = HMS "
+    "UNIT 1 H 3 0 M + 4 5 M = UNIT AC";
+
 const std::vector<KeyId>& Mix() {
     static const std::vector<KeyId> keys = [] {
         std::vector<KeyId> k;
-        auto digits = [&](const char* s) {
-            for (; *s; ++s) k.push_back(*s == '.' ? KeyId::Point : zandrel::DigitKey(*s - '0'));
-        };
-        digits("1300");
-        k.push_back(KeyId::Plus);
-        digits("4500.5");
-        k.push_back(KeyId::Times);
-        digits("3");
-        k.push_back(KeyId::Equals);
-        k.push_back(KeyId::HmsSec);
-        k.push_back(KeyId::Divide);
-        digits("7");
-        k.push_back(KeyId::Equals);
-        k.push_back(KeyId::Root);
-        k.push_back(KeyId::Minus);
-        digits("12.25");
-        k.push_back(KeyId::CE);
-        digits("2");
-        k.push_back(KeyId::Equals);
-        k.push_back(KeyId::HmsSec);
-        k.push_back(KeyId::AutoUnit);
-        digits("1");
-        k.push_back(KeyId::UnitH);
-        digits("30");
-        k.push_back(KeyId::UnitM);
-        k.push_back(KeyId::Plus);
-        digits("45");
-        k.push_back(KeyId::UnitM);
-        k.push_back(KeyId::Equals);
-        k.push_back(KeyId::AutoUnit);
-        k.push_back(KeyId::AC);
+        std::string_view rest = kMix;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find(' '), rest.size());
+            if (auto key = zandrel::PadKeyNamed(rest.substr(0, end))) k.push_back(*key);
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
         return k;
     }();
     return keys;
