@@ -11,7 +11,10 @@ namespace zandrel::gui {
 
 namespace {
 
-const QSize kOuter(Px(3990), Px(2640));
+// The box's own area, inside the title bar and border: its frame and OK
+// button reach down to 2550 twips, so a title bar taken off these 2640
+// would cut them off.
+const QSize kInner(Px(3990), Px(2640));
 
 QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -43,11 +46,10 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
                          Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("About"));
     setWindowIcon(QIcon(QStringLiteral(":/zandrel/about.svg")));
-    setFixedSize(kOuter);
+    setFixedSize(kInner);
     setModal(false);
     QPalette p = palette();
     p.setColor(QPalette::Window, FromBgr(0x00C0C0C0));
-    p.setColor(QPalette::WindowText, Qt::black);
     setPalette(p);
     setAutoFillBackground(true);
 
@@ -85,11 +87,6 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
     picture->setPixmap(QIcon(QStringLiteral(":/zandrel/zandrel.svg")).pixmap(QSize(32, 32)));
     picture->resize(32, 32);
     picture->raise();
-}
-
-bool AboutBox::event(QEvent* event) {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Move) FitOuterSize(this, kOuter);
-    return QDialog::event(event);
 }
 
 void AboutBox::closeEvent(QCloseEvent* event) {

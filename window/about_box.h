@@ -24,7 +24,6 @@ public:
     std::function<void()> closedByUser;
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -43,6 +43,7 @@ public:
     KeyFaceWidget* Key(KeyId key) const { return keys_[static_cast<int>(key)]; }
     QPushButton* Function(FunctionKey key) const { return functions_[static_cast<int>(key)]; }
     QWidget* EnterCapt() const { return enter_capt_; }
+    QLabel* DispBack() const { return disp_back_; }
     QLabel* Disp() const { return disp_; }
     QLabel* Hugou() const { return hugou_; }
     QLabel* Enzansi() const { return enzansi_; }
