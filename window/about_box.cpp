@@ -16,16 +16,6 @@ namespace {
 // would cut them off.
 const QSize kInner(Px(3990), Px(2640));
 
-QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(place);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(align | Qt::AlignTop);
-    label->setIndent(0);
-    return label;
-}
-
 // A label that is never narrower or lower than its text.
 void GrowWithText(QLabel* label) {
     const QSize needed = label->sizeHint();

@@ -107,4 +107,14 @@ const QPixmap& DrawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
     return cache.emplace(key, std::move(pixmap)).first->second;
 }
 
+QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(align | Qt::AlignTop);
+    label->setIndent(0);
+    return label;
+}
+
 }  // namespace zandrel::gui

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -30,6 +31,10 @@ enum class Face : std::uint8_t {
 // inch, so text keeps its place on the twip grid whatever the screen's DPI;
 // Qt's device pixel ratio then scales both alike.
 QFont MakeFont(Face face, double points, bool bold = false, bool italic = false);
+
+// A plain-text label at a place, drawn on its parent unless given a background.
+QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align,
+                  const QString& text = QString());
 
 // Sizes of secondary windows are outer sizes, title bar and border
 // included. Gives the window the inner size that makes its outer size the

@@ -74,17 +74,6 @@ void SetColors(QWidget* w, std::uint32_t text, std::uint32_t back) {
     w->setPalette(p);
 }
 
-// A plain-text label, drawn on its parent unless given a background.
-QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align) {
-    auto* label = new QLabel(parent);
-    label->setGeometry(place);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(align | Qt::AlignTop);
-    label->setIndent(0);
-    return label;
-}
-
 // A single sunken line around an opaque label.
 void GiveBorder(QLabel* label) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
