@@ -142,7 +142,6 @@ private:
     std::int16_t ReadInt16(const char16_t* section, const char16_t* key);
     void Overflow(const Text& message);
     void MakeAutoUnitAvailable();
-    Text ShownDispText();
 
     BuildTexts build_;
     Ports ports_;

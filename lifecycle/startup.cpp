@@ -106,10 +106,11 @@ void Calculator::Unload_Zandrel() {
     ports_.settings.Ini_Write(kSectionXY, u"Y", top);
     ports_.settings.Ini_Write(kSectionMode, u"HMS", mode);
     ports_.settings.Ini_Write(kSectionMode, u"HIS", his);
+    // Each window's own unload handler runs as it goes.
     ports_.windows.UnloadHistoryWindow();
-    life.HisVisible = 0;
+    HistoryUnloaded();
     ports_.windows.UnloadAboutBox();
-    life.AboutVisible = 0;
+    About_Closed();
 }
 
 void Calculator::OFF_Click() {
