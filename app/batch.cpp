@@ -2,7 +2,7 @@
 // after each one as a JSON line.
 #include "app/batch.h"
 
-#include "window/key_names.h"
+#include "engine/key_names.h"
 
 #include <istream>
 #include <ostream>

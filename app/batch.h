@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/calculator.h"
+#include "engine/calculator.h"
 
 namespace zandrel {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/batch.h"
-#include "core/calculator.h"
+#include "engine/calculator.h"
 #ifdef ZANDREL_WITH_GUI
-#include "app/gui_main.h"
+#include "app/desktop_main.h"
 #endif
 
 #if ZANDREL_BITS == 16

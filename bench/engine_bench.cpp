@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/calculator.h"
-#include "window/key_names.h"
+#include "engine/calculator.h"
+#include "engine/key_names.h"
 
 namespace {
 

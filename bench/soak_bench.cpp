@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "tests/invariants.h"
+#include "fixtures/invariants.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/invariants.h"
+#include "fixtures/invariants.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Arbitrary bytes as the settings file, then startup and shutdown through
 // the settings code. The values the program starts with must be those the
 // reading rules give (read here by a reader of our own, written from the
-// rules in lifecycle/profile_file.h), the four values must read back as
+// rules in engine/settings_file.h), the four values must read back as
 // written, and every other line of the file must still be there, byte for
 // byte and in order, after the writes.
 #include <unistd.h>
@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lifecycle/profile_file.h"
-#include "tests/invariants.h"
+#include "engine/settings_file.h"
+#include "fixtures/invariants.h"
 
 namespace {
 

@@ -1,0 +1,18 @@
+// The desktop program's entry: the windows, the event loop, and the
+// --screenshot option.
+#pragma once
+
+#include "engine/calculator.h"
+
+namespace zandrel {
+
+// Runs the desktop calculator until it ends; returns the exit code.
+//   --screenshot FILE [--hms N] [--keys "1 3 0 0 +"]
+// starts with settings kept in memory (the settings file is neither read nor
+// written), clicks the keys named as in batch mode (0-9 . + - * / = H M S %
+// R CE AC HMS UNIT CLIP, and HIS TIME ABOUT for the function keys), writes a
+// PNG of the main window, with the History window and the About box beside
+// it when they are shown, and exits.
+int RunGui(int argc, char** argv, const BuildTexts& build);
+
+}  // namespace zandrel

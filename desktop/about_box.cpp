@@ -1,0 +1,98 @@
+#include "desktop/about_box.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+
+#include "desktop/look.h"
+
+namespace zandrel::gui {
+
+namespace {
+
+// The box's own area, inside the title bar and border: its frame and OK
+// button reach down to 2550 twips, so a title bar taken off these 2640
+// would cut them off.
+const QSize kInner(Px(3990), Px(2640));
+
+// A label that is never narrower or lower than its text.
+void GrowWithText(QLabel* label) {
+    const QSize needed = label->sizeHint();
+    label->resize(std::max(label->width(), needed.width()), std::max(label->height(), needed.height()));
+}
+
+QFrame* MakeFrame(QWidget* parent, QRect place) {
+    auto* frame = new QFrame(parent);
+    frame->setGeometry(place);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    return frame;
+}
+
+}  // namespace
+
+AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const Text& platform)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(QStringLiteral("About"));
+    setWindowIcon(QIcon(QStringLiteral(":/zandrel/about.svg")));
+    setFixedSize(kInner);
+    setModal(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, FromBgr(0x00C0C0C0));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    QFrame* frame = MakeFrame(this, TwipRect(90, 60, 3735, 2490));
+    title_ = MakeLabel(frame, TwipRect(120, 240, 690, 285), MakeFont(Face::Arial, 11.25, true, true), Qt::AlignLeft,
+                       QString::fromStdU16String(title));
+    title_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    title_->setLineWidth(1);
+    GrowWithText(title_);
+    version_ = MakeLabel(frame, TwipRect(840, 600, 2670, 225), MakeFont(Face::Arial, 9, false, true), Qt::AlignRight,
+                         QString::fromStdU16String(version));
+    GrowWithText(version_);
+    platform_ = MakeLabel(frame, TwipRect(720, 825, 2775, 255), MakeFont(Face::Arial, 9, false, true), Qt::AlignRight,
+                          QString::fromStdU16String(platform));
+    MakeFrame(frame, TwipRect(120, 1080, 3495, 135));
+    QLabel* copyright = MakeLabel(frame, TwipRect(105, 1320, 3525, 225), MakeFont(Face::Gothic, 11.25),
+                                  Qt::AlignHCenter, QStringLiteral("(C) 1997 Zandrel"));
+    copyright->setWordWrap(true);
+    GrowWithText(copyright);
+    QLabel* mail = MakeLabel(frame, TwipRect(120, 1680, 3495, 255), MakeFont(Face::Arial, 8.25), Qt::AlignHCenter,
+                             QStringLiteral("Reports and questions: see the README"));
+    mail->setWordWrap(true);
+
+    ok_ = new QPushButton(QStringLiteral("OK"), frame);
+    ok_->setGeometry(TwipRect(2520, 1995, 1095, 375));
+    ok_->setFont(MakeFont(Face::Gothic, 9.75));
+    ok_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        if (closedByUser) closedByUser();
+    });
+
+    // The icon lies above the frame.
+    auto* picture = new QLabel(this);
+    picture->setGeometry(TwipRect(240, 645, 480, 480));
+    picture->setPixmap(QIcon(QStringLiteral(":/zandrel/zandrel.svg")).pixmap(QSize(32, 32)));
+    picture->resize(32, 32);
+    picture->raise();
+}
+
+void AboutBox::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (closedByUser) closedByUser();
+}
+
+// Escape would close the box behind the model's back; it closes it as the
+// close command does.
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        if (closedByUser) closedByUser();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace zandrel::gui

@@ -1,0 +1,36 @@
+// The History window: the tape's lines in a list beside the main window.
+#pragma once
+
+#include <QListWidget>
+#include <QWidget>
+#include <functional>
+
+#include "engine/tape.h"
+
+namespace zandrel::gui {
+
+class HistoryWindow final : public QWidget {
+public:
+    explicit HistoryWindow(QWidget* owner);
+
+    // Writes the tape's lines and selection onto the list when they changed.
+    void Mirror(const Tape& tape);
+
+    QListWidget* List() const { return list_; }
+
+    std::function<void(int line)> lineSelected;  // the user selected a line
+    std::function<void()> doubleClicked;         // the list's double-click
+    std::function<void()> closedByUser;          // the close box
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QListWidget* list_;
+    int revision_ = -1;
+    bool mirroring_ = false;
+};
+
+}  // namespace zandrel::gui

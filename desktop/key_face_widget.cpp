@@ -1,0 +1,72 @@
+#include "desktop/key_face_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "desktop/look.h"
+
+namespace zandrel::gui {
+
+namespace {
+
+Drawing DrawingOf(Picture picture) {
+    return picture == Picture::Key_On || picture == Picture::L_Key_On ? Drawing::PressedKey
+                                                                      : Drawing::ReleasedKey;
+}
+
+}  // namespace
+
+KeyFaceWidget::KeyFaceWidget(KeyId id, QRect face, QRect caption, QFont font, QWidget* parent)
+    : QWidget(parent), id_(id), caption_rect_(caption) {
+    setGeometry(face);
+    setFont(font);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void KeyFaceWidget::Mirror(const KeyFace& key) {
+    bool repaint = false;
+    if (picture_ != key.picture) {
+        picture_ = key.picture;
+        repaint = true;
+    }
+    const QString caption = QString::fromStdU16String(key.caption);
+    if (caption_ != caption) {
+        caption_ = caption;
+        repaint = true;
+    }
+    const QColor color = FromBgr(key.captionColor);
+    if (color_ != color) {
+        color_ = color;
+        repaint = true;
+    }
+    if (isEnabled() != key.enabled) setEnabled(key.enabled);
+    if (repaint) update();
+}
+
+void KeyFaceWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (picture_ == Picture::None) {
+        painter.fillRect(rect(), FromBgr(0x00808080));  // the face before its first picture
+    } else {
+        painter.drawPixmap(0, 0, DrawingPixmap(DrawingOf(picture_), size(), devicePixelRatioF()));
+    }
+    painter.setPen(color_);
+    painter.setFont(font());
+    painter.drawText(caption_rect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption_);
+}
+
+void KeyFaceWidget::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (pressed) pressed(id_);
+}
+
+void KeyFaceWidget::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (released) released(id_);
+}
+
+// Moves over a key are the key's own, never the window surface's.
+void KeyFaceWidget::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+}  // namespace zandrel::gui

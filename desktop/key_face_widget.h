@@ -1,0 +1,50 @@
+// One key of the keypad as one widget: the face drawing, the caption on it
+// and the input area under it.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "engine/keypad_model.h"
+
+namespace zandrel::gui {
+
+class KeyFaceWidget final : public QWidget {
+public:
+    // face: the key's rectangle in the window; caption: the caption label's
+    // rectangle inside the face. Both in logical pixels.
+    KeyFaceWidget(KeyId id, QRect face, QRect caption, QFont font, QWidget* parent);
+
+    KeyId Id() const { return id_; }
+
+    // Brings the widget in line with the key's model, touching only what
+    // differs. The button's enabled state is the widget's own.
+    void Mirror(const KeyFace& key);
+
+    Picture ShownPicture() const { return picture_; }
+    QString Caption() const { return caption_; }
+    QColor CaptionColor() const { return color_; }
+
+    // Any mouse button presses the key; the release goes to the key that took
+    // the press, wherever the pointer is then.
+    std::function<void(KeyId)> pressed;
+    std::function<void(KeyId)> released;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    KeyId id_;
+    QRect caption_rect_;
+    Picture picture_ = Picture::None;
+    QString caption_;
+    QColor color_;
+};
+
+}  // namespace zandrel::gui

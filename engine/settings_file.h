@@ -1,0 +1,99 @@
+// The settings file: a profile (INI) file beside the executable, read and
+// updated one value at a time.
+//
+// File rules:
+// - A line whose first non-blank character is '[' opens a section; its name
+//   is the text up to the first ']' (or the end of the line).
+// - A line holding '=' inside a section holds a key (the text before the
+//   first '=') and its value (the rest of the line).
+// - Names are matched without regard to ASCII case, surrounding blanks left
+//   out. The first matching section is the only one searched, and in it the
+//   first matching key wins. Lines before the first section belong to none.
+// - Lines end in "\n" or "\r\n"; a UTF-8 byte-order mark at the start of the
+//   file is passed over.
+// - Bytes are characters one for one (Latin-1): names and values the program
+//   stores are ASCII, and any other byte read comes back as the code point of
+//   the same number, so a value's length in characters is its length in bytes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "engine/text.h"
+#include "engine/ports.h"
+
+namespace zandrel {
+
+// The longest value a read hands back; a longer one is cut.
+inline constexpr std::size_t kMaxValueLength = 15;
+
+// The path of the running executable as the system reports it (Linux:
+// /proc/self/exe); empty when the system does not tell.
+std::filesystem::path RunningExecutable();
+
+// The settings file that belongs to an executable: a final extension of a dot
+// and three characters gives way (CALC.EXE -> CALC.INI), any other file name
+// is kept whole (zandrel32 -> zandrel32.INI).
+std::filesystem::path IniPathFor(const std::filesystem::path& executable);
+
+// The system calls through which a write reaches the disk. An empty entry
+// stands for the real call; tests fill one in to act out a full disk or a
+// folder that refuses new files.
+struct WriteCalls {
+    std::function<int(const char* path, int flags, mode_t mode)> open;
+    std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
+    std::function<int(const char* from, const char* to)> rename;
+};
+
+// The value of key in section, blanks around it trimmed and cut to its first
+// kMaxValueLength characters; "-" when the file (missing, a directory, not
+// readable), the section or the key is not there. Never creates anything.
+Text ReadProfileValue(const std::filesystem::path& file, TextView section, TextView key);
+
+// Stores value under key in section. Only one line changes: the key's line
+// (its spelling and the blanks after '=' kept, the rest replaced) or a new
+// "key=value" line after the last non-blank line of the section; a missing
+// section is added at the end of the file as "[section]" and the key line, a
+// missing file is created. New lines end the way the file's first line does.
+// The new content goes to a temporary file in the same folder, which then
+// replaces the old one, so a failed write leaves the old file whole.
+// Returns false when nothing was stored: a file that exists but cannot be
+// read, a folder that refuses the temporary file, a failed write, or a name
+// or value the file cannot hold (empty name, line breaks, '=' in a key, ']'
+// in a section, characters beyond U+00FF).
+bool WriteProfileValue(const std::filesystem::path& file, TextView section, TextView key,
+                       TextView value, const WriteCalls& calls = {});
+
+// A stored position: its Text_Value, or 0 when that is not finite or lies
+// outside the single-precision range.
+double ReadPosition(const Text& value);
+
+// A stored 16-bit number (HMS, HIS): its Text_Value rounded to the nearest
+// integer, a half to the even one; 0 when not finite or outside -32768..32767.
+std::int16_t ReadInt16(const Text& value);
+
+// The text stored for a number: Num_Text without the leading blank of a zero
+// or positive number. The number is first rounded to 7 significant digits,
+// so a single-precision position is written as the float it is ("1530.1",
+// not "1530.09997558594"); the 16-bit values pass through unchanged.
+Text ValueText(double value);
+
+class ProfileSettings final : public SettingsPort {
+public:
+    explicit ProfileSettings(std::filesystem::path file, WriteCalls calls = {});
+
+    const std::filesystem::path& File() const { return file_; }
+
+    Text Ini_Read(const Text& section, const Text& key) override;
+    void Ini_Write(const Text& section, const Text& key, const Text& value) override;
+
+private:
+    std::filesystem::path file_;
+    WriteCalls calls_;
+};
+
+}  // namespace zandrel

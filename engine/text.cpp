@@ -1,0 +1,194 @@
+#include "engine/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace zandrel {
+
+namespace {
+
+// Digits and decimal exponent of |x| rounded to 15 significant digits:
+// |x| = 0.d1d2...d15 * 10^(exp10 + 1), that is d1 stands at 10^exp10.
+struct Rounded15 {
+    char digits[16];
+    int exp10;
+};
+
+Rounded15 Round15(double magnitude) {
+    // %.14e rounds correctly (an exact tie goes to the even digit) and never
+    // looks at the locale.
+    char buf[40];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    Rounded15 r{};
+    const char* p = buf;
+    int n = 0;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') r.digits[n++] = *p;
+    r.digits[n] = '\0';
+    int e = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, e);
+    r.exp10 = e;
+    return r;
+}
+
+// For a number text out of double's range: is it below the smallest double
+// (rather than above the largest)? Decided by the place of its first
+// significant digit plus its exponent.
+bool TooSmall(const std::string& num) {
+    long place = 0;  // decimal place of the first significant digit, 1 = units
+    bool seenPoint = false, found = false;
+    long intDigits = 0;
+    std::size_t k = 0;
+    for (; k < num.size() && num[k] != 'e'; ++k) {
+        char c = num[k];
+        if (c == '.') { seenPoint = true; continue; }
+        if (!seenPoint) ++intDigits;
+        if (!found && c != '0') {
+            found = true;
+            place = seenPoint ? -static_cast<long>(k - static_cast<std::size_t>(intDigits)) + 1 : 0;
+        }
+    }
+    if (!found) return true;
+    if (place == 0) place = intDigits;  // found before the point
+    long exponent = 0;
+    if (k < num.size()) {
+        bool neg = k + 1 < num.size() && num[k + 1] == '-';
+        for (std::size_t j = k + 1; j < num.size(); ++j)
+            if (num[j] >= '0' && num[j] <= '9' && exponent < 100000000) exponent = exponent * 10 + (num[j] - '0');
+        if (neg) exponent = -exponent;
+    }
+    return place + exponent <= 0;
+}
+
+}  // namespace
+
+Text Num_Text(double x) {
+    Text out;
+    out.push_back(std::signbit(x) && x != 0 ? u'-' : u' ');
+    if (x == 0) {
+        out.push_back(u'0');
+        return out;
+    }
+    if (!std::isfinite(x)) {  // never reaches a register; kept readable anyway
+        out += std::isnan(x) ? u"NaN" : u"Inf";
+        return out;
+    }
+    Rounded15 r = Round15(std::fabs(x));
+    int last = 14;
+    while (last > 0 && r.digits[last] == '0') --last;  // trailing zeros go
+    if (r.exp10 >= 15 || r.exp10 < -4) {
+        out.push_back(static_cast<char16_t>(r.digits[0]));
+        if (last > 0) {
+            out.push_back(u'.');
+            for (int i = 1; i <= last; ++i) out.push_back(static_cast<char16_t>(r.digits[i]));
+        }
+        out.push_back(u'E');
+        int e = r.exp10;
+        out.push_back(e < 0 ? u'-' : u'+');
+        if (e < 0) e = -e;
+        char eb[8];
+        auto er = std::to_chars(eb, eb + sizeof eb, e);
+        if (er.ptr - eb < 2) out.push_back(u'0');
+        for (char* q = eb; q < er.ptr; ++q) out.push_back(static_cast<char16_t>(*q));
+        return out;
+    }
+    if (r.exp10 < 0) {
+        out.push_back(u'.');
+        for (int i = -1; i > r.exp10; --i) out.push_back(u'0');
+        for (int i = 0; i <= last; ++i) out.push_back(static_cast<char16_t>(r.digits[i]));
+        return out;
+    }
+    for (int i = 0; i <= r.exp10; ++i) out.push_back(static_cast<char16_t>(r.digits[i]));
+    if (last > r.exp10) {
+        out.push_back(u'.');
+        for (int i = r.exp10 + 1; i <= last; ++i) out.push_back(static_cast<char16_t>(r.digits[i]));
+    }
+    return out;
+}
+
+double Text_Value(TextView t) {
+    // The number's characters, blanks left out, gathered as ASCII.
+    std::string num;
+    std::size_t i = 0;
+    auto skip = [&] {
+        while (i < t.size() && t[i] == u' ') ++i;
+    };
+    auto digit = [&] { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
+    skip();
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negative = t[i] == u'-';
+        ++i;
+        skip();
+    }
+    bool anyDigit = false, point = false;
+    while (i < t.size()) {
+        if (digit()) {
+            anyDigit = true;
+        } else if (t[i] == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        num.push_back(static_cast<char>(t[i]));
+        ++i;
+        skip();
+    }
+    if (!anyDigit) return 0;
+    if (i < t.size() && (t[i] == u'E' || t[i] == u'e')) {
+        std::string exp = "e";
+        ++i;
+        skip();
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+            if (t[i] == u'-') exp.push_back('-');
+            ++i;
+            skip();
+        }
+        bool expDigit = false;
+        while (digit()) {
+            expDigit = true;
+            exp.push_back(static_cast<char>(t[i]));
+            ++i;
+            skip();
+        }
+        if (expDigit) num += exp;
+    }
+    double v = 0;
+    auto res = std::from_chars(num.data(), num.data() + num.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        v = TooSmall(num) ? 0.0 : HUGE_VAL;
+    }
+    return negative ? -v : v;
+}
+
+Text Fit_Right(TextView t, std::size_t n) {
+    if (t.size() >= n) return Text(t.substr(t.size() - n));
+    Text out(n - t.size(), u' ');
+    out += t;
+    return out;
+}
+
+Text FromAscii(std::string_view s) { return Text(s.begin(), s.end()); }
+
+std::string ToUtf8(TextView t) {
+    std::string out;
+    out.reserve(t.size());
+    for (char16_t c : t) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+Text Blanks(std::size_t n) { return Text(n, u' '); }
+
+}  // namespace zandrel

@@ -1,0 +1,171 @@
+// The programs run with --batch: key names in, one JSON line per key out.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/batch.h"
+#include "fixtures/engine_fixture.h"
+
+namespace zandrel::test {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+std::string TempPath(const char* stem) {
+    std::string path = std::string(::testing::TempDir()) + stem + "_" + std::to_string(::getpid());
+    return path;
+}
+
+Outcome RunProgram(const char* program, const std::string& args, const std::string& input) {
+    const std::string in = TempPath("zandrel_batch_in"), err = TempPath("zandrel_batch_err");
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string command =
+        std::string("'") + program + "' --batch " + args + " < '" + in + "' 2> '" + err + "'";
+    Outcome run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot start " << command;
+        return run;
+    }
+    std::string out;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+    std::ifstream errFile(err, std::ios::binary);
+    run.err.assign(std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>());
+    std::remove(in.c_str());
+    std::remove(err.c_str());
+    return run;
+}
+
+Outcome Batch(const std::string& input, const std::string& args = "") {
+    return RunProgram(ZANDREL32_PATH, args, input);
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+#define EXPECT_CONTAINS(text, part) EXPECT_PRED2(Contains, text, part)
+
+TEST(Batch, PrintsTheStartupLineAndOneLinePerKey) {
+    const Outcome run = Batch("1 3 0 0 + 4 5 0 0 =\n");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 11u);
+    EXPECT_CONTAINS(run.lines[0], "\"key\":null");
+    EXPECT_CONTAINS(run.lines[0], "\"mode\":\"H:M:S-Auto\"");
+    EXPECT_CONTAINS(run.lines[4], "\"key\":\"0\"");
+    EXPECT_CONTAINS(run.lines[4], "\"disp\":\"     °13’00.00”\"");
+    EXPECT_CONTAINS(run.lines[5], "\"key\":\"+\"");
+    EXPECT_CONTAINS(run.lines[10], "\"key\":\"=\"");
+    EXPECT_CONTAINS(run.lines[10], "\"disp\":\"     °58’00.00”\"");
+    EXPECT_CONTAINS(run.lines[10], "\"op\":\"＝\"");
+    EXPECT_CONTAINS(run.lines[10], "\"       °58’00.00” \"");
+    EXPECT_CONTAINS(run.lines[10], "\"msgs\":[]");
+    EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+TEST(Batch, EmptyOrCommentOnlyInputPrintsOnlyTheStartupLine) {
+    for (const char* input : {"", "\n\n", "# nothing to press\n   # still nothing 1 2 3\n"}) {
+        SCOPED_TRACE(input);
+        const Outcome run = Batch(input);
+        EXPECT_EQ(run.status, 0);
+        ASSERT_EQ(run.lines.size(), 1u);
+        EXPECT_CONTAINS(run.lines[0], "\"key\":null");
+        EXPECT_TRUE(run.err.empty()) << run.err;
+    }
+}
+
+TEST(Batch, CommentsEndAtTheLineEnd) {
+    const Outcome run = Batch("1 # 7 8 9\n2 3");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 4u);
+    EXPECT_CONTAINS(run.lines[3], "\"disp\":\"     ° 1’23.00”\"");
+}
+
+TEST(Batch, UnknownKeyStopsWithStatusTwoAndKeepsEarlierLines) {
+    const Outcome run = Batch("1 2 BOGUS 3\n");
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.lines.size(), 3u);
+    EXPECT_CONTAINS(run.lines[2], "\"key\":\"2\"");
+    EXPECT_CONTAINS(run.err, "BOGUS");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+}
+
+TEST(Batch, UnknownOptionStopsWithStatusTwo) {
+    const Outcome run = RunProgram(ZANDREL32_PATH, "--bogus", "1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+}
+
+TEST(Batch, StoredModeOption) {
+    const Outcome run = Batch("9 0 + 3 0 =\n", "--hms 1");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 7u);
+    EXPECT_CONTAINS(run.lines[0], "\"hmsmode\":1");
+    EXPECT_CONTAINS(run.lines[0], "\"mode\":\"\"");
+    EXPECT_CONTAINS(run.lines[6], "\"disp\":\"           120 \"");
+    EXPECT_CONTAINS(run.lines[6], "\"resultsign\":1");
+
+    const Outcome unit = Batch("", "--hms 2");
+    ASSERT_EQ(unit.lines.size(), 1u);
+    EXPECT_CONTAINS(unit.lines[0], "\"mode\":\"H:M:S-Unit\"");
+}
+
+TEST(Batch, DisabledKeysAreIgnoredAndMessagesListed) {
+    const Outcome run = Batch("H % 5 / =\n");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 6u);
+    EXPECT_CONTAINS(run.lines[1], "\"ignored\":true");
+    EXPECT_CONTAINS(run.lines[2], "\"ignored\":true");
+    EXPECT_CONTAINS(run.lines[3], "\"ignored\":false");
+    EXPECT_CONTAINS(run.lines[5], "\"msgs\":[\"ゼロによる割り算が実行されました\"]");
+}
+
+TEST(Batch, RecallAndClipLines) {
+    const Outcome run = Batch("1 3 0 0 + 4 5 0 0 = HMS RECALL:2 CLIP RECALL:99\n");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 15u);
+    EXPECT_CONTAINS(run.lines[12], "\"disp\":\"          3480 \"");
+    EXPECT_CONTAINS(run.lines[13], "\"clip\":\"3480\"");
+    EXPECT_FALSE(Contains(run.lines[12], "\"clip\"")) << "only a CLIP line carries the clipboard text";
+    EXPECT_CONTAINS(run.lines[14], "\"disp\":\"          3480 \"");
+}
+
+TEST(Batch, BothBuildsCalculateAlike) {
+    const std::string keys = "- 5 + - * 2 = AC 1 / 3 = HMS 9 0 HMS\n";
+    const Outcome b32 = RunProgram(ZANDREL32_PATH, "", keys);
+    const Outcome b16 = RunProgram(ZANDREL16_PATH, "", keys);
+    EXPECT_EQ(b32.status, 0);
+    EXPECT_EQ(b16.status, 0);
+    EXPECT_EQ(b16.lines, b32.lines);
+}
+
+TEST(Batch, RunBatchInProcessMatchesTheProgram) {
+    std::istringstream in("9 0 HMS 1 0\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(in, out, err, Build32(), std::string("1")), 0);
+    const Outcome run = Batch("9 0 HMS 1 0\n", "--hms 1");
+    std::vector<std::string> lines;
+    std::istringstream split(out.str());
+    for (std::string line; std::getline(split, line);) lines.push_back(line);
+    EXPECT_EQ(lines, run.lines);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_CONTAINS(lines[3], "\"disp\":\"     ° 1’30.00”\"");
+}
+
+}  // namespace
+}  // namespace zandrel::test

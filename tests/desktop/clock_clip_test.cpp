@@ -1,0 +1,118 @@
+// The Time key, the idle clock and the real timer behind them; the CLIP key.
+#include <QClipboard>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "fixtures/desktop_fixture.h"
+
+namespace zandrel::gui::testing {
+namespace {
+
+using K = KeyId;
+
+TEST(ClockTest, TimeKeyShowsTheClockAndBringsTheCalculatorBack) {
+    Session s;
+    s.Click({K::Digit5, K::Minus});
+    s.ClickFunction(FunctionKey::Time);
+    EXPECT_EQ(s.Disp(), QStringLiteral("05-28-1997 14:03:09 "));
+    EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("NOW"));
+    EXPECT_EQ(s.Main().Enzansi()->text(), QString());
+    EXPECT_TRUE(s.desk.Timer().isActive());
+    EXPECT_EQ(s.desk.Timer().interval(), 250);
+
+    s.ClickFunction(FunctionKey::Time);
+    EXPECT_EQ(s.Disp(), Shown(u"·····°··’····0”"));
+    EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("H:M:S-Auto"));
+    EXPECT_EQ(s.Main().Enzansi()->text(), QStringLiteral("－"));
+    EXPECT_EQ(s.desk.Timer().interval(), 65535);
+}
+
+TEST(ClockTest, TimerWaitsForTheIdleTickAfterEveryRendering) {
+    Session s;
+    EXPECT_TRUE(s.desk.Timer().isActive());
+    EXPECT_EQ(s.desk.Timer().interval(), 65535);
+    const int before = s.desk.Calc().display.Timer1.restarts;
+    s.Click(K::Digit2);
+    EXPECT_GT(s.desk.Calc().display.Timer1.restarts, before);
+    EXPECT_TRUE(s.desk.Timer().isActive());
+    EXPECT_LE(s.desk.Timer().remainingTime(), 65535);
+    EXPECT_GT(s.desk.Timer().remainingTime(), 60000);  // started anew, not long ago
+}
+
+TEST(ClockTest, IdleTickBringsTheClockThenEveryTickRedrawsIt) {
+    Session s;
+    s.Click(K::Digit2);
+    s.desk.Tick();  // what 65,535 ms without a rendering lead to
+    EXPECT_EQ(s.Disp(), QStringLiteral("05-28-1997 14:03:09 "));
+    EXPECT_EQ(s.desk.Timer().interval(), 250);
+    s.desk.now = [] { return DateTime{1997, 5, 28, 14, 3, 10}; };
+    s.desk.Tick();
+    EXPECT_EQ(s.Disp(), QStringLiteral("05-28-1997 14:03:10 "));
+    // A key that renders puts the calculator back, the key's effect applied.
+    s.Click(K::Digit3);
+    EXPECT_EQ(s.Disp(), Shown(u"·····°··’23.00”"));
+    EXPECT_EQ(s.desk.Timer().interval(), 65535);
+    // The Time key switches a clock off that the idle tick started.
+    s.desk.Tick();
+    s.ClickFunction(FunctionKey::Time);
+    EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("H:M:S-Auto"));
+}
+
+TEST(ClipboardTest, ClipCopiesTheCurrentValueAsPlainText) {
+    struct Case {
+        const char* name;
+        std::vector<KeyId> keys;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"result after =", {K::Digit2, K::Digit0, K::Digit3, K::Plus, K::Digit1, K::Equals}, "204"},
+        {"second operand being typed", {K::Digit9, K::Plus, K::Digit4}, "4"},
+        {"first operand after an operator", {K::Digit9, K::Plus}, "9"},
+        {"seconds mode, a half", {K::HmsSec, K::Point, K::Digit5}, ".5"},
+        {"seconds mode, 5.5", {K::HmsSec, K::Digit5, K::Point, K::Digit5}, "5.5"},
+        {"seconds mode, tiny", {K::HmsSec, K::Point, K::Digit0, K::Digit0, K::Digit0, K::Digit0, K::Digit1}, "1E-05"},
+        {"zero", {}, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+        for (KeyId k : c.keys) s.Click(k);
+        s.ClickFunction(FunctionKey::Clip);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
+    }
+}
+
+TEST(ClipboardTest, CopyWhileTheClockShowsCopiesTheValueAndKeepsTheClock) {
+    Session s;
+    s.Click({K::HmsSec, K::Digit7});
+    s.ClickFunction(FunctionKey::Time);
+    s.ClickFunction(FunctionKey::Clip);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("7"));
+    EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("NOW"));
+}
+
+// Run also with LC_ALL=de_DE.UTF-8: Qt then switches the C library to the
+// German locale, which would print 5,5; the display and the clipboard must
+// not follow it.
+TEST(LocaleTest, NumbersIgnoreTheSessionLocale) {
+    Session s;
+    const char* all = std::getenv("LC_ALL");
+    if (all && std::strncmp(all, "de_DE", 5) == 0) {
+        char printed[16];
+        std::snprintf(printed, sizeof printed, "%.1f", 5.5);
+        ASSERT_STREQ(printed, "5,5") << "the German locale is not installed, so this run proves nothing";
+    }
+    s.Click({K::HmsSec, K::Digit5, K::Point, K::Digit5, K::Plus, K::Point, K::Digit2, K::Digit5, K::Equals});
+    EXPECT_EQ(s.Disp(), Shown(u"··········5.75·"));
+    s.ClickFunction(FunctionKey::Clip);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("5.75"));
+    ASSERT_FALSE(s.desk.Calc().tape.lines.empty());
+    EXPECT_EQ(QString::fromStdU16String(s.desk.Calc().tape.lines[0]), Shown(u"············5.5··＋"));
+}
+
+}  // namespace
+}  // namespace zandrel::gui::testing

@@ -1,0 +1,207 @@
+// The keyboard: Qt key events, sent through the window to the focused
+// EnterCapt, and what each one does.
+#include <QClipboard>
+#include <QKeyEvent>
+
+#include "fixtures/desktop_fixture.h"
+#include "desktop/keyboard_map.h"
+
+namespace zandrel::gui::testing {
+namespace {
+
+constexpr auto kPad = Qt::KeypadModifier;
+
+TEST(KeyboardMapTest, QtKeysBecomeTheirVirtualKeyCodes) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int code;
+    };
+    const Case cases[] = {
+        {Qt::Key_0, kPad, 96},
+        {Qt::Key_9, kPad, 105},
+        {Qt::Key_5, {}, '5'},  // top row: a code without a row
+        {Qt::Key_Asterisk, kPad, 106},
+        {Qt::Key_Plus, kPad, 107},
+        {Qt::Key_Minus, kPad, 109},
+        {Qt::Key_Period, kPad, 110},
+        {Qt::Key_Comma, kPad, 110},  // German keypads send a comma
+        {Qt::Key_Slash, kPad, 111},
+        {Qt::Key_Plus, {}, 187},
+        {Qt::Key_Minus, {}, 189},
+        {Qt::Key_Period, {}, 190},
+        {Qt::Key_Enter, kPad, 13},
+        {Qt::Key_Return, {}, 13},
+        {Qt::Key_Space, {}, 32},
+        {Qt::Key_End, {}, 35},
+        {Qt::Key_End, kPad, 35},  // keypad 1, NumLock off
+        {Qt::Key_Home, kPad, 36},  // keypad 7, NumLock off
+        {Qt::Key_Delete, kPad, 46},  // keypad point, NumLock off
+        {Qt::Key_Up, kPad, 38},  // keypad 8, NumLock off
+        {Qt::Key_H, {}, 'H'},
+        {Qt::Key_H, Qt::ShiftModifier, 'H'},
+        {Qt::Key_H, Qt::ControlModifier | Qt::AltModifier, 'H'},
+        {Qt::Key_Shift, Qt::ShiftModifier, 16},
+        {Qt::Key_Control, Qt::ControlModifier, 17},
+        {Qt::Key_Alt, Qt::AltModifier, 18},
+        {Qt::Key_F1, {}, 112},
+        {Qt::Key_Eacute, {}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VirtualKey(c.key, c.modifiers), c.code) << "Qt key 0x" << std::hex << c.key;
+    }
+}
+
+// What a session shows; a row's expectations name only what it is about.
+struct Effect {
+    std::optional<const char16_t*> disp;
+    std::optional<const char16_t*> op;
+    std::optional<const char16_t*> mode;
+    std::optional<bool> history;
+    std::optional<bool> about;
+    std::optional<const char16_t*> clipboard;
+    std::optional<int> boxes;
+};
+
+struct KeyCase {
+    const char* name;
+    std::vector<KeyId> before;  // clicked first
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    Effect effect;
+};
+
+void Check(Session& s, const Effect& e) {
+    if (e.disp) { EXPECT_EQ(s.Disp(), Shown(*e.disp)); }
+    if (e.op) { EXPECT_EQ(s.Main().Enzansi()->text(), Shown(*e.op)); }
+    if (e.mode) { EXPECT_EQ(s.Main().Mode()->text(), Shown(*e.mode)); }
+    if (e.history) { EXPECT_EQ(s.desk.History() && s.desk.History()->isVisible(), *e.history); }
+    if (e.about) { EXPECT_EQ(s.desk.About() && s.desk.About()->isVisible(), *e.about); }
+    if (e.clipboard) { EXPECT_EQ(QGuiApplication::clipboard()->text(), Shown(*e.clipboard)); }
+    if (e.boxes) { EXPECT_EQ(static_cast<int>(s.boxes.size()), *e.boxes); }
+}
+
+TEST(KeyboardTest, EachKeyRunsItsRow) {
+    using K = KeyId;
+    const std::vector<K> thirteen{K::Digit1, K::Digit3, K::Digit0, K::Digit0};
+    const std::vector<K> seconds{K::HmsSec};
+    const std::vector<K> unit{K::AutoUnit};
+    const KeyCase cases[] = {
+        {"keypad digit", {}, Qt::Key_5, kPad, {.disp = u"·····°··’·5.00”"}},
+        {"top-row digit", {}, Qt::Key_5, {}, {.disp = u"·····°··’····0”"}},
+        {"keypad +", thirteen, Qt::Key_Plus, kPad, {.op = u"＋"}},
+        {"main-block +", thirteen, Qt::Key_Plus, {}, {.op = u"·"}},
+        {"keypad -", thirteen, Qt::Key_Minus, kPad, {.op = u"－"}},
+        {"keypad *", thirteen, Qt::Key_Asterisk, kPad, {.op = u"×"}},
+        {"keypad /", thirteen, Qt::Key_Slash, kPad, {.op = u"÷"}},
+        {"Enter", {K::Digit5, K::Plus, K::Digit5}, Qt::Key_Enter, kPad, {.disp = u"·····°··’10.00”", .op = u"＝"}},
+        {"Return", {K::Digit5, K::Plus, K::Digit5}, Qt::Key_Return, {}, {.disp = u"·····°··’10.00”"}},
+        {"End", {K::Digit5, K::Plus, K::Digit5}, Qt::Key_End, {}, {.disp = u"·····°··’10.00”"}},
+        {"keypad 1 without NumLock", {K::Digit5, K::Plus, K::Digit5}, Qt::Key_End, kPad, {.disp = u"·····°··’10.00”"}},
+        {"Home", thirteen, Qt::Key_Home, {}, {.disp = u"·····°··’·0.00”"}},
+        {"keypad 7 without NumLock", thirteen, Qt::Key_Home, kPad, {.disp = u"·····°··’·0.00”"}},
+        {"keypad 8 without NumLock", thirteen, Qt::Key_Up, kPad, {.disp = u"·····°13’00.00”"}},
+        {"Delete", {K::Digit5, K::Plus, K::Digit7}, Qt::Key_Delete, {}, {.disp = u"·····°··’····0”"}},
+        {"keypad point", seconds, Qt::Key_Period, kPad, {.disp = u"·············.·"}},
+        {"German keypad point", seconds, Qt::Key_Comma, kPad, {.disp = u"·············.·"}},
+        {"main-block point", seconds, Qt::Key_Period, {}, {.disp = u"·············0·"}},
+        {"Space", {}, Qt::Key_Space, {}, {.mode = u""}},
+        {"U", {}, Qt::Key_U, {}, {.mode = u"H:M:S-Unit"}},
+        {"H outside Unit mode", {}, Qt::Key_H, {}, {.disp = u"·····°··’····0”"}},
+        {"H in Unit mode", {K::AutoUnit, K::Digit2}, Qt::Key_H, {}, {.disp = u"····2°00’00.00”"}},
+        {"Shift+H in Unit mode", {K::AutoUnit, K::Digit2}, Qt::Key_H, Qt::ShiftModifier, {.disp = u"····2°00’00.00”"}},
+        {"M in Unit mode", {K::AutoUnit, K::Digit2}, Qt::Key_M, {}, {.disp = u"·····°·2’00.00”"}},
+        {"Enter during a Unit entry", {K::AutoUnit, K::Digit2}, Qt::Key_Return, {}, {.disp = u"·············2·", .op = u"·"}},
+        {"P outside seconds mode", {K::Digit5}, Qt::Key_P, {}, {.disp = u"·····°··’·5.00”"}},
+        {"R in seconds mode", {K::HmsSec, K::Digit9}, Qt::Key_R, {}, {.disp = u"·············3·"}},
+        {"T", {}, Qt::Key_T, {}, {.disp = u"05-28-1997 14:03:09·", .mode = u"NOW"}},
+        {"C", {K::HmsSec, K::Digit7}, Qt::Key_C, {}, {.clipboard = u"7"}},
+        {"L", {}, Qt::Key_L, {}, {.history = true}},
+        {"Ctrl+L", {}, Qt::Key_L, Qt::ControlModifier, {.history = true}},
+        {"A", {}, Qt::Key_A, {}, {.about = true}},
+        {"Alt+A", {}, Qt::Key_A, Qt::AltModifier, {.about = true}},
+        {"F", {}, Qt::Key_F, {}, {.boxes = 1}},
+        {"Escape", thirteen, Qt::Key_Escape, {}, {.disp = u"·····°13’00.00”", .history = false, .boxes = 0}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        for (KeyId k : c.before) s.Click(k);
+        QTest::keyClick(s.Main().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
+        Check(s, c.effect);
+        EXPECT_FALSE(s.desk.Ended());
+    }
+}
+
+TEST(KeyboardTest, KeyUpReleasesTheKeysFace) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<KeyId> before;
+        KeyId face;
+        Picture pressed, released;
+    };
+    const Case cases[] = {
+        {Qt::Key_3, kPad, {}, KeyId::Digit3, Picture::Key_On, Picture::Key_Off},
+        {Qt::Key_Plus, kPad, {KeyId::Digit1}, KeyId::Plus, Picture::Key_On, Picture::Key_Off},
+        {Qt::Key_Return, {}, {KeyId::Digit1}, KeyId::Equals, Picture::Key_On, Picture::Key_Off},
+        {Qt::Key_Delete, {}, {}, KeyId::CE, Picture::Key_On, Picture::Key_Off},
+        {Qt::Key_Space, {}, {}, KeyId::HmsSec, Picture::L_Key_On, Picture::L_Key_Off},
+        {Qt::Key_U, {}, {}, KeyId::AutoUnit, Picture::L_Key_On, Picture::L_Key_Off},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Session s;
+        for (KeyId k : c.before) s.Click(k);
+        QTest::keyPress(s.Main().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_EQ(s.Main().Key(c.face)->ShownPicture(), c.pressed);
+        QTest::keyRelease(s.Main().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_EQ(s.Main().Key(c.face)->ShownPicture(), c.released);
+        EXPECT_EQ(s.desk.Calc().pad.PressedKey, 0);
+    }
+}
+
+// Auto-repeat types the digit again and again; only the last key-up releases.
+TEST(KeyboardTest, HeldKeyRepeatsAndReleasesOnceAtTheEnd) {
+    Session s;
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, s.Main().EnterCapt());
+    auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent e(type, Qt::Key_5, kPad, QStringLiteral("5"), repeat);
+        QApplication::sendEvent(focus, &e);
+    };
+    send(QEvent::KeyPress, false);
+    send(QEvent::KeyRelease, true);  // X11 sends a release before each repeat
+    send(QEvent::KeyPress, true);
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+    EXPECT_EQ(s.Disp(), Shown(u"·····°·5’55.00”"));
+    EXPECT_EQ(s.Main().Key(KeyId::Digit5)->ShownPicture(), Picture::Key_On);
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(s.Main().Key(KeyId::Digit5)->ShownPicture(), Picture::Key_Off);
+}
+
+// Shift alone is a key without a row: it clears PressedKey, so the mouse-up
+// of a press still held finds nothing to release.
+TEST(KeyboardTest, ShiftAloneLeavesAMouseHeldFacePressed) {
+    Session s;
+    QWindow* window = s.Main().windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Digit7));
+    QTest::keyPress(window, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Digit7));
+    EXPECT_EQ(s.Main().Key(KeyId::Digit7)->ShownPicture(), Picture::Key_On);
+}
+
+TEST(KeyboardTest, QuitQuestionAnsweredYesEndsTheProgram) {
+    Session s;
+    s.answerYes = true;
+    QTest::keyClick(s.Main().windowHandle(), Qt::Key_F);
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_TRUE(s.boxes[0].yesNo);
+    EXPECT_EQ(s.boxes[0].text, QStringLiteral("終了します．よろしいですか?"));
+    EXPECT_TRUE(s.desk.Ended());
+    EXPECT_FALSE(s.Main().isVisible());
+}
+
+}  // namespace
+}  // namespace zandrel::gui::testing

@@ -1,0 +1,237 @@
+// The main window's layout as the user sees it: where every control lies,
+// its text, font and colours, what lies above what, and what the window's
+// own drawings look like on screen.
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QListWidget>
+
+#include "fixtures/desktop_fixture.h"
+#include "desktop/look.h"
+
+namespace zandrel::gui::testing {
+namespace {
+
+using K = KeyId;
+
+// A place in twips as it lands on the screen, 15 twips to a pixel.
+QRect Twips(int left, int top, int width, int height) {
+    auto px = [](int t) { return static_cast<int>(std::lround(t / 15.0)); };
+    return {px(left), px(top), px(width), px(height)};
+}
+
+struct FontLook {
+    Face face;
+    double points;
+    bool bold = false, italic = false;
+};
+
+// The font a control is drawn in: its size in pixels at 96 dots per inch,
+// its style, and the family the font matcher really picks, which must be
+// the first of the wanted pair that is installed.
+void ExpectFont(const QFont& font, const FontLook& want) {
+    EXPECT_EQ(font.pixelSize(), std::lround(want.points * 96 / 72)) << want.points << " pt";
+    EXPECT_EQ(font.bold(), want.bold);
+    EXPECT_EQ(font.italic(), want.italic);
+    const QStringList wanted = want.face == Face::Gothic   ? QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}
+                               : want.face == Face::Arial  ? QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}
+                                                           : QStringList{QStringLiteral("FixedSys"), QStringLiteral("IPAGothic")};
+    const QStringList families = font.families();
+    ASSERT_FALSE(families.isEmpty());
+    for (const QString& f : families) EXPECT_TRUE(wanted.contains(f)) << qPrintable(f);
+    for (const QString& w : wanted) {
+        if (!QFontDatabase::hasFamily(w)) continue;
+        EXPECT_EQ(QFontInfo(font).family(), w);
+        break;
+    }
+}
+
+TEST(LayoutTest, MainWindowIsAFixedBorderlessPanel) {
+    Session s;
+    MainWindow& w = s.Main();
+    EXPECT_EQ(w.size(), QSize(216, 377));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Zandrel 32bit "));
+    ExpectFont(w.font(), {Face::Gothic, 12, true, true});
+}
+
+TEST(LayoutTest, TitleStripDisplayAndFunctionStripControls) {
+    Session s;
+    MainWindow& w = s.Main();
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        QRect place;
+        FontLook font;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Title", w.Title(), Twips(120, 120, 2535, 315), {Face::Arial, 11.25, true, true}, QStringLiteral("Zandrel 32bit ")},
+        {"Iconize", w.Function(FunctionKey::Iconize), Twips(2700, 120, 435, 315), {Face::Gothic, 9.75, true}, QStringLiteral("▼")},
+        {"MODE", w.Mode(), Twips(240, 600, 2175, 255), {Face::Gothic, 8.25, true, true}, QStringLiteral("H:M:S-Auto")},
+        {"ENZANSI", w.Enzansi(), Twips(2640, 600, 375, 255), {Face::Gothic, 9.75}, QStringLiteral(" ")},
+        {"Hugou", w.Hugou(), Twips(240, 900, 255, 255), {Face::Gothic, 9}, QStringLiteral(" ")},
+        {"Disp", w.Disp(), Twips(120, 840, 2955, 375), {Face::Gothic, 11.25, true, true}, Shown(u"·····°··’····0”")},
+        {"OFF", w.Function(FunctionKey::Off), Twips(300, 1440, 495, 375), {Face::Gothic, 9.75}, QStringLiteral("OFF")},
+        {"CLIP_COPY", w.Function(FunctionKey::Clip), Twips(840, 1440, 495, 375), {Face::Gothic, 8.25}, QStringLiteral("CLIP")},
+        {"His", w.Function(FunctionKey::His), Twips(1380, 1440, 495, 375), {Face::Gothic, 9.75}, QStringLiteral("HIS")},
+        {"NowTime", w.Function(FunctionKey::Time), Twips(1920, 1440, 492, 372), {Face::Gothic, 8.25}, QStringLiteral("Time")},
+        {"About", w.Function(FunctionKey::About), Twips(2460, 1440, 495, 375), {Face::Gothic, 9.75}, QStringLiteral("?")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.widget->geometry(), c.place);
+        ExpectFont(c.widget->font(), c.font);
+        if (auto* label = qobject_cast<QLabel*>(c.widget)) {
+            EXPECT_EQ(label->text(), c.text);
+        }
+        if (auto* button = qobject_cast<QPushButton*>(c.widget)) {
+            EXPECT_EQ(button->text(), c.text);
+            EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        }
+    }
+    EXPECT_EQ(w.DispBack()->geometry(), Twips(120, 480, 3015, 735));
+    EXPECT_EQ(w.EnterCapt()->geometry(), Twips(180, 1380, 2895, 495));
+}
+
+// Only the display's back is opaque, so the four labels show cyan on black;
+// the title is light grey on its own black box.
+TEST(LayoutTest, DisplayAndTitleColours) {
+    Session s;
+    MainWindow& w = s.Main();
+    const QColor black(Qt::black), cyan(0, 0xFF, 0xFF), lightGrey(0xC0, 0xC0, 0xC0);
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        QColor text, back;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"Disp", w.Disp(), cyan, black, false},      {"DispBack", w.DispBack(), cyan, black, true},
+        {"MODE", w.Mode(), cyan, black, false},      {"ENZANSI", w.Enzansi(), cyan, black, false},
+        {"Hugou", w.Hugou(), cyan, black, false},    {"Title", w.Title(), lightGrey, black, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.widget->palette().color(QPalette::WindowText), c.text);
+        EXPECT_EQ(c.widget->palette().color(QPalette::Window), c.back);
+        EXPECT_EQ(c.widget->autoFillBackground(), c.opaque);
+    }
+    EXPECT_EQ(w.Disp()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(w.Title()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(w.Mode()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+// Function keys above EnterCapt, the display labels above their back.
+TEST(LayoutTest, StackingOrder) {
+    Session s;
+    MainWindow& w = s.Main();
+    const QObjectList& order = w.children();  // later siblings lie above earlier ones
+    auto above = [&](QWidget* top, QWidget* under) { return order.indexOf(top) > order.indexOf(under); };
+    for (FunctionKey f : {FunctionKey::Off, FunctionKey::Clip, FunctionKey::His, FunctionKey::Time, FunctionKey::About}) {
+        EXPECT_TRUE(above(w.Function(f), w.EnterCapt())) << static_cast<int>(f);
+    }
+    for (QLabel* label : {w.Mode(), w.Hugou(), w.Enzansi(), w.Disp()}) {
+        EXPECT_TRUE(above(label, w.DispBack())) << qPrintable(label->text());
+    }
+}
+
+TEST(LayoutTest, KeypadPlacesCaptionsAndFonts) {
+    Session s;
+    constexpr int c0 = 480, c1 = 1080, c2 = 1680, c3 = 2280;
+    constexpr int r0 = 2100, r1 = 2580, r2 = 3060, r3 = 3540, r4 = 4020, r5 = 4500, r6 = 4980;
+    const FontLook arial{Face::Arial, 11.25, true}, digit{Face::Arial, 11.25, true, true},
+        gothic{Face::Gothic, 11.25, true}, mode{Face::Arial, 9, true};
+    struct Case {
+        KeyId key;
+        int left, top, width;
+        const char16_t* caption;
+        FontLook font;
+    };
+    const Case cases[] = {
+        {K::UnitH, c0, r0, 495, u"H", arial},
+        {K::UnitM, c1, r0, 495, u"M", arial},
+        {K::UnitS, c2, r0, 495, u"S", arial},
+        {K::Root, c3, r0, 495, u"√", gothic},
+        {K::AC, c0, r1, 495, u"AC", arial},
+        {K::CE, c1, r1, 495, u"CE", arial},
+        {K::Percent, c2, r1, 495, u"％", {Face::Gothic, 10.5, true}},
+        {K::Divide, c3, r1, 495, u"÷", gothic},
+        {K::Digit7, c0, r2, 495, u"7", digit},
+        {K::Digit8, c1, r2, 495, u"8", digit},
+        {K::Digit9, c2, r2, 495, u"9", digit},
+        {K::Times, c3, r2, 495, u"×", gothic},
+        {K::Digit4, c0, r3, 495, u"4", digit},
+        {K::Digit5, c1, r3, 495, u"5", digit},
+        {K::Digit6, c2, r3, 495, u"6", digit},
+        {K::Minus, c3, r3, 495, u"－", {Face::Gothic, 12, true}},
+        {K::Digit1, c0, r4, 495, u"1", digit},
+        {K::Digit2, c1, r4, 495, u"2", digit},
+        {K::Digit3, c2, r4, 495, u"3", digit},
+        {K::Plus, c3, r4, 495, u"+", {Face::Gothic, 10.5, true}},
+        {K::Digit0, c0, r5, 1095, u"0", digit},
+        {K::Point, c2, r5, 495, u".", {Face::Gothic, 11.25, true, true}},
+        {K::Equals, c3, r5, 495, u"=", {Face::Gothic, 10.5, true}},
+        {K::AutoUnit, c0, r6, 1095, u"Auto>Unit", mode},
+        {K::HmsSec, c2, r6, 1095, u"HMS>S", mode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        KeyFaceWidget* key = s.Main().Key(c.key);
+        EXPECT_EQ(key->geometry(), Twips(c.left, c.top, c.width, 375));
+        EXPECT_EQ(key->Caption(), QString::fromUtf16(c.caption));
+        ExpectFont(key->font(), c.font);
+        EXPECT_EQ(key->ShownPicture(), c.width == 1095 && c.key != K::Digit0 ? Picture::L_Key_Off : Picture::Key_Off);
+    }
+}
+
+// The list covers the whole History window, in the fixed-pitch font in
+// which a fullwidth mark takes two cells, so the lines of a layout line up.
+TEST(LayoutTest, HistoryListCoversTheWindowInTheFixedPitchFont) {
+    Session s;
+    s.ClickFunction(FunctionKey::His);
+    ASSERT_NE(s.desk.History(), nullptr);
+    QListWidget* list = s.desk.History()->List();
+    EXPECT_EQ(list->geometry(), Twips(0, 0, 3132, 4512));
+    ExpectFont(list->font(), {Face::FixedCells, 13.5});
+    const QFontMetrics metrics(list->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("°")), 2 * metrics.horizontalAdvance(QStringLiteral("0")));
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("＋")), 2 * metrics.horizontalAdvance(QStringLiteral(" ")));
+}
+
+// The window as drawn: the raised panel, the black display, the dark-grey
+// strip and the raised frame of four lines around it.
+TEST(LayoutTest, DrawnWindowShowsThePanelTheDisplayAndTheRaisedFrame) {
+    Session s;
+    const QImage image = s.Main().grab().toImage().scaled(s.Main().size());
+    struct Case {
+        const char* where;
+        QPoint at;
+        QRgb colour;
+    };
+    const QRgb grey = 0x808080, lightGrey = 0xC0C0C0, black = 0x000000, darkGrey = 0x404040;
+    const Case cases[] = {
+        {"panel face", {200, 300}, grey},
+        {"panel top bevel", {100, 1}, lightGrey},
+        {"panel left bevel", {1, 200}, lightGrey},
+        {"panel bottom bevel", {100, 375}, black},
+        {"panel right bevel", {214, 200}, black},
+        {"display back", {14, 76}, black},
+        {"EnterCapt", {15, 110}, darkGrey},
+        {"EnterCapt between keys", {54, 110}, darkGrey},
+        {"frame top (Line2)", {100, 88}, lightGrey},
+        {"frame left (Line1)", {8, 110}, lightGrey},
+        {"frame bottom (Line3)", {100, 128}, black},
+        {"frame right (Line4)", {208, 110}, black},
+        {"released key face", {40, 161}, lightGrey},
+        {"released key's rounded middle", {48, 150}, grey},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(image.pixel(c.at) & 0xFFFFFF, c.colour)
+            << c.where << " at " << c.at.x() << "," << c.at.y() << ": " << std::hex << image.pixel(c.at);
+    }
+}
+
+}  // namespace
+}  // namespace zandrel::gui::testing

@@ -1,0 +1,180 @@
+// Startup and shutdown against a settings file in a fresh folder.
+#include "fixtures/desktop_fixture.h"
+
+namespace zandrel::gui::testing {
+namespace {
+
+using K = KeyId;
+
+TEST(StartupTest, FirstStartWithoutAFile) {
+    Session s;
+    EXPECT_EQ(s.Main().pos(), QPoint(0, 0));
+    EXPECT_TRUE(s.Main().isVisible());
+    EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("H:M:S-Auto"));
+    EXPECT_EQ(s.Main().Title()->text(), QStringLiteral("Zandrel 32bit "));
+    EXPECT_EQ(s.Main().windowTitle(), QStringLiteral("Zandrel 32bit "));
+    EXPECT_EQ(s.desk.History(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
+    EXPECT_FALSE(s.IniExists());
+
+    s.answerYes = true;
+    s.ClickFunction(FunctionKey::Off);
+    EXPECT_TRUE(s.desk.Ended());
+    EXPECT_EQ(s.IniText(), "[INIT_XY]\nX=0\nY=0\n[INIT_MODE]\nHMS=0\nHIS=0\n");
+}
+
+TEST(StartupTest, MainWindowTakesTheStoredPlace) {
+    struct Case {
+        const char* ini;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {"[INIT_XY]\nX=1530\nY=2595\n", {102, 173}},
+        {"[init_xy]\nx= 1500 twips\ny=750\n", {100, 50}},
+        {"[INIT_XY]\nX=-1500\nY=-300\n", {-100, -20}},  // partly on the screen: kept
+        {"[INIT_XY]\nX=9999999\nY=45\n", {0, 0}},       // nowhere on a screen: the corner
+        {"[INIT_XY]\nX=-255\nY=750\n", {0, 50}},
+        {"[INIT_XY]\nX=1500\nY=-255\n", {100, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        Session s(c.ini);
+        EXPECT_EQ(s.Main().pos(), c.place);
+    }
+}
+
+TEST(StartupTest, StoredMinus255IsReplacedByZeroInTheFileAtOnce) {
+    Session s("[INIT_XY]\nX=-255\nY=750\n");
+    EXPECT_EQ(s.IniText(), "[INIT_XY]\nX=0\nY=750\n");
+    // Read twice during startup; the second read finds 0 already.
+    EXPECT_EQ(s.settings.writes, std::vector<std::string>{"X=0"});
+}
+
+TEST(StartupTest, StoredSecondsModeStartsInIt) {
+    Session s("[INIT_MODE]\nHMS=1\n");
+    EXPECT_EQ(s.Main().Mode()->text(), QString());
+    EXPECT_EQ(s.Disp(), Shown(u"·············0·"));
+    EXPECT_TRUE(s.Main().Key(K::Percent)->isEnabled());
+    EXPECT_TRUE(s.Main().Key(K::Root)->isEnabled());
+    KeyFaceWidget* autoUnit = s.Main().Key(K::AutoUnit);
+    EXPECT_EQ(autoUnit->Caption(), QStringLiteral("Auto>Unit"));
+    EXPECT_FALSE(autoUnit->isEnabled());
+    EXPECT_EQ(autoUnit->CaptionColor(), QColor(0xC0, 0xC0, 0xC0));
+}
+
+TEST(StartupTest, StoredOpenHistoryWindowOpensBesideTheMainWindow) {
+    struct Case {
+        const char* ini;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"[INIT_XY]\nX=1500\nY=750\n[INIT_MODE]\nHIS=1\n", true},
+        {"[INIT_XY]\nX=1500\nY=750\n[INIT_MODE]\nHIS=0\n", false},
+        {"[INIT_XY]\nX=1500\nY=750\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        Session s(c.ini);
+        const bool shown = s.desk.History() && s.desk.History()->isVisible();
+        EXPECT_EQ(shown, c.shown);
+        if (shown) {
+            EXPECT_EQ(s.desk.History()->pos(), QPoint(100 + 3500 / 15, 50));
+            EXPECT_EQ(s.desk.History()->List()->count(), 0);
+            EXPECT_TRUE(s.Main().isActiveWindow());
+            EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
+        }
+    }
+}
+
+TEST(ShutdownTest, OffWritesTheFourSettingsInOrderAndClosesEveryWindow) {
+    Session s("[INIT_XY]\nX=1500\nY=750\n");
+    s.Click(K::HmsSec);  // seconds mode
+    s.ClickFunction(FunctionKey::His);
+    s.ClickFunction(FunctionKey::About);
+    s.answerYes = true;
+    s.ClickFunction(FunctionKey::Off);
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].text, QStringLiteral("終了します．よろしいですか?"));
+    EXPECT_EQ(s.settings.writes, (std::vector<std::string>{"X=1500", "Y=750", "HMS=1", "HIS=1"}));
+    EXPECT_TRUE(s.desk.Ended());
+    EXPECT_EQ(s.desk.History(), nullptr);
+    EXPECT_EQ(s.desk.About(), nullptr);
+    EXPECT_FALSE(s.Main().isVisible());
+}
+
+TEST(ShutdownTest, OffAnsweredNoChangesNothing) {
+    Session s;
+    s.Click({K::Digit4, K::Plus});
+    s.ClickFunction(FunctionKey::Off);
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_TRUE(s.boxes[0].yesNo);
+    EXPECT_FALSE(s.desk.Ended());
+    EXPECT_TRUE(s.settings.writes.empty());
+    EXPECT_FALSE(s.IniExists());
+    EXPECT_EQ(s.Main().Enzansi()->text(), QStringLiteral("＋"));
+    EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
+}
+
+TEST(ShutdownTest, SystemCloseWritesTheSettingsWithoutAsking) {
+    Session s("[INIT_MODE]\nHMS=2\n");
+    s.Main().close();
+    EXPECT_TRUE(s.boxes.empty());
+    EXPECT_TRUE(s.desk.Ended());
+    EXPECT_EQ(s.settings.writes, (std::vector<std::string>{"X=0", "Y=0", "HMS=2", "HIS=0"}));
+}
+
+TEST(ShutdownTest, LinesThatAreNotOursStayByteForByte) {
+    const std::string ini =
+        "; kept as it is\r\n"
+        "[Other]\r\n"
+        "X=12\r\n"
+        "[INIT_XY]\r\n"
+        "X=1500\r\n"
+        "Colour=red\r\n"
+        "Y=750\r\n"
+        "\r\n"
+        "[INIT_MODE]\r\n"
+        "HMS=0\r\n"
+        "Extra = yes\r\n";
+    Session s(ini);
+    s.answerYes = true;
+    s.Click(K::AutoUnit);  // H:M:S-Unit
+    s.ClickFunction(FunctionKey::Off);
+    EXPECT_EQ(s.IniText(),
+              "; kept as it is\r\n"
+              "[Other]\r\n"
+              "X=12\r\n"
+              "[INIT_XY]\r\n"
+              "X=1500\r\n"
+              "Colour=red\r\n"
+              "Y=750\r\n"
+              "\r\n"
+              "[INIT_MODE]\r\n"
+              "HMS=2\r\n"
+              "Extra = yes\r\n"
+              "HIS=0\r\n");
+}
+
+TEST(ShutdownTest, NextStartRestoresWhatTheLastRunStored) {
+    QTemporaryDir dir;
+    const std::filesystem::path ini = std::filesystem::path(dir.path().toStdString()) / "zandrel32.INI";
+    std::ofstream(ini) << "[INIT_XY]\nX=1500\nY=750\n";
+    {
+        App();
+        ProfileSettings settings(ini);
+        Desktop desk(Build32(), settings);
+        desk.answerBox = [](const Text&, bool) { return true; };
+        desk.Start();
+        desk.FunctionClicked(FunctionKey::His);
+        desk.FunctionClicked(FunctionKey::Off);
+    }
+    ProfileSettings settings(ini);
+    Desktop desk(Build32(), settings);
+    desk.Start();
+    EXPECT_EQ(desk.Main().pos(), QPoint(100, 50));
+    ASSERT_NE(desk.History(), nullptr);
+    EXPECT_TRUE(desk.History()->isVisible());
+}
+
+}  // namespace
+}  // namespace zandrel::gui::testing

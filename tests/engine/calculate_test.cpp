@@ -1,0 +1,139 @@
+// The two-operand evaluation in seconds, with its result text per mode,
+// the sign of the result and the two failures.
+#include "fixtures/engine_fixture.h"
+
+namespace zandrel::test {
+namespace {
+
+constexpr std::int16_t kUnchanged = 7;  // what ResultSign held before
+
+struct Case {
+    Mode mode;
+    std::int16_t op;
+    const char16_t* text0;
+    const char16_t* text1;
+    std::int16_t sign0, sign1;
+    const char16_t* result;
+    std::int16_t resultSign;
+    const char16_t* message;  // nullptr for none
+};
+
+void Evaluate(const Case& c) {
+    Engine e{c.mode};
+    e.c.s.ResultSign = kUnchanged;
+    EXPECT_TEXT(e.c.Calculate(c.op, c.text0, c.text1, c.sign0, c.sign1), c.result);
+    EXPECT_EQ(e.c.s.ResultSign, c.resultSign);
+    if (c.message)
+        EXPECT_MESSAGES(e, c.message);
+    else
+        EXPECT_MESSAGES(e);
+}
+
+TEST(Calculate, HmsOperandsAreDurationsInSeconds) {
+    const Case cases[] = {
+        {kAuto, 1, u"     1300.00", u"     4500.00", 1, 1, u"      5800.00", 1, nullptr},
+        {kAuto, 2, u"     1300.00", u"     4500.00", 1, 1, u"      3200.00", -1, nullptr},
+        {kAuto, 3, u"      100.00", u"        2.00", 1, 1, u"       200.00", 1, nullptr},
+        {kAuto, 4, u"      100.00", u"       30.00", 1, 1, u"        2.00", 1, nullptr},
+        {kUnit, 1, u"    10000.00", u"      3000.00", -1, -1, u"13000.00", -1, nullptr},
+        {kAuto, 1, u"999995958.00", u"        1.00", 1, 1, u"999995959.00", 1, nullptr},
+        {kAuto, 4, u"        0.01", u"     1000.00", 1, 1, u"        0.00", 1, nullptr},
+        {kAuto, 3, u"      100.00", u"        0.01", -1, 1, u"        0.60", -1, nullptr},
+        {kAuto, 4, u"      100.00", u"        0.00", 1, 1, u"        0.00", 1, u"ゼロによる割り算が実行されました"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.text0) + " op " + std::to_string(c.op) + " " + Shown(c.text1));
+        Evaluate(c);
+    }
+}
+
+TEST(Calculate, SecondsResultsAreCutNotRounded) {
+    const Case cases[] = {
+        {kSeconds, 1, u"90", u"30", 1, 1, u" 120", 1, nullptr},
+        {kSeconds, 2, u"5", u"8", 1, 1, u" 3", -1, nullptr},
+        {kSeconds, 2, u"5", u"8", -1, 1, u" 13", -1, nullptr},
+        {kSeconds, 4, u"1", u"3", 1, 1, u" .333333333333", 1, nullptr},
+        {kSeconds, 4, u"100", u"7", 1, 1, u" 14.2857142857", 1, nullptr},
+        {kSeconds, 4, u"10", u"0", 1, 1, u" 0", 1, u"ゼロによる割り算が実行されました"},
+        {kSeconds, 1, u"99999999999998", u"1", 1, 1, u" 99999999999999", 1, nullptr},
+        {kSeconds, 3, u"10000000", u"100000000", 1, 1, u" 1E+15", 1, nullptr},
+        {kSeconds, 1, u" 1E+15", u" 1E+15", 1, 1, u" 2E+15", 1, nullptr},
+        // Fourteen whole digits and a fraction keep all fourteen digits.
+        {kSeconds, 1, u"12345678901234", u".5", 1, 1, u" 12345678901234", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.text0) + " op " + std::to_string(c.op) + " " + Shown(c.text1));
+        Evaluate(c);
+    }
+}
+
+TEST(Calculate, TinySecondsResultsKeepAShortMantissaOrBecomeZero) {
+    const Case cases[] = {
+        {kSeconds, 4, u"1", u"3000000", 1, 1, u" 3.333333E-07", 1, nullptr},
+        {kSeconds, 4, u"1", u"300000", 1, 1, u" 3.3333333E-06", 1, nullptr},
+        {kSeconds, 4, u"1", u"300000", 1, -1, u" 3.3333333E-06", -1, nullptr},  // the minus sign takes a place
+        {kSeconds, 4, u"1", u"30000", 1, 1, u" 3.33333333E-05", 1, nullptr},
+        {kSeconds, 3, u".000001", u".0000003333333", 1, 1, u" 3E-13", 1, nullptr},
+        {kSeconds, 3, u".0000001", u".0000003333333", 1, 1, u" 3E-14", 1, nullptr},
+        {kSeconds, 4, u".00003", u"2", 1, 1, u" 1.5E-05", 1, nullptr},
+        {kSeconds, 2, u"0", u".00003", 1, 1, u" 3E-05", -1, nullptr},
+        {kSeconds, 3, u".0000001", u".0000001", 1, 1, u" 1E-14", 1, nullptr},
+        {kSeconds, 3, u".0000000000001", u".01", 1, 1, u" 0", 1, nullptr},
+        {kSeconds, 3, u".00000001", u".00000001", 1, 1, u" 0", 1, nullptr},
+        {kSeconds, 3, u".0000000001", u".0000000001", 1, 1, u" 0", 1, nullptr},
+        {kSeconds, 3, u".0000000001", u".0000000001", -1, 1, u" 0", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.text0) + " op " + std::to_string(c.op) + " " + Shown(c.text1));
+        Evaluate(c);
+    }
+}
+
+TEST(Calculate, OverflowLeavesResultSignAsItWas) {
+    const Case cases[] = {
+        {kSeconds, 1, u"99999999999999", u"1", 1, 1, u"", kUnchanged, u"桁あふれです"},
+        {kSeconds, 3, u"99999999999999", u"10", 1, 1, u"", kUnchanged, u"桁あふれです"},
+        {kSeconds, 3, u"12345678901234", u"100000", 1, 1, u"", kUnchanged, u"桁あふれです"},
+        {kSeconds, 3, u" 1E+300", u" 1E+300", 1, 1, u"", kUnchanged, u"桁あふれです"},
+        {kAuto, 1, u"999995959.00", u"        0.01", 1, 1, u"", kUnchanged, u"桁あふれです"},
+        {kUnit, 3, u"999995959.00", u"        2.00", 1, 1, u"", kUnchanged, u"桁あふれです"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.text0) + " op " + std::to_string(c.op) + " " + Shown(c.text1));
+        Evaluate(c);
+    }
+}
+
+TEST(Calculate, OverflowClearsTheCalculator) {
+    Engine e{kSeconds};
+    e.Keys("- 7 + 8");
+    e.RegSign(1) = -1;
+    e.c.pad.Face_Press(KeyId::Equals);
+    EXPECT_TEXT(e.c.Calculate(1, u"99999999999999", u"1", 1, 1), u"");
+    EXPECT_TEXT(e.Reg(0), ZeroText());
+    EXPECT_TEXT(e.Reg(1), Blanks(14));
+    EXPECT_EQ(e.RegSign(0), 1);
+    EXPECT_EQ(e.RegSign(1), 1);
+    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_EQ(e.c.s.PendingOp, 0);
+    EXPECT_EQ(e.c.s.DigitCount, 0);
+    EXPECT_EQ(e.c.s.SignToggled, 0);
+    EXPECT_TEXT(e.c.display.Disp, u"             0 ");
+    EXPECT_TEXT(e.c.display.Hugou, u" ");
+    EXPECT_EQ(e.c.pad[KeyId::Equals].picture, Picture::Key_Off);
+}
+
+TEST(Calculate, NegativeHmsResultBeyondMaxSecondsIsRefusedWithoutClearing) {
+    Engine e{kAuto};
+    e.Keys("1 + 2");
+    EXPECT_TEXT(e.c.Calculate(2, u"        0.00", u"999999999.99", 1, 1), u"");
+    EXPECT_EQ(e.c.s.ResultSign, -1);
+    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_TEXT(e.Reg(0), u"        1.00");
+    EXPECT_TEXT(e.Reg(1), u"        2.00");
+    EXPECT_EQ(e.c.s.CurReg, 1);
+    EXPECT_EQ(e.c.s.PendingOp, 1);
+}
+
+}  // namespace
+}  // namespace zandrel::test

@@ -1,0 +1,109 @@
+// Conversions between H:M:S texts and seconds texts.
+#include "fixtures/engine_fixture.h"
+
+namespace zandrel::test {
+namespace {
+
+TEST(HmsToSec, ReadsTheLastTwelveCharactersAsHoursMinutesSeconds) {
+    Engine e;
+    struct Case {
+        Text hms;
+        const char16_t* seconds;
+    };
+    const Case cases[] = {
+        {u"     1300.00", u" 780"},
+        {u"    10203.45", u" 3723.45"},
+        {u"        0.50", u" .5"},
+        {u"      5959.60", u" 3599.6"},   // 13 characters: the first is outside
+        {u"       105.50", u" 65.5"},
+        {u"      1300.00", u" 780"},
+        {u"999995959.00", u" 359999999"},
+        {u"999999999.99", u" 360002439.99"},  // fields above 59 at face value
+        {u"     9999.99", u" 6039.99"},
+        {ZeroText(), u" 0"},
+        {u"", u" 0"},
+        {u"     5800.  ", u" 3480"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.hms));
+        EXPECT_TEXT(e.c.Hms_To_Sec(c.hms), c.seconds);
+    }
+    EXPECT_MESSAGES(e);
+}
+
+TEST(SecToHms, BuildsHoursMinutesAndSecondsRoundedUpToHundredths) {
+    Engine e;
+    struct Case {
+        const char16_t* seconds;
+        const char16_t* hms;
+    };
+    const Case cases[] = {
+        {u" 0", u"        0.00"},
+        {u" 5.5", u"        5.50"},
+        {u" .3", u"        0.30"},
+        {u" 59.6", u"        59.60"},
+        {u" 60", u"       100.00"},
+        {u" 65.5", u"       105.50"},
+        {u" 780", u"      1300.00"},
+        {u" 3599.6", u"      5959.60"},
+        {u" 3600", u"10000.00"},
+        {u" 3605", u"10005.00"},
+        {u" 3612", u"10012.00"},
+        {u" 3600.01", u"10000.01"},
+        {u" 3723.45", u"10203.45"},
+        {u" 7384.5", u"20304.50"},
+        {u" 36000", u"100000.00"},
+        {u" 359999999", u"999995959.00"},
+        {u" 8.57142857142857", u"        8.57"},
+        {u" 12.345", u"        12.35"},
+        {u" 1.005", u"        1.01"},
+        {u" 9.996", u"        10.00"},
+        // No carry into the minutes.
+        {u" 59.996", u"        60.00"},
+        {u" 119.996", u"       160.00"},
+        {u" 3659.999", u"10060.00"},
+        // A remainder below 0.0001 counts as none.
+        {u" 60.00001", u"       100.00"},
+        {u" 3600.00005", u"10000.00"},
+        {u" .00005", u"        0.00"},
+        // A negative value is converted by its magnitude.
+        {u"-65.5", u"       105.50"},
+        {u"-3600", u"10000.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.seconds));
+        Text argument = c.seconds;
+        EXPECT_TEXT(e.c.Sec_To_Hms(argument), c.hms);
+        EXPECT_TEXT(argument, c.hms) << "the argument takes the result";
+    }
+    EXPECT_MESSAGES(e);
+}
+
+TEST(SecToHms, ResultReadsBackAsTheSameSeconds) {
+    Engine e;
+    for (const char16_t* seconds : {u" 59.6", u" 3599.6", u" 3723.45", u" 7384.5", u" 359999999"}) {
+        SCOPED_TRACE(Shown(seconds));
+        Text argument = seconds;
+        EXPECT_TEXT(e.c.Hms_To_Sec(e.c.Sec_To_Hms(argument)), seconds);
+    }
+}
+
+TEST(SecToHms, RefusesMoreThanMaxSecondsAndKeepsTheArgument) {
+    Engine e;
+    e.c.pad.Face_Press(KeyId::Plus);
+    for (const char16_t* seconds : {u" 359999999.5", u" 360000000", u" 1E+15"}) {
+        SCOPED_TRACE(Shown(seconds));
+        e.ports.messages.clear();
+        Text argument = seconds;
+        EXPECT_TEXT(e.c.Sec_To_Hms(argument), u"");
+        EXPECT_TEXT(argument, seconds);
+        EXPECT_MESSAGES(e, kOverflow);
+    }
+    // The message box took the release: every face shows released again,
+    // while PressedKey waits for the next release.
+    EXPECT_EQ(e.c.pad[KeyId::Plus].picture, Picture::Key_Off);
+    EXPECT_EQ(e.c.pad.PressedKey, 25);
+}
+
+}  // namespace
+}  // namespace zandrel::test

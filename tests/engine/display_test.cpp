@@ -1,0 +1,199 @@
+// The display labels, the idle timer, the clock and the clipboard text.
+#include "fixtures/engine_fixture.h"
+
+namespace zandrel::test {
+namespace {
+
+TEST(Display, ShowsTheCurrentRegisterInTheFormOfTheMode) {
+    struct Case {
+        Mode mode;
+        const char* keys;
+        int reg;
+        Text regText;
+        const char16_t* disp;
+        const char16_t* modeName;
+        const char16_t* op;
+    };
+    const Case cases[] = {
+        {kAuto, "", 0, u"           0", u"     °  ’    0”", u"H:M:S-Auto", u" "},
+        {kAuto, "AC", 0, u"        0.00", u"     °  ’ 0.00”", u"H:M:S-Auto", u" "},
+        {kAuto, "1 2 3 4 5", 0, u"    12345.00", u"    1°23’45.00”", u"H:M:S-Auto", u" "},
+        {kAuto, "1 3 0 0 + 4 5 0 0 =", 0, u"     5800.00", u"     °58’00.00”", u"H:M:S-Auto", u"＝"},
+        {kAuto, "1 3 0 0 +", 0, u"     1300.00", u"     °13’00.00”", u"H:M:S-Auto", u"＋"},
+        {kSeconds, "", 0, ZeroText(), u"             0 ", u"", u" "},
+        {kSeconds, "AC", 0, u" 0", u"             0 ", u"", u" "},
+        {kSeconds, "1 2 3 . 4 5", 0, u"123.45", u"        123.45 ", u"", u" "},
+        {kSeconds, "1 2 3 / 4", 1, u"4", u"             4 ", u"", u"÷"},
+        {kUnit, "9 0", 2, u"90", u"            90 ", u"H:M:S-Unit", u" "},
+        {kUnit, "AC", 0, u"        0.00", u"     °  ’ 0.00”", u"H:M:S-Unit", u" "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + ": " + c.keys);
+        Engine e{c.mode};
+        e.Keys(c.keys);
+        EXPECT_TEXT(e.Reg(c.reg), c.regText);
+        EXPECT_TEXT(e.c.display.Disp, c.disp);
+        EXPECT_TEXT(e.c.display.MODE, c.modeName);
+        EXPECT_TEXT(e.c.display.ENZANSI, c.op);
+        EXPECT_TEXT(e.c.display.Hugou, u" ");
+        EXPECT_EQ(e.c.display.Disp.size(), 15u);
+    }
+}
+
+TEST(Display, ShowsTheSignApartFromTheValue) {
+    Engine e{kAuto};
+    e.Keys("- 5");
+    EXPECT_TEXT(e.c.display.Hugou, u"-");
+    EXPECT_TEXT(e.c.display.Disp, u"     °  ’ 5.00”");
+    e.Keys("+");
+    EXPECT_TEXT(e.c.display.Hugou, u"-");
+    e.Keys("3");
+    EXPECT_TEXT(e.c.display.Hugou, u" ") << "register 1 is shown now";
+}
+
+TEST(Display, ALongSecondsTextShowsItsLastFourteenCharacters) {
+    Engine e{kSeconds};
+    e.Reg(0) = u" 1234567890123456";
+    e.c.DispTm();
+    EXPECT_TEXT(e.c.display.Disp, u"34567890123456 ");
+    EXPECT_TEXT(e.Reg(0), u" 1234567890123456") << "a seconds register is not rewritten";
+}
+
+TEST(Display, AnEnteredDigitMakesTheAutoUnitKeyUnavailable) {
+    for (Mode mode : {kAuto, kUnit}) {
+        SCOPED_TRACE(mode);
+        Engine e{mode};
+        ASSERT_EQ(Availability(e.c.pad, KeyId::AutoUnit), "available");
+        e.Keys("5");
+        EXPECT_EQ(Availability(e.c.pad, KeyId::AutoUnit), "unavailable");
+    }
+}
+
+TEST(Display, RenderingRearmsTheIdleTimer) {
+    Engine e;
+    int restarts = e.c.display.Timer1.restarts;
+    e.Keys("5");
+    EXPECT_EQ(e.c.display.Timer1.interval, 65535);
+    EXPECT_TRUE(e.c.display.Timer1.enabled);
+    EXPECT_GT(e.c.display.Timer1.restarts, restarts);
+
+    // An ignored leading 0 renders nothing.
+    e.Keys("+");
+    restarts = e.c.display.Timer1.restarts;
+    const Text disp = e.c.display.Disp;
+    e.Keys("0");
+    EXPECT_EQ(e.c.display.Timer1.restarts, restarts);
+    EXPECT_TEXT(e.c.display.Disp, disp);
+}
+
+TEST(Clock, TickShowsTheDateAndTime) {
+    Engine e;
+    e.ports.now = DateTime{1997, 5, 28, 14, 3, 9};
+    e.Keys("- 5 +");
+    e.c.Timer1_Tick();
+    EXPECT_TEXT(e.c.display.Disp, u"05-28-1997 14:03:09 ");
+    EXPECT_TEXT(e.c.display.MODE, u"NOW");
+    EXPECT_TEXT(e.c.display.ENZANSI, u"");
+    EXPECT_TEXT(e.c.display.Hugou, u"");
+    EXPECT_EQ(e.c.display.Timer1.interval, 250);
+    EXPECT_TRUE(e.c.display.Timer1.enabled);
+    EXPECT_EQ(e.c.s.PendingOp, 1);
+    EXPECT_EQ(e.RegSign(0), -1);
+}
+
+TEST(Clock, ClockTextIsMonthDayYearAndTwentyFourHourTime) {
+    struct Case {
+        DateTime now;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {{1997, 5, 28, 14, 3, 9}, u"05-28-1997 14:03:09 "},
+        {{2024, 12, 1, 0, 0, 0}, u"12-01-2024 00:00:00 "},
+        {{2000, 1, 31, 23, 59, 58}, u"01-31-2000 23:59:58 "},
+    };
+    for (const Case& c : cases) EXPECT_TEXT(Calculator::ClockText(c.now), c.text);
+}
+
+TEST(Clock, TimeKeyTwiceBringsTheCalculatorBack) {
+    Engine e;
+    e.Keys("- 5 * 3 =");
+    const Text disp = e.c.display.Disp, mode = e.c.display.MODE;
+    e.c.NowTime_Click();
+    EXPECT_TEXT(e.c.display.MODE, u"NOW");
+    EXPECT_EQ(e.c.display.Timer1.interval, 250);
+    e.c.NowTime_Click();
+    EXPECT_TEXT(e.c.display.Disp, disp);
+    EXPECT_TEXT(e.c.display.MODE, mode);
+    EXPECT_TEXT(e.c.display.ENZANSI, u"＝");
+    EXPECT_TEXT(e.c.display.Hugou, u"-");
+    EXPECT_EQ(e.c.display.Timer1.interval, 65535);
+}
+
+TEST(Clock, TimeKeySwitchesOffAClockThatTheIdleWaitStarted) {
+    Engine e;
+    e.Keys("7");
+    e.c.Timer1_Tick();
+    e.c.NowTime_Click();
+    EXPECT_TEXT(e.c.display.Disp, u"     °  ’ 7.00”");
+    EXPECT_TEXT(e.c.display.MODE, u"H:M:S-Auto");
+    EXPECT_EQ(e.c.display.Timer1.interval, 65535);
+    EXPECT_TRUE(e.c.display.Timer1.enabled);
+}
+
+TEST(Clock, AKeyThatRendersStopsTheClockButAnIgnoredZeroDoesNot) {
+    Engine e;
+    e.c.Timer1_Tick();
+    e.Keys("0");
+    EXPECT_TEXT(e.c.display.MODE, u"NOW");
+    e.Keys("5");
+    EXPECT_TEXT(e.c.display.Disp, u"     °  ’ 5.00”");
+    EXPECT_TEXT(e.c.display.MODE, u"H:M:S-Auto");
+    EXPECT_EQ(e.c.display.Timer1.interval, 65535);
+}
+
+TEST(Clipboard, CopiesTheValueOfTheChosenRegister) {
+    struct Case {
+        Mode mode;
+        const char* keys;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {kSeconds, "1 2 3 + 4 5 6 =", u"579"},
+        {kSeconds, "1 2 3 + 4 5", u"45"},
+        {kSeconds, "1 2 3 +", u"123"},
+        {kSeconds, "1 + 2 +", u"3"},
+        {kSeconds, "5 - 5 =", u"0"},
+        {kSeconds, "", u"0"},
+        {kSeconds, "5 4 4 5 . 5", u"5445.5"},
+        {kSeconds, ". 2 5", u".25"},
+        {kSeconds, ". 0 0 0 0 1", u"1E-05"},
+        {kSeconds, "1 / 3 =", u".333333333333"},
+        {kSeconds, "5 - 8 =", u"-3"},
+        {kSeconds, "- 5", u"-5"},
+        {kSeconds, "-", u"0"},
+        {kAuto, "2 0 3 . 5", u"203.5"},
+        {kAuto, "1 3 0 0 + 4 5 0 0 =", u"5800"},
+        {kUnit, "1 H + 4 5", u"10000"},  // the unit entry is never copied
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{c.mode};
+        e.Keys(c.keys);
+        EXPECT_TEXT(e.c.ClipboardText(), c.text);
+        e.c.CLIP_COPY_Click();
+        EXPECT_TEXT(e.ports.clipboard, c.text);
+    }
+}
+
+TEST(Clipboard, CopyingWhileTheClockShowsCopiesTheValueAndKeepsTheClock) {
+    Engine e{kSeconds};
+    e.Keys("4 2");
+    e.c.Timer1_Tick();
+    e.c.CLIP_COPY_Click();
+    EXPECT_TEXT(e.ports.clipboard, u"42");
+    EXPECT_TEXT(e.c.display.MODE, u"NOW");
+    EXPECT_EQ(e.c.display.Timer1.interval, 250);
+}
+
+}  // namespace
+}  // namespace zandrel::test

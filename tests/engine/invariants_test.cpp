@@ -1,0 +1,86 @@
+// Long runs of pseudo-random user actions from every way the program can
+// start; after startup and after every action the rules of tests/invariants.h
+// must hold.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "fixtures/invariants.h"
+
+namespace zandrel::check {
+namespace {
+
+struct StartCase {
+    const char* name;
+    std::uint8_t start;  // see Start: mode in bits 0-1, quit answer bit 2, HIS bit 3, position bits 4-5
+};
+
+std::string Describe(const std::vector<std::string>& v) {
+    std::ostringstream out;
+    for (const auto& s : v) out << "\n  " << s;
+    return out.str();
+}
+
+class InvariantsFrom : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(InvariantsFrom, HoldAfterEveryAction) {
+    constexpr int kActions = 4000;
+    const std::uint8_t start = GetParam().start;
+    Random rng(start + 1);
+    auto driver = std::make_unique<Driver>(Start(start));
+    auto broken = Violations(driver->calc);
+    ASSERT_TRUE(broken.empty()) << "after startup:" << Describe(broken);
+    for (int step = 0; step < kActions; ++step) {
+        if (driver->Ended()) driver = std::make_unique<Driver>(Start(start));
+        const int a = RandomAction(rng, /*quits=*/true);
+        driver->Act(a, static_cast<std::uint8_t>(rng.Below(256)));
+        if (driver->Ended()) continue;  // the program is gone; nothing to look at
+        broken = Violations(driver->calc);
+        ASSERT_TRUE(broken.empty()) << "step " << step << ", action " << a << ":" << Describe(broken);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startups, InvariantsFrom,
+    ::testing::Values(StartCase{"HmsAuto", 0x00}, StartCase{"Seconds", 0x01}, StartCase{"HmsUnit", 0x02},
+                      StartCase{"StoredSeven", 0x03}, StartCase{"StoredHalf", 0x83},
+                      StartCase{"HistoryOpenQuitYes", 0x0C}, StartCase{"SecondsHistoryOpen", 0x09},
+                      StartCase{"UnitMinus255", 0x16}, StartCase{"SecondsHugePosition", 0x35}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// The checker itself must notice a broken state, or the runs above prove
+// nothing.
+TEST(InvariantsChecker, NoticesBrokenStates) {
+    struct Case {
+        const char* what;
+        void (*breakIt)(Calculator&);
+    };
+    const Case cases[] = {
+        {"mode out of range", [](Calculator& c) { c.s.HmsMode = 3; }},
+        {"pending 6 left behind", [](Calculator& c) { c.s.PendingOp = 6; }},
+        {"short display", [](Calculator& c) { c.display.Disp = u"0"; }},
+        {"infinity in a register", [](Calculator& c) { c.s.Reg[0] = u" Inf"; }},
+        {"minus sign in a register text", [](Calculator& c) { c.s.Reg[1] = u"-5"; }},
+        {"a digit key disabled", [](Calculator& c) { c.pad[KeyId::Digit7].enabled = false; }},
+        {"a tape line out of step with its entry",
+         [](Calculator& c) {
+             c.Eq_Down();
+             c.tape.HisData[0] += u"5";
+         }},
+        {"a 42nd line", [](Calculator& c) {
+             for (int i = 0; i < 14; ++i) c.Eq_Down(), c.key_down(1);
+             c.tape.lines.push_back(c.tape.lines.back());
+             c.tape.HisCount = 42;
+         }},
+    };
+    for (const Case& k : cases) {
+        Driver d{Start(0)};
+        ASSERT_TRUE(Violations(d.calc).empty()) << k.what;
+        k.breakIt(d.calc);
+        EXPECT_FALSE(Violations(d.calc).empty()) << k.what;
+    }
+}
+
+}  // namespace
+}  // namespace zandrel::check

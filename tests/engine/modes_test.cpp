@@ -1,0 +1,322 @@
+// The two mode keys, all-clear, and the mode restored at startup.
+#include "fixtures/engine_fixture.h"
+
+namespace zandrel::test {
+namespace {
+
+TEST(ModeKeys, SecondsAndBackConvertTheRegisters) {
+    Engine e{kAuto};
+    e.Keys("HMS 9 0 HMS");
+    EXPECT_EQ(e.c.s.HmsMode, kAuto);
+    EXPECT_TEXT(e.c.display.Disp, u"     ° 1’30.00”");
+    EXPECT_TEXT(e.Reg(0), u"      130.00");
+    e.Keys("HMS");
+    EXPECT_EQ(e.c.s.HmsMode, kSeconds);
+    EXPECT_TEXT(e.Reg(0), u" 90");
+    EXPECT_TEXT(e.c.display.Disp, u"            90 ");
+}
+
+TEST(ModeKeys, ACalculationSurvivesTheSwitch) {
+    Engine e{kAuto};
+    e.Keys("AC 5 0 0 + HMS");
+    EXPECT_EQ(e.c.s.CurReg, 1);
+    EXPECT_EQ(e.c.s.PendingOp, 1);
+    EXPECT_TEXT(e.Reg(0), u" 300");
+    EXPECT_TEXT(e.c.display.Disp, u"             0 ");
+    e.Keys("3 0 =");
+    EXPECT_TEXT(e.Reg(0), u" 330");
+}
+
+TEST(ModeKeys, SecondsKeyReturnsToTheHmsModeItCameFrom) {
+    struct Case {
+        Mode start;
+        const char* keys;
+        int mode;
+        int saved;
+    };
+    const Case cases[] = {
+        {kUnit, "HMS", kSeconds, kUnit},
+        {kUnit, "HMS HMS", kUnit, kUnit},
+        {kAuto, "HMS HMS", kAuto, kAuto},
+        // AC in seconds mode makes H:M:S-Auto the mode to return to.
+        {kUnit, "HMS AC", kSeconds, kAuto},
+        {kUnit, "HMS AC HMS", kAuto, kAuto},
+        {kAuto, "UNIT", kUnit, 1},
+        {kAuto, "UNIT UNIT", kAuto, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + ": " + c.keys);
+        Engine e{c.start};
+        e.Keys(c.keys);
+        EXPECT_EQ(e.c.s.HmsMode, c.mode);
+        EXPECT_EQ(e.c.s.HmsModeSaved, c.saved);
+    }
+}
+
+TEST(ModeKeys, OverflowBackToHmsLeavesTheRegisterBlank) {
+    Engine e{kSeconds};
+    e.Keys("3 6 0 0 0 0 0 0 0 + 3 6 0 0 0 0 0 0 0 HMS");
+    EXPECT_MESSAGES(e, kOverflow, kOverflow);
+    EXPECT_EQ(e.c.s.HmsMode, kAuto);
+    EXPECT_TEXT(e.Reg(0), u"");
+    EXPECT_TEXT(e.Reg(1), Blanks(12));
+    EXPECT_TEXT(e.c.display.Disp, u"     °  ’     ”");
+}
+
+// Availability and captions of the mode-dependent keys.
+struct KeySet {
+    const char* point;
+    const char* units;
+    const char* percentRoot;
+    const char* autoUnit;
+    const char16_t* autoUnitCaption;  // nullptr: not looked at
+    const char16_t* hmsCaption;
+};
+
+void ExpectKeySet(const Engine& e, const KeySet& k) {
+    const KeypadModel& pad = e.c.pad;
+    for (int d = 0; d < 10; ++d) EXPECT_EQ(Availability(pad, DigitKey(d)), "available") << d;
+    for (KeyId key : {KeyId::CE, KeyId::AC, KeyId::Plus, KeyId::Minus, KeyId::Times, KeyId::Divide,
+                      KeyId::Equals, KeyId::HmsSec})
+        EXPECT_EQ(Availability(pad, key), "available") << static_cast<int>(key);
+    EXPECT_EQ(Availability(pad, KeyId::Point), k.point);
+    for (int u = 0; u < 3; ++u) EXPECT_EQ(Availability(pad, UnitKey(u)), k.units) << "unit " << u;
+    EXPECT_EQ(Availability(pad, KeyId::Percent), k.percentRoot);
+    EXPECT_EQ(Availability(pad, KeyId::Root), k.percentRoot);
+    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), k.autoUnit);
+    if (k.autoUnitCaption) EXPECT_TEXT(pad[KeyId::AutoUnit].caption, k.autoUnitCaption);
+    EXPECT_TEXT(pad[KeyId::HmsSec].caption, k.hmsCaption);
+}
+
+const KeySet kAutoKeys{"available", "unavailable", "unavailable", "available", u"Auto>Unit", u"HMS>S"};
+const KeySet kSecondsKeys{"available", "unavailable", "available", "unavailable", nullptr, u"S>HMS"};
+const KeySet kUnitKeys{"unavailable", "available", "unavailable", "available", u"Unit>Auto", u"HMS>S"};
+
+TEST(ModeKeys, EachModeHasItsKeySetAfterStartupAndAfterAllClear) {
+    struct Case {
+        Mode mode;
+        const KeySet* keys;
+        const char* calculation;
+    };
+    const Case cases[] = {
+        {kAuto, &kAutoKeys, "5 + 7"},
+        {kSeconds, &kSecondsKeys, "5 + 7"},
+        {kUnit, &kUnitKeys, "5 S + 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Engine e{c.mode};
+        {
+            SCOPED_TRACE("after startup");
+            ExpectKeySet(e, *c.keys);
+        }
+        e.Keys(c.calculation);
+        e.Keys("AC");
+        {
+            SCOPED_TRACE("after AC");
+            ExpectKeySet(e, *c.keys);
+        }
+    }
+}
+
+TEST(ModeKeys, SwitchingRestoresTheKeySetOfTheNewMode) {
+    struct Case {
+        Mode start;
+        const char* keys;
+        const KeySet* keySet;
+    };
+    const Case cases[] = {
+        {kAuto, "UNIT", &kUnitKeys},
+        {kUnit, "UNIT", &kAutoKeys},
+        {kAuto, "HMS", &kSecondsKeys},
+        {kUnit, "HMS", &kSecondsKeys},
+        {kUnit, "HMS HMS", &kUnitKeys},
+        {kSeconds, "HMS", &kAutoKeys},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + ": " + c.keys);
+        Engine e{c.start};
+        e.Keys(c.keys);
+        ExpectKeySet(e, *c.keySet);
+    }
+}
+
+TEST(ModeKeys, InSecondsModeTheAutoUnitKeyKeepsTheCaptionOfTheModeLeft) {
+    struct Case {
+        Mode start;
+        const char16_t* caption;
+    };
+    for (const Case& c : {Case{kAuto, u"Auto>Unit"}, Case{kUnit, u"Unit>Auto"}}) {
+        SCOPED_TRACE(c.start);
+        Engine e{c.start};
+        e.Keys("HMS");
+        EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, c.caption);
+        EXPECT_EQ(Availability(e.c.pad, KeyId::AutoUnit), "unavailable");
+        e.Keys("4 2");
+        EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, c.caption);
+    }
+}
+
+TEST(ModeKeys, AnOpenEntryKeepsTheAutoUnitKeyOffAfterTheSwitch) {
+    Engine e{kAuto};
+    e.Keys("5 HMS HMS");
+    EXPECT_EQ(e.c.s.DigitCount, 1);
+    EXPECT_EQ(Availability(e.c.pad, KeyId::AutoUnit), "unavailable");
+}
+
+TEST(ModeKeys, AutoUnitCaptionOfASecondsStart) {
+    Engine e{kSeconds};
+    EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, u"Auto>Unit");
+    // Until the first switch to an H:M:S mode every rendering copies the
+    // button's own caption from the window definition.
+    e.Keys("5");
+    EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, u"Auto→Unit");
+    e.Keys("HMS HMS");
+    EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, u"Auto>Unit");
+}
+
+TEST(AllClear, MarksTheTapeOnlyWhenSomethingWasPending) {
+    struct Case {
+        const char* keys;
+        std::size_t separators;
+    };
+    const Case cases[] = {
+        {"5 AC", 0},
+        {"5 + AC", 1},
+        {"5 + 3 AC", 1},
+        {"5 + 3 = AC", 2},
+        {"5 + 3 = AC AC", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{kAuto};
+        e.Keys(c.keys);
+        std::size_t separators = 0;
+        for (const Text& line : e.c.tape.lines) separators += line == SeparatorLine();
+        EXPECT_EQ(separators, c.separators);
+        if (!e.c.tape.lines.empty()) EXPECT_TEXT(e.c.tape.lines.back(), SeparatorLine());
+    }
+}
+
+TEST(AllClear, ClearsEverythingButTheModeTheTapeAndTheUnitRegister) {
+    struct Case {
+        Mode mode;
+        const char* keys;
+        const char16_t* reg0;
+    };
+    const Case cases[] = {
+        {kAuto, "- 5 + 3 * .", u"        0.00"},
+        {kSeconds, "- 5 + 3 * .", u" 0"},
+        {kUnit, "- 5 H + 3 M", u"        0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{c.mode};
+        e.Keys(c.keys);
+        e.c.s.ResultSign = -1;
+        e.Keys("AC");
+        EXPECT_EQ(e.c.s.HmsMode, c.mode);
+        EXPECT_TEXT(e.Reg(0), c.reg0);
+        EXPECT_TEXT(e.Reg(1), c.reg0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.RegSign(i), 1) << i;
+        EXPECT_EQ(e.c.s.CurReg, 0);
+        EXPECT_EQ(e.c.s.PendingOp, 0);
+        EXPECT_EQ(e.c.s.DigitCount, 0);
+        EXPECT_EQ(e.c.s.DotStage, 0);
+        EXPECT_EQ(e.c.s.SignToggled, 0);
+        EXPECT_EQ(e.c.s.UnitSavedReg, 0);
+        EXPECT_EQ(e.c.s.ResultSign, -1);
+        EXPECT_TEXT(e.c.display.Hugou, u" ");
+        EXPECT_TEXT(e.c.display.ENZANSI, u" ");
+        EXPECT_FALSE(e.c.tape.lines.empty());
+    }
+}
+
+TEST(AllClear, DuringAUnitEntryBringsTheKeysBack) {
+    Engine e{kUnit};
+    e.Keys("AC 4");
+    ASSERT_EQ(Availability(e.c.pad, KeyId::Equals), "unavailable");
+    e.Keys("AC");
+    ExpectKeySet(e, kUnitKeys);
+    EXPECT_TEXT(e.Reg(0), u"        0.00");
+    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_MESSAGES(e);
+}
+
+TEST(AllClear, InUnitModeFinishesTheEntryAsMinutesFirst) {
+    Engine e{kUnit};
+    e.Keys("AC 9 9 9 9 9 9 9 AC");
+    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_TEXT(e.Reg(0), u"        0.00");
+    EXPECT_EQ(e.c.s.CurReg, 0);
+    ExpectKeySet(e, kUnitKeys);
+
+    Engine f{kUnit};
+    f.Keys("AC 5 H AC");
+    EXPECT_TEXT(f.Reg(2), Blanks(14)) << "AC leaves the unit register alone";
+}
+
+TEST(Startup, RestoresTheStoredMode) {
+    struct Case {
+        const char16_t* stored;
+        int mode;
+        int saved;  // -1: not looked at
+        const char16_t* modeName;
+    };
+    const Case cases[] = {
+        {u"-", kAuto, 1, u"H:M:S-Auto"},  // no settings file
+        {u"0", kAuto, 1, u"H:M:S-Auto"},
+        {u"1", kSeconds, 0, u""},
+        {u"2", kUnit, 1, u"H:M:S-Unit"},
+        {u"0.5", kAuto, 1, u"H:M:S-Auto"},  // halves round to even
+        {u"1.5", kUnit, 1, u"H:M:S-Unit"},
+        {u"2.5", kUnit, 1, u"H:M:S-Unit"},
+        {u"7", kAuto, -1, u"H:M:S-Auto"},
+        {u"-1", kAuto, -1, u"H:M:S-Auto"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.stored));
+        Engine e{Text(c.stored)};
+        EXPECT_EQ(e.c.s.HmsMode, c.mode);
+        if (c.saved >= 0) EXPECT_EQ(e.c.s.HmsModeSaved, c.saved);
+        EXPECT_TEXT(e.c.display.MODE, c.modeName);
+        EXPECT_TEXT(e.Reg(0), c.mode == kSeconds ? ZeroText() : Blanks(11) + u"0");
+        EXPECT_TEXT(e.Reg(1), ZeroText());
+        EXPECT_EQ(e.c.s.CurReg, 0);
+        EXPECT_EQ(e.c.s.PendingOp, 0);
+        EXPECT_EQ(e.c.tape.HisCount, 0);
+        EXPECT_MESSAGES(e);
+    }
+}
+
+TEST(Startup, ShowsTheBuildTitleAndRendersTheFirstDisplay) {
+    struct Case {
+        BuildTexts build;
+        const char16_t* title;
+    };
+    for (const Case& c : {Case{Build32(), u"Zandrel 32bit "}, Case{Build16(), u"Zandrel 16bit "}}) {
+        SCOPED_TRACE(Shown(c.title));
+        TestPorts ports;
+        Calculator calc(c.build, Ports{ports, ports, ports, ports, ports, ports});
+        calc.Load();
+        EXPECT_TEXT(calc.display.Title, c.title);
+        EXPECT_TEXT(calc.display.WindowCaption, c.title);
+        EXPECT_TEXT(calc.display.Hugou, u" ");
+        EXPECT_TEXT(calc.display.ENZANSI, u" ");
+        EXPECT_EQ(calc.display.Timer1.interval, 65535);
+        EXPECT_TRUE(calc.display.Timer1.enabled);
+        EXPECT_EQ(calc.life.Loading, 0);
+        EXPECT_TEXT(calc.s.Reg[4], Text(14, u'￣'));
+        EXPECT_EQ(calc.s.RegSign[4], 0);
+    }
+}
+
+TEST(Startup, AStrangeStoredModeStartsWithTheAutoKeySet) {
+    Engine e{7};
+    ExpectKeySet(e, kAutoKeys);
+    e.Keys("1 + 2 =");
+    EXPECT_TEXT(e.Reg(0), u"        3.00");
+}
+
+}  // namespace
+}  // namespace zandrel::test

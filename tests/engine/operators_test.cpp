@@ -1,0 +1,291 @@
+// Operator, equals and unit keys: chaining from left to right, the sign
+// toggle, and building H:M:S values from units.
+#include "fixtures/engine_fixture.h"
+
+namespace zandrel::test {
+namespace {
+
+TEST(Operators, ChainStrictlyFromLeftToRight) {
+    Engine e{kSeconds};
+    e.Keys("5 + 3 *");
+    EXPECT_TEXT(e.c.display.Disp, u"             8 ");
+    EXPECT_TEXT(e.c.display.ENZANSI, u"×");
+    EXPECT_EQ(e.c.s.CurReg, 1);
+    EXPECT_TEXT(e.Reg(1), u"            0");
+    e.Keys("2 =");
+    EXPECT_TEXT(e.Reg(0), u" 16");
+    EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
+                                            u"              5  ＋",
+                                            u"              3  ×",
+                                            u"              2  ＝",
+                                            u"             16   ",
+                                            SeparatorLine(),
+                                        }));
+}
+
+TEST(Operators, ASecondOperatorOnlyReplacesThePendingOne) {
+    Engine e{kSeconds};
+    e.Keys("5 + - * 2 =");
+    EXPECT_TEXT(e.Reg(0), u" 10");
+    EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
+                                            u"              5  ×",
+                                            u"              2  ＝",
+                                            u"             10   ",
+                                            SeparatorLine(),
+                                        }));
+}
+
+TEST(Operators, MinusOnAnEmptyFirstEntryTogglesTheSign) {
+    Engine e{kAuto};
+    e.Keys("-");
+    EXPECT_TEXT(e.c.display.Hugou, u"-");
+    EXPECT_EQ(e.RegSign(0), -1);
+    EXPECT_EQ(e.c.s.SignToggled, 1);
+    EXPECT_EQ(e.c.s.PendingOp, 0);
+    EXPECT_TRUE(e.c.tape.lines.empty());
+    e.Keys("-");
+    EXPECT_TEXT(e.c.display.Hugou, u" ");
+    EXPECT_EQ(e.RegSign(0), 1);
+    EXPECT_TRUE(e.c.tape.lines.empty());
+}
+
+TEST(Operators, NothingEnteredNothingPendingChangesOnlyTheFace) {
+    Engine e{kSeconds};
+    e.Keys("+");
+    EXPECT_EQ(e.c.s.PendingOp, 0);
+    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_TRUE(e.c.tape.lines.empty());
+    EXPECT_EQ(e.c.pad[KeyId::Plus].picture, Picture::Key_On);
+    EXPECT_EQ(e.c.pad.PressedKey, 25);
+}
+
+TEST(Equals, ResultsOfShortSequences) {
+    struct Case {
+        const char* keys;
+        const char16_t* result;
+        std::int16_t sign;
+        std::vector<Text> messages;
+    };
+    const Case cases[] = {
+        {"5 + =", u" 5", 1, {}},                       // register 1 is zero after startup
+        {"5 / =", u" 0", 1, {kDivisionByZero}},
+        {"9 + 1 = =", u" 10", 1, {}},
+        {"5 - 8 =", u" 3", -1, {}},
+        {"- 5 - 8 =", u" 13", -1, {}},
+        {"- 5 * - 2 =", u" 7", -1, {}},                // the second − replaced ×
+        {"7 =", u"7", 1, {}},                          // nothing pending: the number stays
+        {"- 7 =", u"7", -1, {}},
+        {"9 + 1 = + 5 =", u" 15", 1, {}},              // the result goes on as first operand
+        {"9 + 1 = 5 + 5 =", u" 10", 1, {}},            // a digit starts a new calculation
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{kSeconds};
+        e.Keys(c.keys);
+        EXPECT_TEXT(e.Reg(0), c.result);
+        EXPECT_EQ(e.RegSign(0), c.sign);
+        EXPECT_EQ(e.c.s.PendingOp, 5);
+        EXPECT_EQ(e.c.s.CurReg, 0);
+        EXPECT_TEXT(e.Reg(1), u"");
+        EXPECT_TEXT(e.c.display.ENZANSI, u"＝");
+        EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
+    }
+}
+
+TEST(Equals, WritesSecondOperandResultAndSeparator) {
+    struct Case {
+        const char* keys;
+        std::vector<Text> lines;
+    };
+    const Case cases[] = {
+        {"9 + 1 = =",
+         {u"              9  ＋", u"              1  ＝", u"             10   ", SeparatorLine()}},
+        {"5 + =",
+         {u"              5  ＋", u"              0  ＝", u"              5   ", SeparatorLine()}},
+        // After AC register 1 is zero; after an earlier = it is empty.
+        {"AC 7 = 8 =",
+         {u"              0  ＝", u"              7   ", SeparatorLine(), u"                 ＝",
+          u"              8   ", SeparatorLine()}},
+        {"9 + 1 = +",
+         {u"              9  ＋", u"              1  ＝", u"             10   ", SeparatorLine(),
+          u"             10  ＋"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{kSeconds};
+        e.Keys(c.keys);
+        EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll(c.lines));
+    }
+}
+
+TEST(Operators, OverflowWhileChainingGoesOnWithAnEmptyFirstOperand) {
+    Engine e{kSeconds};
+    e.Keys("9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 *");
+    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_TEXT(e.Reg(0), u"");
+    EXPECT_EQ(e.c.s.PendingOp, 3);
+    EXPECT_EQ(e.c.s.CurReg, 1);
+    EXPECT_TEXT(e.Reg(1), u"            0");
+    EXPECT_EQ(e.c.s.DigitCount, 0);
+
+    // The empty first operand takes the sign of the evaluation before.
+    Engine n{kSeconds};
+    n.Keys("5 - 8 = 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 +");
+    EXPECT_MESSAGES(n, kOverflow);
+    EXPECT_EQ(n.RegSign(0), -1);
+    EXPECT_TEXT(n.Reg(0), u"");
+}
+
+TEST(Operators, ARepeatedProductBeyondTheLargestDoubleIsAnOverflow) {
+    Engine e{kSeconds};
+    e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 %");  // 1E+15
+    for (int i = 0; i < 22; ++i) e.Keys("* 1 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    e.Keys("*");
+    EXPECT_TEXT(e.Reg(0), u" 1E+301");
+    EXPECT_MESSAGES(e);
+    e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 =");
+    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_TEXT(e.Reg(0), u"");
+    EXPECT_EQ(e.c.s.PendingOp, 5);
+}
+
+TEST(Equals, OverflowLeavesABlankResultLine) {
+    Engine e{kSeconds};
+    e.Keys("9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =");
+    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_TEXT(e.Reg(0), u"");
+    EXPECT_TEXT(e.c.display.Disp, u"               ");
+    EXPECT_EQ(e.c.s.PendingOp, 5);
+    EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
+                                            u" 99999999999999  ＋",
+                                            u"              1  ＝",
+                                            u"                  ",
+                                            SeparatorLine(),
+                                        }));
+}
+
+TEST(UnitKeys, BuildAValueStepByStep) {
+    Engine e{kUnit};
+    KeypadModel& pad = e.c.pad;
+    e.Keys("AC");
+    EXPECT_TEXT(e.Reg(0), u"        0.00");
+
+    e.Keys("1");
+    EXPECT_EQ(e.c.s.CurReg, 2);
+    EXPECT_EQ(e.c.s.UnitSavedReg, 0);
+    EXPECT_TEXT(e.Reg(2), u"1");
+    EXPECT_TEXT(e.c.display.Disp, u"             1 ");
+    for (KeyId k : {KeyId::Plus, KeyId::Minus, KeyId::Times, KeyId::Divide, KeyId::Equals,
+                    KeyId::HmsSec, KeyId::AutoUnit})
+        EXPECT_EQ(Availability(pad, k), "unavailable") << static_cast<int>(k);
+
+    e.Keys("H");
+    EXPECT_TEXT(e.Reg(0), u"    10000.00");
+    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_EQ(e.c.s.DigitCount, 8);
+    EXPECT_TEXT(e.Reg(2), Blanks(14));
+    EXPECT_TEXT(e.c.display.Disp, u"    1°00’00.00”");
+    for (KeyId k : {KeyId::Plus, KeyId::Minus, KeyId::Times, KeyId::Divide, KeyId::Equals, KeyId::HmsSec})
+        EXPECT_EQ(Availability(pad, k), "available") << static_cast<int>(k);
+    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "unavailable");
+
+    e.Keys("3 0");
+    EXPECT_TEXT(e.Reg(2), u"30");
+    EXPECT_TEXT(e.c.display.Disp, u"            30 ");
+
+    e.Keys("M");
+    EXPECT_TEXT(e.Reg(0), u"    13000.00");
+    EXPECT_TEXT(e.c.display.Disp, u"    1°30’00.00”");
+
+    e.Keys("+");
+    EXPECT_EQ(e.c.s.PendingOp, 1);
+    EXPECT_EQ(e.c.s.CurReg, 1);
+
+    e.Keys("4 5");
+    EXPECT_EQ(e.c.s.UnitSavedReg, 1);
+    EXPECT_EQ(e.c.s.CurReg, 2);
+    EXPECT_TEXT(e.c.display.Disp, u"            45 ");
+
+    e.Keys("M");
+    EXPECT_TEXT(e.Reg(1), u"     4500.00");
+    EXPECT_EQ(e.c.s.CurReg, 1);
+
+    e.Keys("=");
+    EXPECT_TEXT(e.Reg(0), u"    21500.00");
+    EXPECT_TEXT(e.c.display.Disp, u"    2°15’00.00”");
+    EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
+                                            u"      1°30’00.00”＋",
+                                            u"       °45’00.00”＝",
+                                            u"      2°15’00.00” ",
+                                            SeparatorLine(),
+                                        }));
+}
+
+TEST(UnitKeys, ResultsInUnitMode) {
+    struct Case {
+        const char* keys;
+        const char16_t* reg0;
+        std::int16_t sign0;
+        std::vector<Text> messages;
+    };
+    const Case cases[] = {
+        // The second operand starts from zero after a chained operator.
+        {"1 H + 2 H + 3 H =", u"    60000.00", 1, {}},
+        {"2 H - 3 0 M * 3 S =", u"    43000.00", 1, {}},
+        // After = with a negative result the next entry keeps the minus sign.
+        {"1 H - 2 H = 1 H", u"    10000.00", -1, {}},
+        {"- 1 H 3 0 M", u"    13000.00", -1, {}},
+        {"1 2 3 4 S", u"      2034.00", 1, {}},
+        // An amount above 99999:59:59 counts as nothing.
+        {"1 H 9 9 9 9 9 9 H", u"    10000.00", 1, {kOverflow}},
+        // A unit key without a number only presses its face.
+        {"1 H M", u"    10000.00", 1, {}},
+        {"1 H = + 3 0 M =", u"    13000.00", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{kUnit};
+        e.Keys("AC");
+        e.Keys(c.keys);
+        EXPECT_TEXT(Fit_Right(e.Reg(0), 12), Fit_Right(c.reg0, 12));
+        EXPECT_EQ(e.RegSign(0), c.sign0);
+        EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
+    }
+}
+
+TEST(UnitKeys, OverflowOfTheSumEmptiesRegisterZero) {
+    Engine e{kUnit};
+    e.Keys("AC 1 H + 9 9 9 9 9 H 1 H");
+    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_EQ(e.c.s.PendingOp, 0);
+    EXPECT_EQ(e.c.s.DigitCount, 0);
+    EXPECT_TEXT(Fit_Right(e.Reg(0), 12), Blanks(12));
+    EXPECT_TEXT(e.Reg(1), Blanks(14));
+    EXPECT_TEXT(e.Reg(2), Blanks(14));
+    EXPECT_EQ(e.RegSign(2), 1);
+    EXPECT_TEXT(e.c.display.Disp, u"     °  ’     ”");
+}
+
+TEST(Operators, AutoUnitKeyComesBackOnlyAfterAFirstOperandOrEquals) {
+    Engine e{kAuto};
+    KeypadModel& pad = e.c.pad;
+    e.Keys("1");
+    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "unavailable");
+    e.Keys("+");
+    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "available");
+    e.Keys("2 +");
+    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "unavailable") << "chaining leaves it off";
+    e.Keys("3 =");
+    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "available");
+    EXPECT_TEXT(e.Reg(0), u"        6.00");
+
+    Engine s{kSeconds};
+    s.Keys("5 +");
+    EXPECT_EQ(Availability(s.c.pad, KeyId::AutoUnit), "unavailable") << "never in seconds mode";
+    s.Keys("3 =");
+    EXPECT_EQ(Availability(s.c.pad, KeyId::AutoUnit), "unavailable");
+}
+
+}  // namespace
+}  // namespace zandrel::test

@@ -1,0 +1,180 @@
+// Percent and square root: one-operand keys of seconds mode that end a
+// calculation like =.
+#include "fixtures/engine_fixture.h"
+
+namespace zandrel::test {
+namespace {
+
+struct Case {
+    const char* keys;
+    Text reg0;
+    std::vector<Text> messages;
+};
+
+void CheckResultState(Engine& e, const Case& c, const Text& symbol) {
+    EXPECT_TEXT(e.Reg(0), c.reg0);
+    EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
+    EXPECT_EQ(e.c.s.PendingOp, 5);
+    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_EQ(e.c.s.DigitCount, 0);
+    EXPECT_TEXT(e.c.display.ENZANSI, symbol);
+    ASSERT_FALSE(e.c.tape.lines.empty());
+    const Text line = e.c.tape.lines.back();
+    EXPECT_TEXT(line, u" " + Fit_Right(c.reg0, 14) + u"  " + symbol);
+}
+
+TEST(Percent, MultipliesByAHundred) {
+    const Case cases[] = {
+        {"5 0", u" 5000", {}},
+        {". 5", u" 50", {}},
+        {"1 2 . 3 4 5 6 7 8 9", u" 1234.56789", {}},
+        {"1 / 3 =", u" 33.3333333333", {}},
+        {". 0 0 0 0 0 0 1", u" 1E-05", {}},
+        {"1 0 0 0 0 0 0 0 0 0 0 0 0 0", u" 1E+15", {}},
+        {"0", u" 0", {}},
+        {"1 2 3 4 5 6 7 8 9 0 1 2 3", ZeroText(), {kPercentOverflow}},
+        {"9 9 9 9 9 9 9 9 9 9 9 9 9 9", ZeroText(), {kPercentOverflow}},
+        {"1 0 0 0 0 0 0 0 0 0 0 0 0", ZeroText(), {kPercentOverflow}},  // 1E+14 written in full
+        {"1 2 3 4 5 6 7 8 9 0 1 2 3 4", ZeroText(), {kPercentOverflow}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{kSeconds};
+        e.Keys(c.keys);
+        e.Keys("%");
+        CheckResultState(e, c, u"％");
+    }
+}
+
+TEST(Root, TakesTheSquareRootAndCutsLongResultsToFourteenCharacters) {
+    const Case cases[] = {
+        {"1 6", u" 4", {}},
+        {". 2 5", u" .5", {}},
+        {"2 . 2 5", u" 1.5", {}},
+        {"", u" 0", {}},
+        {"2", u"1.414213562373", {}},
+        {"3", u"1.732050807568", {}},
+        {"9 9 9 9 9 9 9 9 9 9 9 9 9 9", u"9999999.999999", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{kSeconds};
+        e.Keys(c.keys);
+        e.Keys("R");
+        CheckResultState(e, c, u"√");
+    }
+}
+
+TEST(Percent, DropsThePendingAdditionAndRecordsOnlyTheResult) {
+    Engine e{kSeconds};
+    e.Keys("1 0 0 + 5 0 %");
+    EXPECT_TEXT(e.Reg(0), u" 5000");
+    EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({u"            100  ＋", u"           5000  ％"}));
+    // The dropped 50 is not added by a later = either.
+    e.Keys("+ =");
+    EXPECT_TEXT(e.Reg(0), u" 5000");
+    e.Keys("AC 1 0 0 + 1 6 R + =");
+    EXPECT_TEXT(e.Reg(0), u" 4");
+}
+
+TEST(Percent, SecondEqualsAfterPercentOrRootChangesNothing) {
+    for (const char* keys : {"5 %", "9 R"}) {
+        SCOPED_TRACE(keys);
+        Engine e{kSeconds};
+        e.Keys(keys);
+        const auto lines = e.c.tape.lines;
+        const Text reg0 = e.Reg(0);
+        e.Keys("=");
+        EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll(lines));
+        EXPECT_TEXT(e.Reg(0), reg0);
+    }
+}
+
+TEST(Percent, ResultSignIsHeldApartFromTheMagnitude) {
+    struct SignCase {
+        const char* keys;
+        const char16_t* reg0;
+        std::int16_t sign;
+        const char16_t* line;
+    };
+    const SignCase cases[] = {
+        {"- 5 %", u" 500", -1, u"-           500  ％"},
+        {"- 5 + 3 %", u" 300", 1, u"            300  ％"},
+        {"- 5 + 4 R", u" 2", 1, u"              2  √"},
+    };
+    for (const SignCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{kSeconds};
+        e.Keys(c.keys);
+        EXPECT_TEXT(e.Reg(0), c.reg0);
+        EXPECT_EQ(e.RegSign(0), c.sign);
+        EXPECT_TEXT(e.c.display.Hugou, c.sign == -1 ? u"-" : u" ");
+        EXPECT_TEXT(e.c.tape.lines.back(), c.line);
+    }
+    // The magnitude then reads as an ordinary operand.
+    Engine e{kSeconds};
+    e.Keys("- 5 % + 1 0 0 =");
+    EXPECT_TEXT(e.Reg(0), u" 400");
+    EXPECT_EQ(e.RegSign(0), -1);
+}
+
+TEST(Root, OfANegativeValueOnlyPressesTheFace) {
+    Engine e{kSeconds};
+    e.Keys("- 4");
+    e.Keys("R");
+    EXPECT_TEXT(e.Reg(0), u"4");
+    EXPECT_EQ(e.RegSign(0), -1);
+    EXPECT_EQ(e.c.s.PendingOp, 0);
+    EXPECT_EQ(e.c.s.DigitCount, 1);
+    EXPECT_TRUE(e.c.tape.lines.empty());
+    EXPECT_MESSAGES(e);
+    EXPECT_EQ(e.c.pad[KeyId::Root].picture, Picture::Key_On);
+    EXPECT_EQ(e.c.pad.PressedKey, 24);
+}
+
+TEST(PercentAndRoot, DoNothingOutsideSecondsMode) {
+    for (Mode mode : {kAuto, kUnit}) {
+        for (const char* key : {"%", "R"}) {
+            SCOPED_TRACE(std::string(key) + " in mode " + std::to_string(mode));
+            Engine e{mode};
+            e.Keys("5");
+            const CoreState before = e.c.s;
+            e.Keys(key);
+            EXPECT_TEXT(e.Reg(0), before.Reg[0]);
+            EXPECT_TEXT(e.Reg(2), before.Reg[2]);
+            EXPECT_EQ(e.c.s.CurReg, before.CurReg);
+            EXPECT_EQ(e.c.s.PendingOp, before.PendingOp);
+            EXPECT_EQ(e.c.s.DigitCount, before.DigitCount);
+            EXPECT_TRUE(e.c.tape.lines.empty());
+            EXPECT_EQ(e.c.pad.PressedKey, key[0] == '%' ? 23 : 24);
+        }
+    }
+}
+
+TEST(Percent, ANonFiniteResultIsAnOverflow) {
+    Engine e{kSeconds};
+    e.Reg(0) = u" 1E+307";
+    e.Keys("%");
+    EXPECT_MESSAGES(e, kPercentOverflow);
+    EXPECT_TEXT(e.Reg(0), ZeroText());
+    EXPECT_EQ(e.c.s.PendingOp, 5);
+    EXPECT_TEXT(e.c.tape.lines.back(), u"              0  ％");
+}
+
+TEST(Root, OfAValueBeyondAnyNumberOnlyPressesTheFace) {
+    // A recalled exponent text with digits typed behind it reads as infinity.
+    Engine e{kSeconds};
+    e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 %");
+    e.c.SelectTapeLine(0);
+    e.c.Recall();
+    e.Keys("9 9 9");
+    const Text typed = e.Reg(0);
+    e.Keys("R");
+    EXPECT_TEXT(e.Reg(0), typed);
+    EXPECT_EQ(e.c.tape.lines.size(), 1u);
+    EXPECT_MESSAGES(e);
+    EXPECT_TEXT(e.c.ClipboardText(), u"1E+15999");
+}
+
+}  // namespace
+}  // namespace zandrel::test

@@ -1,0 +1,274 @@
+// The history tape: its lines and data entries, the 41-line scroll, and
+// recalling a value from a line.
+#include "fixtures/engine_fixture.h"
+
+namespace zandrel::test {
+namespace {
+
+struct Example {
+    Mode mode;
+    const char* keys;
+    std::vector<Text> lines;
+    std::vector<Text> entries;
+};
+
+TEST(Tape, RecordsOperandsResultsAndSeparators) {
+    const Example examples[] = {
+        {kAuto,
+         "1 3 0 0 + 4 5 0 0 =",
+         {u"       °13’00.00”＋", u"       °45’00.00”＝", u"       °58’00.00” ", SeparatorLine()},
+         {u"H      1300.00", u"H      4500.00", u"H      5800.00", SeparatorEntry()}},
+        {kSeconds,
+         "9 0 + 3 0 =",
+         {u"             90  ＋", u"             30  ＝", u"            120   ", SeparatorLine()},
+         {u"S 90", u"S 30", u"S  120", SeparatorEntry()}},
+        {kUnit,
+         "1 H 3 0 M + 4 5 M =",
+         {u"      1°30’00.00”＋", u"       °45’00.00”＝", u"      2°15’00.00” ", SeparatorLine()},
+         {u"H     13000.00", u"H      4500.00", u"H     21500.00", SeparatorEntry()}},
+        {kAuto,
+         "- 5 + - * 2 =",
+         {u"-      °  ’ 5.00”×", u"       °  ’ 2.00”＝", u"-      °  ’10.00” ", SeparatorLine()},
+         {u"H-        5.00", u"H         2.00", u"H-       10.00", SeparatorEntry()}},
+    };
+    for (const Example& x : examples) {
+        SCOPED_TRACE(x.keys);
+        Engine e{x.mode};
+        e.Keys("AC");
+        e.Keys(x.keys);
+        EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll(x.lines));
+        EXPECT_EQ(e.c.tape.HisCount, static_cast<std::int16_t>(x.entries.size()));
+        std::vector<Text> entries(e.c.tape.HisData.begin(), e.c.tape.HisData.begin() + x.entries.size());
+        EXPECT_EQ(ShownAll(entries), ShownAll(x.entries));
+        for (const Text& line : e.c.tape.lines) EXPECT_EQ(line.size(), 18u) << Shown(line);
+        EXPECT_EQ(e.c.tape.selected, 3);
+    }
+}
+
+TEST(Tape, LineLayoutsForUnusualRegisters) {
+    struct Case {
+        Mode mode;
+        int index;
+        Text reg;
+        std::int16_t sign;
+        std::int16_t op;
+        Text line;
+        Text entry;
+    };
+    const Case cases[] = {
+        {kAuto, 0, u"", 1, 1, u"       °  ’     ”＋", u"H "},
+        {kSeconds, 0, u"", 1, 1, u"                 ＋", u"S "},
+        {kSeconds, 0, ZeroText(), 1, 5, u"              0  ＝", u"S " + ZeroText()},
+        {kSeconds, 0, u" 1234567890123456", -1, 0, u"-34567890123456   ", u"S- 1234567890123456"},
+        {kSeconds, 0, u"5", 0, 2, u"              5  －", u"S 5"},
+        {kAuto, 1, u"      1300.00", -1, 4, u"-      °13’00.00”÷", u"H-      1300.00"},
+        {kUnit, 4, Text(14, u'￣'), 1, 0, SeparatorLine(), SeparatorEntry()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.reg));
+        Engine e{c.mode};
+        e.Reg(c.index) = c.reg;
+        if (c.index != 4) e.RegSign(c.index) = c.sign;
+        e.c.His_Add(static_cast<std::int16_t>(c.index), c.op);
+        ASSERT_EQ(e.c.tape.lines.size(), 1u);
+        EXPECT_TEXT(e.c.tape.lines[0], c.line);
+        EXPECT_TEXT(e.c.tape.HisData[0], c.entry);
+    }
+}
+
+TEST(Tape, KeepsTheNewestFortyOneLines) {
+    Engine e{kSeconds};
+    auto add = [&](int n) {
+        e.Reg(0) = FromAscii(std::to_string(n));
+        e.c.His_Add(0, 0);
+    };
+    for (int n = 0; n < 41; ++n) add(n);
+    EXPECT_EQ(e.c.tape.HisCount, 41);
+    EXPECT_EQ(e.c.tape.lines.size(), 41u);
+    EXPECT_EQ(e.c.tape.selected, 40);
+    EXPECT_TEXT(e.c.tape.HisData[40], u"S 40");
+
+    add(41);
+    EXPECT_EQ(e.c.tape.HisCount, 41);
+    ASSERT_EQ(e.c.tape.lines.size(), 41u);
+    EXPECT_EQ(e.c.tape.selected, 40);
+    EXPECT_TEXT(e.c.tape.lines[0], u"              1   ");
+    EXPECT_TEXT(e.c.tape.lines[40], u"             41   ");
+    EXPECT_TEXT(e.c.tape.HisData[0], u"S 1");
+    EXPECT_TEXT(e.c.tape.HisData[39], u"S 40");
+    EXPECT_TEXT(e.c.tape.HisData[40], u"S 41");
+    EXPECT_TEXT(e.c.tape.HisData[41], u"");
+
+    for (int n = 42; n < 100; ++n) add(n);
+    EXPECT_EQ(e.c.tape.HisCount, 41);
+    EXPECT_TEXT(e.c.tape.lines[0], u"             59   ");
+    EXPECT_TEXT(e.c.tape.HisData[0], u"S 59");
+    EXPECT_TEXT(e.c.tape.HisData[40], u"S 99");
+}
+
+TEST(Tape, ReplacingTheOperatorChangesOnlyTheLastSymbol) {
+    Engine e{kSeconds};
+    e.Keys("7 =");
+    e.Keys("5 +");
+    const auto entries = e.c.tape.HisData;
+    e.c.His_Replace_Op(2);
+    e.c.His_Replace_Op(3);
+    ASSERT_EQ(e.c.tape.lines.size(), 4u);
+    EXPECT_TEXT(e.c.tape.lines[3], u"              5  ×");
+    EXPECT_TEXT(e.c.tape.lines[1], u"              7   ");
+    EXPECT_EQ(e.c.tape.HisCount, 4);
+    EXPECT_EQ(e.c.tape.HisData, entries);
+    EXPECT_EQ(e.c.tape.selected, -1);
+}
+
+TEST(Tape, ALineAfterARecallIsNotSelected) {
+    Engine e{kSeconds};
+    e.Reg(0) = u"1";
+    e.c.His_Add(0, 0);
+    e.c.tape.Recalled = 1;
+    e.c.His_Add(0, 0);
+    EXPECT_EQ(e.c.tape.selected, 0);
+    EXPECT_EQ(e.c.tape.Recalled, 0);
+    e.c.His_Add(0, 0);
+    EXPECT_EQ(e.c.tape.selected, 2);
+}
+
+TEST(Tape, ClosingTheHistoryWindowDiscardsTheLines) {
+    Engine e{kSeconds};
+    e.Keys("9 + 1 =");
+    e.c.HistoryUnloaded();
+    EXPECT_TRUE(e.c.tape.lines.empty());
+    EXPECT_EQ(e.c.tape.HisCount, 0);
+    e.c.His_Replace_Op(2);
+    EXPECT_TRUE(e.c.tape.lines.empty());
+    e.Keys("5 +");
+    ASSERT_EQ(e.c.tape.lines.size(), 1u);
+    EXPECT_TEXT(e.c.tape.lines[0], u"              5  ＋");
+    EXPECT_TEXT(e.c.tape.HisData[0], u"S 5");
+}
+
+// Recall: a double-click on a tape line.
+
+void RecallLine(Engine& e, int line) {
+    e.c.SelectTapeLine(line);
+    e.c.Recall();
+}
+
+TEST(Recall, ConvertsTheRecordedValueToTheCurrentMode) {
+    struct Case {
+        Mode mode;
+        const char* keys;  // the calculation that writes the tape, then a mode key
+        int line;
+        const char16_t* reg0;
+        std::int16_t sign;
+        std::int16_t digits;
+        const char16_t* disp;
+    };
+    const Case cases[] = {
+        {kAuto, "1 3 0 0 + 4 5 0 0 =", 2, u"     5800.00", 1, 13, u"     °58’00.00”"},
+        {kAuto, "1 3 0 0 + 4 5 0 0 = HMS", 2, u"          3480", 1, 5, u"          3480 "},
+        {kSeconds, "9 0 + 3 0 = HMS", 2, u"      200.00", 1, 13, u"     ° 2’00.00”"},
+        {kAuto, "- 5 + - * 2 =", 0, u"        5.00", -1, 12, u"     °  ’ 5.00”"},
+        {kSeconds, "9 0 + 3 0 =", 2, u"           120", 1, 4, u"           120 "},
+        {kSeconds, "9 0 + 3 0 = AC - 7", 2, u"           120", 1, 4, u"           120 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{c.mode};
+        e.Keys("AC");
+        e.Keys(c.keys);
+        RecallLine(e, c.line);
+        EXPECT_TEXT(e.Reg(0), c.reg0);
+        EXPECT_EQ(e.RegSign(0), c.sign);
+        EXPECT_EQ(e.c.s.DigitCount, c.digits);
+        EXPECT_TEXT(e.c.display.Disp, c.disp);
+        EXPECT_TEXT(e.c.display.Hugou, c.sign == -1 ? u"-" : u" ");
+        EXPECT_EQ(e.c.s.PendingOp, 0);
+        EXPECT_EQ(e.c.tape.Recalled, 1);
+        EXPECT_MESSAGES(e);
+    }
+}
+
+TEST(Recall, AnHmsValueRecalledCountsAsFullyTyped) {
+    struct Case {
+        const char* keys;
+        const char16_t* reg0;
+    };
+    const Case cases[] = {
+        {"7", u"     5800.00"},  // no room for more whole digits
+        {". 2 5", u"     5800.25"},
+        {"CE 7", u"        7.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{kAuto};
+        e.Keys("1 3 0 0 + 4 5 0 0 =");
+        RecallLine(e, 2);
+        e.Keys(c.keys);
+        EXPECT_TEXT(e.Reg(0), c.reg0);
+    }
+}
+
+TEST(Recall, ZeroLinesAndNoSelectionRecallNothing) {
+    for (int line : {2, 0, -1}) {
+        SCOPED_TRACE(line);
+        Engine e{kSeconds};
+        e.Keys("AC 9 =");  // line 0 is register 1 (zero), line 1 the 9, line 2 a separator
+        const Text reg0 = e.Reg(0);
+        const int restarts = e.c.display.Timer1.restarts;
+        RecallLine(e, line);
+        EXPECT_TEXT(e.Reg(0), reg0);
+        EXPECT_EQ(e.c.s.DigitCount, 0);
+        EXPECT_EQ(e.c.s.PendingOp, 5);
+        EXPECT_EQ(e.c.tape.Recalled, 0);
+        EXPECT_GT(e.c.display.Timer1.restarts, restarts) << "the display is rendered";
+    }
+}
+
+TEST(Recall, AfterAnOperatorFillsTheSecondOperand) {
+    Engine e{kAuto};
+    e.Keys("AC 1 3 0 0 + 4 5 0 0 = 1 0 0 +");
+    RecallLine(e, 2);
+    EXPECT_EQ(e.c.s.CurReg, 1);
+    EXPECT_TEXT(e.Reg(1), u"     5800.00");
+    e.Keys("=");
+    EXPECT_TEXT(e.Reg(0), u"     5900.00");
+    EXPECT_TEXT(e.c.tape.lines[5], u"       °58’00.00”＝");
+}
+
+TEST(Recall, TheRecalledLineStaysSelected) {
+    Engine e{kAuto};
+    e.Keys("AC 1 3 0 0 + 4 5 0 0 = 1 0 0 +");
+    RecallLine(e, 2);
+    EXPECT_EQ(e.c.tape.selected, 2);
+    e.Keys("+");
+    EXPECT_EQ(e.c.tape.lines.size(), 6u);
+    EXPECT_EQ(e.c.tape.selected, 2);
+    EXPECT_EQ(e.c.tape.Recalled, 0);
+    EXPECT_TEXT(e.c.display.Disp, u"     °59’00.00”");
+}
+
+TEST(Recall, ASecondsLineBeyondMaxSecondsCannotEnterHms) {
+    Engine e{kSeconds};
+    e.Keys("3 6 0 0 0 0 0 0 0 = AC HMS");
+    ASSERT_EQ(e.c.s.HmsMode, kAuto);
+    EXPECT_MESSAGES(e);
+    RecallLine(e, 1);
+    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_TEXT(e.Reg(0), Blanks(12));
+    EXPECT_EQ(e.c.s.DigitCount, 9);
+}
+
+TEST(Recall, IntoTheUnitEntryIsReadAsANumberOfUnits) {
+    Engine e{kUnit};
+    e.Keys("AC 1 H = 2");
+    RecallLine(e, 1);
+    EXPECT_EQ(e.c.s.CurReg, 2);
+    EXPECT_TEXT(e.Reg(2), u"    10000.00");
+    e.Keys("M");
+    EXPECT_TEXT(e.Reg(0), u"  1664000.00");
+    EXPECT_TEXT(e.c.display.Disp, u"  166°40’00.00”");
+}
+
+}  // namespace
+}  // namespace zandrel::test
