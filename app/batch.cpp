@@ -19,16 +19,16 @@ class BatchPorts final : public MessagePort,
 public:
     explicit BatchPorts(std::optional<std::string> hms) : hms_(std::move(hms)) {}
 
-    void ShowOk(const Text& message) override { messages.push_back(message); }
-    bool AskYesNo(const Text& question) override {
+    void showMessage(const Text& message) override { messages.push_back(message); }
+    bool askYesNo(const Text& question) override {
         messages.push_back(question);
         return true;
     }
-    Text Ini_Read(const Text& section, const Text& key) override {
-        if (hms_ && section == kSectionMode && key == u"HMS") return FromAscii(hms_->substr(0, 15));
+    Text readSetting(const Text& section, const Text& key) override {
+        if (hms_ && section == kSectionMode && key == u"HMS") return fromAscii(hms_->substr(0, 15));
         return u"-";
     }
-    void Ini_Write(const Text&, const Text&, const Text&) override {}
+    void writeSetting(const Text&, const Text&, const Text&) override {}
 
     std::vector<Text> messages;
 
@@ -44,7 +44,7 @@ struct Key {
 };
 
 bool ParseKey(std::string_view name, Key& key) {
-    if (std::optional<KeyId> pad = PadKeyNamed(name)) {
+    if (std::optional<KeyId> pad = padKeyNamed(name)) {
         key = {Key::Pad, *pad, -1};
         return true;
     }
@@ -70,10 +70,10 @@ constexpr struct {
     const char* name;
     KeyId id;
 } kListed[] = {
-    {"+", KeyId::Plus},    {"-", KeyId::Minus},   {"*", KeyId::Times},     {"/", KeyId::Divide},
-    {"=", KeyId::Equals},  {".", KeyId::Point},   {"H", KeyId::UnitH},     {"M", KeyId::UnitM},
-    {"S", KeyId::UnitS},   {"%", KeyId::Percent}, {"R", KeyId::Root},      {"UNIT", KeyId::AutoUnit},
-    {"HMS", KeyId::HmsSec},
+    {"+", KeyId::Add},    {"-", KeyId::Subtract},   {"*", KeyId::Multiply},     {"/", KeyId::Divide},
+    {"=", KeyId::Equals},  {".", KeyId::Point},   {"H", KeyId::Hours},     {"M", KeyId::Minutes},
+    {"S", KeyId::Seconds},   {"%", KeyId::Percent}, {"R", KeyId::Root},      {"UNIT", KeyId::AutoUnit},
+    {"HMS", KeyId::SecondsMode},
 };
 
 class JsonLine {
@@ -107,7 +107,7 @@ public:
         }
         out_ += '"';
     }
-    void String(TextView t) { String(ToUtf8(t)); }
+    void String(TextView t) { String(toUtf8(t)); }
     void Int(long v) { out_ += std::to_string(v); }
     void Bool(bool v) { out_ += v ? "true" : "false"; }
     void Null() { out_ += "null"; }
@@ -136,27 +136,27 @@ void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool i
     j.Name("key");
     key ? j.String(std::string_view(*key)) : j.Null();
     j.Name("ignored"); j.Bool(ignored);
-    j.Name("disp"); j.String(c.display.Disp);
-    j.Name("sign"); j.String(c.display.Hugou);
-    j.Name("op"); j.String(c.display.ENZANSI);
-    j.Name("mode"); j.String(c.display.MODE);
+    j.Name("disp"); j.String(c.display.value);
+    j.Name("sign"); j.String(c.display.sign);
+    j.Name("op"); j.String(c.display.operatorSymbol);
+    j.Name("mode"); j.String(c.display.modeName);
     j.Name("msgs"); j.Array(msgs, [&](const Text& m) { j.String(m); });
     j.Name("reg");
-    j.Array(std::initializer_list<int>{0, 1, 2}, [&](int i) { j.String(c.s.Reg[i]); });
+    j.Array(std::initializer_list<int>{0, 1, 2}, [&](int i) { j.String(c.s.registers[i]); });
     j.Name("regsign");
-    j.Array(std::initializer_list<int>{0, 1, 2}, [&](int i) { j.Int(c.s.RegSign[i]); });
-    j.Name("cur"); j.Int(c.s.CurReg);
-    j.Name("pending"); j.Int(c.s.PendingOp);
-    j.Name("digits"); j.Int(c.s.DigitCount);
-    j.Name("dot"); j.Int(c.s.DotStage);
-    j.Name("hmsmode"); j.Int(c.s.HmsMode);
-    j.Name("saved"); j.Int(c.s.HmsModeSaved);
-    j.Name("toggled"); j.Int(c.s.SignToggled);
-    j.Name("resultsign"); j.Int(c.s.ResultSign);
+    j.Array(std::initializer_list<int>{0, 1, 2}, [&](int i) { j.Int(c.s.registerSigns[i]); });
+    j.Name("cur"); j.Int(c.s.entryRegister);
+    j.Name("pending"); j.Int(c.s.pendingOperator);
+    j.Name("digits"); j.Int(c.s.enteredLength);
+    j.Name("dot"); j.Int(c.s.hundredthsStage);
+    j.Name("hmsmode"); j.Int(c.s.mode);
+    j.Name("saved"); j.Int(c.s.savedHmsMode);
+    j.Name("toggled"); j.Int(c.s.firstEntryNegated);
+    j.Name("resultsign"); j.Int(c.s.lastResultSign);
     std::vector<const char*> off, dim;
     for (const auto& k : kListed) {
         if (!c.pad[k.id].enabled) off.push_back(k.name);
-        if (c.pad[k.id].captionColor == c.pad.DimColor) dim.push_back(k.name);
+        if (c.pad[k.id].captionColor == c.pad.dimColour) dim.push_back(k.name);
     }
     j.Name("off"); j.Array(off, [&](const char* n) { j.String(std::string_view(n)); });
     j.Name("dim"); j.Array(dim, [&](const char* n) { j.String(std::string_view(n)); });
@@ -168,13 +168,13 @@ void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool i
     j.Raw(',');
     j.String(std::string_view("HMS"));
     j.Raw(':');
-    j.String(c.pad[KeyId::HmsSec].caption);
+    j.String(c.pad[KeyId::SecondsMode].caption);
     j.Raw('}');
     j.Name("tape"); j.Array(c.tape.lines, [&](const Text& l) { j.String(l); });
     j.Name("tapedata");
     std::vector<int> lines(static_cast<std::size_t>(c.tape.lines.size()));
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = static_cast<int>(i);
-    j.Array(lines, [&](int i) { j.String(c.tape.HisData[i]); });
+    j.Array(lines, [&](int i) { j.String(c.tape.entries[i]); });
     if (clip) {
         j.Name("clip");
         j.String(*clip);
@@ -196,16 +196,16 @@ std::string Printable(const std::string& name) {
 bool Press(Calculator& c, const Key& key, Text& clip) {
     switch (key.kind) {
         case Key::Clip:
-            c.CLIP_COPY_Click();
-            clip = c.ClipboardText();
+            c.copyValue();
+            clip = c.clipboardText();
             return true;
         case Key::Recall:
-            c.SelectTapeLine(key.line < c.tape.HisCount ? static_cast<int>(key.line) : -1);
-            c.Recall();
+            c.selectTapeLine(key.line < c.tape.lineCount ? static_cast<int>(key.line) : -1);
+            c.recallLine();
             return true;
         case Key::Pad:
-            if (!c.MouseDown(key.pad)) return false;
-            c.MouseUp(key.pad);
+            if (!c.mouseDownOnKey(key.pad)) return false;
+            c.mouseUpOnKey(key.pad);
             return true;
     }
     return true;
@@ -219,7 +219,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
     PlainPorts plain;
     Calculator c(build, Ports{batch, plain, plain, plain, batch, plain});
     JsonLine j;
-    c.Load();
+    c.start();
     WriteState(j, c, nullptr, false, batch.messages, nullptr);
     out << j.str();
     batch.messages.clear();

@@ -55,13 +55,13 @@ Options ReadOptions(int argc, char** argv) {
 class MemorySettings final : public SettingsPort {
 public:
     explicit MemorySettings(const std::optional<std::string>& hms) {
-        if (hms) values_[u"INIT_MODE/HMS"] = FromAscii(*hms);
+        if (hms) values_[u"INIT_MODE/HMS"] = fromAscii(*hms);
     }
-    Text Ini_Read(const Text& section, const Text& key) override {
+    Text readSetting(const Text& section, const Text& key) override {
         auto it = values_.find(section + u"/" + key);
         return it == values_.end() ? Text(u"-") : it->second.substr(0, kMaxValueLength);
     }
-    void Ini_Write(const Text& section, const Text& key, const Text& value) override {
+    void writeSetting(const Text& section, const Text& key, const Text& value) override {
         values_[section + u"/" + key] = value;
     }
 
@@ -79,7 +79,7 @@ bool Click(Desktop& desk, std::string_view name) {
         {"CLIP", FunctionKey::Clip}, {"HIS", FunctionKey::His}, {"TIME", FunctionKey::Time},
         {"ABOUT", FunctionKey::About},
     };
-    if (std::optional<KeyId> key = PadKeyNamed(name)) {
+    if (std::optional<KeyId> key = padKeyNamed(name)) {
         // A click: only an available key takes the press.
         if (desk.Main().Key(*key)->isEnabled()) {
             desk.KeyPressed(*key);
@@ -96,7 +96,7 @@ bool Click(Desktop& desk, std::string_view name) {
 }
 
 // The main window and the shown secondary windows, placed as on the screen.
-QImage Picture(Desktop& desk) {
+QImage windowImage(Desktop& desk) {
     std::vector<QWidget*> windows{&desk.Main()};
     if (desk.History() && desk.History()->isVisible()) windows.push_back(desk.History());
     if (desk.About() && desk.About()->isVisible()) windows.push_back(desk.About());
@@ -116,7 +116,7 @@ int Screenshot(const BuildTexts& build, const Options& o) {
     MemorySettings settings(o.hms);
     Desktop desk(build, settings);
     desk.answerBox = [](const Text& message, bool yesNo) {
-        std::fprintf(stderr, "message: %s\n", ToUtf8(message).c_str());
+        std::fprintf(stderr, "message: %s\n", toUtf8(message).c_str());
         return !yesNo;  // OK for a message, No for the quit question
     };
     desk.Start();
@@ -134,7 +134,7 @@ int Screenshot(const BuildTexts& build, const Options& o) {
         keys.remove_prefix(end);
     }
     QCoreApplication::processEvents();
-    if (!Picture(desk).save(QString::fromStdString(*o.screenshot), "PNG")) {
+    if (!windowImage(desk).save(QString::fromStdString(*o.screenshot), "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", o.screenshot->c_str());
         return 1;
     }

@@ -12,10 +12,10 @@
 
 #if ZANDREL_BITS == 16
 #define ZANDREL_PROGRAM "zandrel16"
-static zandrel::BuildTexts Build() { return zandrel::Build16(); }
+static zandrel::BuildTexts Build() { return zandrel::buildTexts16(); }
 #else
 #define ZANDREL_PROGRAM "zandrel32"
-static zandrel::BuildTexts Build() { return zandrel::Build32(); }
+static zandrel::BuildTexts Build() { return zandrel::buildTexts32(); }
 #endif
 
 namespace {
@@ -35,9 +35,9 @@ void PrintHelp() {
 
 void PrintVersion() {
     const zandrel::BuildTexts b = Build();
-    std::cout << zandrel::ToUtf8(b.TitleText) << '\n'
-              << zandrel::ToUtf8(b.VerText) << '\n'
-              << zandrel::ToUtf8(b.ForText) << '\n';
+    std::cout << zandrel::toUtf8(b.title) << '\n'
+              << zandrel::toUtf8(b.version) << '\n'
+              << zandrel::toUtf8(b.platform) << '\n';
 }
 
 }  // namespace

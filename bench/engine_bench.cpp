@@ -25,7 +25,7 @@ const std::vector<KeyId>& Mix() {
         std::string_view rest = kMix;
         while (!rest.empty()) {
             const std::size_t end = std::min(rest.find(' '), rest.size());
-            if (auto key = zandrel::PadKeyNamed(rest.substr(0, end))) k.push_back(*key);
+            if (auto key = zandrel::padKeyNamed(rest.substr(0, end))) k.push_back(*key);
             rest.remove_prefix(std::min(end + 1, rest.size()));
         }
         return k;
@@ -35,14 +35,14 @@ const std::vector<KeyId>& Mix() {
 
 void BM_KeyMix(benchmark::State& state) {
     zandrel::PlainPorts p;
-    Calculator c(zandrel::Build32(), zandrel::Ports{p, p, p, p, p, p});
-    c.Load();
+    Calculator c(zandrel::buildTexts32(), zandrel::Ports{p, p, p, p, p, p});
+    c.start();
     const auto& keys = Mix();
     std::size_t i = 0;
     for (auto _ : state) {
         const KeyId k = keys[i];
-        if (c.MouseDown(k)) c.MouseUp(k);
-        benchmark::DoNotOptimize(c.display.Disp.data());
+        if (c.mouseDownOnKey(k)) c.mouseUpOnKey(k);
+        benchmark::DoNotOptimize(c.display.value.data());
         if (++i == keys.size()) i = 0;
     }
     state.SetItemsProcessed(state.iterations());

@@ -44,28 +44,28 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
     setAutoFillBackground(true);
 
     QFrame* frame = MakeFrame(this, TwipRect(90, 60, 3735, 2490));
-    title_ = MakeLabel(frame, TwipRect(120, 240, 690, 285), MakeFont(Face::Arial, 11.25, true, true), Qt::AlignLeft,
+    title_ = MakeLabel(frame, TwipRect(120, 240, 690, 285), MakeFont(FontFace::Arial, 11.25, true, true), Qt::AlignLeft,
                        QString::fromStdU16String(title));
     title_->setFrameStyle(QFrame::Box | QFrame::Plain);
     title_->setLineWidth(1);
     GrowWithText(title_);
-    version_ = MakeLabel(frame, TwipRect(840, 600, 2670, 225), MakeFont(Face::Arial, 9, false, true), Qt::AlignRight,
+    version_ = MakeLabel(frame, TwipRect(840, 600, 2670, 225), MakeFont(FontFace::Arial, 9, false, true), Qt::AlignRight,
                          QString::fromStdU16String(version));
     GrowWithText(version_);
-    platform_ = MakeLabel(frame, TwipRect(720, 825, 2775, 255), MakeFont(Face::Arial, 9, false, true), Qt::AlignRight,
+    platform_ = MakeLabel(frame, TwipRect(720, 825, 2775, 255), MakeFont(FontFace::Arial, 9, false, true), Qt::AlignRight,
                           QString::fromStdU16String(platform));
     MakeFrame(frame, TwipRect(120, 1080, 3495, 135));
-    QLabel* copyright = MakeLabel(frame, TwipRect(105, 1320, 3525, 225), MakeFont(Face::Gothic, 11.25),
+    QLabel* copyright = MakeLabel(frame, TwipRect(105, 1320, 3525, 225), MakeFont(FontFace::Gothic, 11.25),
                                   Qt::AlignHCenter, QStringLiteral("(C) 1997 Zandrel"));
     copyright->setWordWrap(true);
     GrowWithText(copyright);
-    QLabel* mail = MakeLabel(frame, TwipRect(120, 1680, 3495, 255), MakeFont(Face::Arial, 8.25), Qt::AlignHCenter,
+    QLabel* mail = MakeLabel(frame, TwipRect(120, 1680, 3495, 255), MakeFont(FontFace::Arial, 8.25), Qt::AlignHCenter,
                              QStringLiteral("Reports and questions: see the README"));
     mail->setWordWrap(true);
 
     ok_ = new QPushButton(QStringLiteral("OK"), frame);
     ok_->setGeometry(TwipRect(2520, 1995, 1095, 375));
-    ok_->setFont(MakeFont(Face::Gothic, 9.75));
+    ok_->setFont(MakeFont(FontFace::Gothic, 9.75));
     ok_->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, [this] {
         if (closedByUser) closedByUser();

@@ -45,10 +45,10 @@ Desktop::~Desktop() {
 }
 
 void Desktop::Start() {
-    calc_->Load();
+    calc_->start();
     Mirror();
     // After its load handler the window is the active one, the focus on EnterCapt.
-    if (!ended_) main_->FocusEnterCapt();
+    if (!ended_) main_->focusEntryTarget();
 }
 
 void Desktop::Mirror() {
@@ -60,7 +60,7 @@ void Desktop::Mirror() {
 // The real timer restarts its count whenever the model's does; an interval
 // of 0 never fires.
 void Desktop::FollowTimer() {
-    const TimerModel& t = calc_->display.Timer1;
+    const TimerModel& t = calc_->display.idleTimer;
     if (t.restarts == timer_restarts_) return;
     timer_restarts_ = t.restarts;
     if (t.enabled && t.interval > 0 && !ended_) {
@@ -71,60 +71,60 @@ void Desktop::FollowTimer() {
 }
 
 void Desktop::Tick() {
-    calc_->Timer1_Tick();
+    calc_->idleTimerFired();
     Mirror();
 }
 
 void Desktop::KeyPressed(KeyId key) {
-    calc_->MouseDown(key);
+    calc_->mouseDownOnKey(key);
     Mirror();
 }
 
 void Desktop::KeyReleased(KeyId key) {
-    calc_->MouseUp(key);
+    calc_->mouseUpOnKey(key);
     Mirror();
 }
 
 void Desktop::SurfaceMouseMove() {
-    calc_->MouseMove();
+    calc_->mouseMoveOnSurface();
     Mirror();
 }
 
 void Desktop::KeyboardDown(int virtualKey) {
-    calc_->KeyDown(virtualKey);
+    calc_->keyDown(virtualKey);
     Mirror();
 }
 
 void Desktop::KeyboardUp(int virtualKey) {
-    calc_->KeyUp(virtualKey);
+    calc_->keyUp(virtualKey);
     Mirror();
 }
 
 void Desktop::FunctionClicked(FunctionKey key) {
     switch (key) {
-        case FunctionKey::Off: calc_->OFF_Click(); break;
-        case FunctionKey::Clip: calc_->CLIP_COPY_Click(); break;
-        case FunctionKey::His: calc_->His_Click(); break;
-        case FunctionKey::Time: calc_->NowTime_Click(); break;
-        case FunctionKey::About: calc_->About_Click(); break;
-        case FunctionKey::Iconize: MinimizeMainWindow(); break;
+        case FunctionKey::Off: calc_->requestQuit(); break;
+        case FunctionKey::Clip: calc_->copyValue(); break;
+        case FunctionKey::His: calc_->toggleHistoryWindow(); break;
+        case FunctionKey::Time: calc_->toggleClock(); break;
+        case FunctionKey::About: calc_->toggleAboutBox(); break;
+        case FunctionKey::Iconize: minimizeMainWindow(); break;
     }
     Mirror();
 }
 
 void Desktop::Resized() {
-    calc_->ResizeHandler();
+    calc_->mainWindowResized();
     Mirror();
 }
 
 void Desktop::ClosedBySystem() {
     if (ended_) return;
-    calc_->UnloadHandler();
+    calc_->closedBySystem();
     Mirror();
-    EndProgram();
+    endProgram();
 }
 
-void Desktop::ShowOk(const Text& message) {
+void Desktop::showMessage(const Text& message) {
     Mirror();
     if (answerBox) {
         answerBox(message, false);
@@ -134,7 +134,7 @@ void Desktop::ShowOk(const Text& message) {
     box.exec();
 }
 
-bool Desktop::AskYesNo(const Text& question) {
+bool Desktop::askYesNo(const Text& question) {
     Mirror();
     if (answerBox) return answerBox(question, true);
     QMessageBox box(QMessageBox::NoIcon, kBoxTitle, QString::fromStdU16String(question),
@@ -143,13 +143,13 @@ bool Desktop::AskYesNo(const Text& question) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void Desktop::FocusEnterCapt() { main_->FocusEnterCapt(); }
+void Desktop::focusEntryTarget() { main_->focusEntryTarget(); }
 
-void Desktop::Clear() { QGuiApplication::clipboard()->clear(); }
+void Desktop::clearClipboard() { QGuiApplication::clipboard()->clear(); }
 
-void Desktop::SetText(const Text& text) { QGuiApplication::clipboard()->setText(QString::fromStdU16String(text)); }
+void Desktop::setClipboardText(const Text& text) { QGuiApplication::clipboard()->setText(QString::fromStdU16String(text)); }
 
-DateTime Desktop::Now() {
+DateTime Desktop::currentTime() {
     if (now) return now();
     const QDateTime t = QDateTime::currentDateTime();
     return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), t.time().second()};
@@ -158,13 +158,13 @@ DateTime Desktop::Now() {
 // A stored position from which no part of the window would be on any screen
 // (another monitor layout, a stray value) places the window at 0, 0 instead;
 // a partly visible one, negative included, is kept.
-void Desktop::PlaceMainWindow(float left, float top) {
+void Desktop::placeMainWindow(float left, float top) {
     QPoint at(ScreenPixels(left), ScreenPixels(top));
     if (!AnyScreenShows(QRect(at, main_->size()))) at = QPoint(0, 0);
     main_->move(at);
 }
 
-void Desktop::ShowMainWindow() {
+void Desktop::showMainWindow() {
     main_->show();
     if (main_->isMinimized()) return;
     static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
@@ -172,26 +172,26 @@ void Desktop::ShowMainWindow() {
     main_->activateWindow();
 }
 
-float Desktop::MainWindowLeft() { return static_cast<float>(Twips(main_->x())); }
-float Desktop::MainWindowTop() { return static_cast<float>(Twips(main_->y())); }
-bool Desktop::MainWindowMinimized() { return main_->isMinimized(); }
-void Desktop::MinimizeMainWindow() { main_->showMinimized(); }
+float Desktop::mainWindowLeft() { return static_cast<float>(Twips(main_->x())); }
+float Desktop::mainWindowTop() { return static_cast<float>(Twips(main_->y())); }
+bool Desktop::mainWindowMinimized() { return main_->isMinimized(); }
+void Desktop::minimizeMainWindow() { main_->showMinimized(); }
 
 // The History window's load handler: created when first needed, beside the
 // main window, filled from the tape, not shown.
 HistoryWindow& Desktop::LoadHistoryWindow() {
     if (!history_) {
         history_ = new HistoryWindow(main_.get());
-        history_->move(Px(MainWindowLeft() + 3500), Px(MainWindowTop()));
-        history_->lineSelected = [this](int line) { calc_->SelectTapeLine(line); };
+        history_->move(Px(mainWindowLeft() + 3500), Px(mainWindowTop()));
+        history_->lineSelected = [this](int line) { calc_->selectTapeLine(line); };
         history_->doubleClicked = [this] {
-            calc_->Recall();
+            calc_->recallLine();
             Mirror();
         };
         history_->closedByUser = [this] {
             HistoryWindow* closing = history_;
             history_ = nullptr;
-            calc_->HistoryUnloaded();
+            calc_->historyWindowClosed();
             closing->deleteLater();
             Mirror();
         };
@@ -200,17 +200,17 @@ HistoryWindow& Desktop::LoadHistoryWindow() {
     return *history_;
 }
 
-void Desktop::PlaceHistoryWindow(float left, float top) {
+void Desktop::placeHistoryWindow(float left, float top) {
     LoadHistoryWindow().move(ScreenPixels(left), ScreenPixels(top));
 }
 
-void Desktop::ShowHistoryWindow() { LoadHistoryWindow().show(); }
+void Desktop::showHistoryWindow() { LoadHistoryWindow().show(); }
 
-void Desktop::HideHistoryWindow() {
+void Desktop::hideHistoryWindow() {
     if (history_) history_->hide();
 }
 
-void Desktop::UnloadHistoryWindow() {
+void Desktop::closeHistoryWindow() {
     if (!history_) return;
     HistoryWindow* closing = history_;
     history_ = nullptr;
@@ -218,13 +218,13 @@ void Desktop::UnloadHistoryWindow() {
     closing->deleteLater();
 }
 
-void Desktop::ShowAboutBox(float left, float top) {
+void Desktop::showAboutBox(float left, float top) {
     if (!about_) {
-        const LifecycleState& life = calc_->life;
-        about_ = new AboutBox(main_.get(), life.TitleText, life.VerText, life.ForText);
+        const WindowsState& life = calc_->life;
+        about_ = new AboutBox(main_.get(), life.title, life.version, life.platform);
         about_->closedByUser = [this] {
-            calc_->About_Closed();
-            UnloadAboutBox();
+            calc_->aboutBoxClosed();
+            closeAboutBox();
             Mirror();
         };
     }
@@ -232,7 +232,7 @@ void Desktop::ShowAboutBox(float left, float top) {
     about_->show();
 }
 
-void Desktop::UnloadAboutBox() {
+void Desktop::closeAboutBox() {
     if (!about_) return;
     AboutBox* closing = about_;
     about_ = nullptr;
@@ -243,7 +243,7 @@ void Desktop::UnloadAboutBox() {
 
 // Leaves through the end of the event loop, so the clipboard's content is
 // handed to the desktop's clipboard keeper on the way out.
-void Desktop::EndProgram() {
+void Desktop::endProgram() {
     ended_ = true;
     timer_.stop();
     main_->hide();

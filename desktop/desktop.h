@@ -58,25 +58,25 @@ public:
     void ClosedBySystem() override;
 
     // Ports.
-    void ShowOk(const Text& message) override;
-    bool AskYesNo(const Text& question) override;
-    void FocusEnterCapt() override;
-    void Clear() override;
-    void SetText(const Text& text) override;
-    DateTime Now() override;
-    void PlaceMainWindow(float left, float top) override;
-    void ShowMainWindow() override;
-    float MainWindowLeft() override;
-    float MainWindowTop() override;
-    bool MainWindowMinimized() override;
-    void MinimizeMainWindow() override;
-    void PlaceHistoryWindow(float left, float top) override;
-    void ShowHistoryWindow() override;
-    void HideHistoryWindow() override;
-    void UnloadHistoryWindow() override;
-    void ShowAboutBox(float left, float top) override;
-    void UnloadAboutBox() override;
-    void EndProgram() override;
+    void showMessage(const Text& message) override;
+    bool askYesNo(const Text& question) override;
+    void focusEntryTarget() override;
+    void clearClipboard() override;
+    void setClipboardText(const Text& text) override;
+    DateTime currentTime() override;
+    void placeMainWindow(float left, float top) override;
+    void showMainWindow() override;
+    float mainWindowLeft() override;
+    float mainWindowTop() override;
+    bool mainWindowMinimized() override;
+    void minimizeMainWindow() override;
+    void placeHistoryWindow(float left, float top) override;
+    void showHistoryWindow() override;
+    void hideHistoryWindow() override;
+    void closeHistoryWindow() override;
+    void showAboutBox(float left, float top) override;
+    void closeAboutBox() override;
+    void endProgram() override;
 
 private:
     HistoryWindow& LoadHistoryWindow();

@@ -21,7 +21,7 @@ HistoryWindow::HistoryWindow(QWidget* owner)
 
     list_ = new QListWidget(this);
     list_->setGeometry(TwipRect(0, 0, 3132, 4512));  // covers the whole window
-    list_->setFont(MakeFont(Face::FixedCells, 13.5));
+    list_->setFont(MakeFont(FontFace::FixedCells, 13.5));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
     list_->setSortingEnabled(false);

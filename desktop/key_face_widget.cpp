@@ -9,8 +9,8 @@ namespace zandrel::gui {
 
 namespace {
 
-Drawing DrawingOf(Picture picture) {
-    return picture == Picture::Key_On || picture == Picture::L_Key_On ? Drawing::PressedKey
+Drawing DrawingOf(Face picture) {
+    return picture == Face::Pressed || picture == Face::WidePressed ? Drawing::PressedKey
                                                                       : Drawing::ReleasedKey;
 }
 
@@ -24,10 +24,10 @@ KeyFaceWidget::KeyFaceWidget(KeyId id, QRect face, QRect caption, QFont font, QW
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void KeyFaceWidget::Mirror(const KeyFace& key) {
+void KeyFaceWidget::Mirror(const KeyState& key) {
     bool repaint = false;
-    if (picture_ != key.picture) {
-        picture_ = key.picture;
+    if (face_ != key.face) {
+        face_ = key.face;
         repaint = true;
     }
     const QString caption = QString::fromStdU16String(key.caption);
@@ -46,10 +46,10 @@ void KeyFaceWidget::Mirror(const KeyFace& key) {
 
 void KeyFaceWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (picture_ == Picture::None) {
+    if (face_ == Face::None) {
         painter.fillRect(rect(), FromBgr(0x00808080));  // the face before its first picture
     } else {
-        painter.drawPixmap(0, 0, DrawingPixmap(DrawingOf(picture_), size(), devicePixelRatioF()));
+        painter.drawPixmap(0, 0, DrawingPixmap(DrawingOf(face_), size(), devicePixelRatioF()));
     }
     painter.setPen(color_);
     painter.setFont(font());

@@ -22,9 +22,9 @@ public:
 
     // Brings the widget in line with the key's model, touching only what
     // differs. The button's enabled state is the widget's own.
-    void Mirror(const KeyFace& key);
+    void Mirror(const KeyState& key);
 
-    Picture ShownPicture() const { return picture_; }
+    Face shownFace() const { return face_; }
     QString Caption() const { return caption_; }
     QColor CaptionColor() const { return color_; }
 
@@ -42,7 +42,7 @@ protected:
 private:
     KeyId id_;
     QRect caption_rect_;
-    Picture picture_ = Picture::None;
+    Face face_ = Face::None;
     QString caption_;
     QColor color_;
 };

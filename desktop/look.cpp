@@ -31,18 +31,18 @@ void FitOuterSize(QWidget* window, QSize outer) {
 namespace {
 
 // The Windows name first, then the font a Debian desktop has in its place.
-QStringList WantedFamilies(Face face) {
+QStringList WantedFamilies(FontFace face) {
     switch (face) {
-        case Face::Gothic: return {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")};
-        case Face::Arial: return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
-        case Face::FixedCells: return {QStringLiteral("FixedSys"), QStringLiteral("IPAGothic")};
+        case FontFace::Gothic: return {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")};
+        case FontFace::Arial: return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
+        case FontFace::FixedCells: return {QStringLiteral("FixedSys"), QStringLiteral("IPAGothic")};
     }
     return {};
 }
 
 // Only installed families: a name that is not there would send the font
 // matcher through every fallback at startup.
-const QStringList& Families(Face face) {
+const QStringList& Families(FontFace face) {
     static QStringList cache[3];
     static bool filled[3] = {};
     const int i = static_cast<int>(face);
@@ -68,13 +68,13 @@ const char* DrawingFile(Drawing drawing) {
 
 }  // namespace
 
-QFont MakeFont(Face face, double points, bool bold, bool italic) {
+QFont MakeFont(FontFace face, double points, bool bold, bool italic) {
     QFont font;
     font.setFamilies(Families(face));
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setBold(bold);
     font.setItalic(italic);
-    if (face == Face::FixedCells) font.setStyleHint(QFont::TypeWriter);
+    if (face == FontFace::FixedCells) font.setStyleHint(QFont::TypeWriter);
     return font;
 }
 

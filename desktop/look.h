@@ -22,7 +22,7 @@ QRect TwipRect(int left, int top, int width, int height);
 // A colour written &H00BBGGRR&.
 QColor FromBgr(std::uint32_t bgr);
 
-enum class Face : std::uint8_t {
+enum class FontFace : std::uint8_t {
     Gothic,      // the proportional Japanese Gothic of the window
     Arial,       // the sans-serif of the digits and letters
     FixedCells,  // the fixed-pitch font of the History list
@@ -30,7 +30,7 @@ enum class Face : std::uint8_t {
 // A font of the given size in points. Sizes become pixels at 96 dots per
 // inch, so text keeps its place on the twip grid whatever the screen's DPI;
 // Qt's device pixel ratio then scales both alike.
-QFont MakeFont(Face face, double points, bool bold = false, bool italic = false);
+QFont MakeFont(FontFace face, double points, bool bold = false, bool italic = false);
 
 // A plain-text label at a place, drawn on its parent unless given a background.
 QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align,

@@ -18,7 +18,7 @@ namespace {
 struct KeyPlace {
     KeyId id;
     int left, top;
-    Face face;
+    FontFace font;
     double points;
     bool bold, italic;
 };
@@ -27,31 +27,31 @@ constexpr int kCols[] = {480, 1080, 1680, 2280};
 constexpr int kRows[] = {2100, 2580, 3060, 3540, 4020, 4500, 4980};
 
 constexpr KeyPlace kKeypad[kKeyCount] = {
-    {KeyId::UnitH, kCols[0], kRows[0], Face::Arial, 11.25, true, false},
-    {KeyId::UnitM, kCols[1], kRows[0], Face::Arial, 11.25, true, false},
-    {KeyId::UnitS, kCols[2], kRows[0], Face::Arial, 11.25, true, false},
-    {KeyId::Root, kCols[3], kRows[0], Face::Gothic, 11.25, true, false},
-    {KeyId::AC, kCols[0], kRows[1], Face::Arial, 11.25, true, false},
-    {KeyId::CE, kCols[1], kRows[1], Face::Arial, 11.25, true, false},
-    {KeyId::Percent, kCols[2], kRows[1], Face::Gothic, 10.5, true, false},
-    {KeyId::Divide, kCols[3], kRows[1], Face::Gothic, 11.25, true, false},
-    {KeyId::Digit7, kCols[0], kRows[2], Face::Arial, 11.25, true, true},
-    {KeyId::Digit8, kCols[1], kRows[2], Face::Arial, 11.25, true, true},
-    {KeyId::Digit9, kCols[2], kRows[2], Face::Arial, 11.25, true, true},
-    {KeyId::Times, kCols[3], kRows[2], Face::Gothic, 11.25, true, false},
-    {KeyId::Digit4, kCols[0], kRows[3], Face::Arial, 11.25, true, true},
-    {KeyId::Digit5, kCols[1], kRows[3], Face::Arial, 11.25, true, true},
-    {KeyId::Digit6, kCols[2], kRows[3], Face::Arial, 11.25, true, true},
-    {KeyId::Minus, kCols[3], kRows[3], Face::Gothic, 12, true, false},
-    {KeyId::Digit1, kCols[0], kRows[4], Face::Arial, 11.25, true, true},
-    {KeyId::Digit2, kCols[1], kRows[4], Face::Arial, 11.25, true, true},
-    {KeyId::Digit3, kCols[2], kRows[4], Face::Arial, 11.25, true, true},
-    {KeyId::Plus, kCols[3], kRows[4], Face::Gothic, 10.5, true, false},
-    {KeyId::Digit0, kCols[0], kRows[5], Face::Arial, 11.25, true, true},
-    {KeyId::Point, kCols[2], kRows[5], Face::Gothic, 11.25, true, true},
-    {KeyId::Equals, kCols[3], kRows[5], Face::Gothic, 10.5, true, false},
-    {KeyId::AutoUnit, kCols[0], kRows[6], Face::Arial, 9, true, false},
-    {KeyId::HmsSec, kCols[2], kRows[6], Face::Arial, 9, true, false},
+    {KeyId::Hours, kCols[0], kRows[0], FontFace::Arial, 11.25, true, false},
+    {KeyId::Minutes, kCols[1], kRows[0], FontFace::Arial, 11.25, true, false},
+    {KeyId::Seconds, kCols[2], kRows[0], FontFace::Arial, 11.25, true, false},
+    {KeyId::Root, kCols[3], kRows[0], FontFace::Gothic, 11.25, true, false},
+    {KeyId::ClearAll, kCols[0], kRows[1], FontFace::Arial, 11.25, true, false},
+    {KeyId::ClearEntry, kCols[1], kRows[1], FontFace::Arial, 11.25, true, false},
+    {KeyId::Percent, kCols[2], kRows[1], FontFace::Gothic, 10.5, true, false},
+    {KeyId::Divide, kCols[3], kRows[1], FontFace::Gothic, 11.25, true, false},
+    {KeyId::Digit7, kCols[0], kRows[2], FontFace::Arial, 11.25, true, true},
+    {KeyId::Digit8, kCols[1], kRows[2], FontFace::Arial, 11.25, true, true},
+    {KeyId::Digit9, kCols[2], kRows[2], FontFace::Arial, 11.25, true, true},
+    {KeyId::Multiply, kCols[3], kRows[2], FontFace::Gothic, 11.25, true, false},
+    {KeyId::Digit4, kCols[0], kRows[3], FontFace::Arial, 11.25, true, true},
+    {KeyId::Digit5, kCols[1], kRows[3], FontFace::Arial, 11.25, true, true},
+    {KeyId::Digit6, kCols[2], kRows[3], FontFace::Arial, 11.25, true, true},
+    {KeyId::Subtract, kCols[3], kRows[3], FontFace::Gothic, 12, true, false},
+    {KeyId::Digit1, kCols[0], kRows[4], FontFace::Arial, 11.25, true, true},
+    {KeyId::Digit2, kCols[1], kRows[4], FontFace::Arial, 11.25, true, true},
+    {KeyId::Digit3, kCols[2], kRows[4], FontFace::Arial, 11.25, true, true},
+    {KeyId::Add, kCols[3], kRows[4], FontFace::Gothic, 10.5, true, false},
+    {KeyId::Digit0, kCols[0], kRows[5], FontFace::Arial, 11.25, true, true},
+    {KeyId::Point, kCols[2], kRows[5], FontFace::Gothic, 11.25, true, true},
+    {KeyId::Equals, kCols[3], kRows[5], FontFace::Gothic, 10.5, true, false},
+    {KeyId::AutoUnit, kCols[0], kRows[6], FontFace::Arial, 9, true, false},
+    {KeyId::SecondsMode, kCols[2], kRows[6], FontFace::Arial, 9, true, false},
 };
 
 constexpr int kFaceWidth = 495, kWideFaceWidth = 1095, kFaceHeight = 375;
@@ -59,7 +59,7 @@ constexpr int kCaptionTop = 60, kCaptionHeight = 315;
 
 constexpr std::uint32_t kBlack = 0x00000000, kCyan = 0x00FFFF00, kDarkGrey = 0x00404040;
 
-bool IsWide(KeyId id) { return id == KeyId::Digit0 || id == KeyId::AutoUnit || id == KeyId::HmsSec; }
+bool IsWide(KeyId id) { return id == KeyId::Digit0 || id == KeyId::AutoUnit || id == KeyId::SecondsMode; }
 
 QRect CaptionRect(KeyId id) {
     if (id == KeyId::Digit0) return TwipRect(300, kCaptionTop, kFaceWidth, kCaptionHeight);
@@ -95,7 +95,7 @@ MainWindow::MainWindow(MainWindowEvents& events) : QWidget(nullptr, Qt::Window |
     setFixedSize(Px(3240), Px(5655));
     setWindowTitle(QStringLiteral("ZANDREL"));
     setWindowIcon(QIcon(QStringLiteral(":/zandrel/zandrel.svg")));
-    setFont(MakeFont(Face::Gothic, 12, true, true));
+    setFont(MakeFont(FontFace::Gothic, 12, true, true));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -108,7 +108,7 @@ MainWindow::MainWindow(MainWindowEvents& events) : QWidget(nullptr, Qt::Window |
 }
 
 void MainWindow::BuildTitleStrip() {
-    title_ = MakeLabel(this, TwipRect(120, 120, 2535, 315), MakeFont(Face::Arial, 11.25, true, true), Qt::AlignHCenter);
+    title_ = MakeLabel(this, TwipRect(120, 120, 2535, 315), MakeFont(FontFace::Arial, 11.25, true, true), Qt::AlignHCenter);
     title_->setText(QStringLiteral("Zandrel"));
     title_->setAutoFillBackground(true);
     SetColors(title_, 0x00C0C0C0, kBlack);
@@ -116,7 +116,7 @@ void MainWindow::BuildTitleStrip() {
 
     auto* iconize = new QPushButton(QStringLiteral("▼"), this);
     iconize->setGeometry(TwipRect(2700, 120, 435, 315));
-    iconize->setFont(MakeFont(Face::Gothic, 9.75, true));
+    iconize->setFont(MakeFont(FontFace::Gothic, 9.75, true));
     iconize->setFocusPolicy(Qt::NoFocus);
     functions_[static_cast<int>(FunctionKey::Iconize)] = iconize;
     connect(iconize, &QPushButton::clicked, this, [this] { events_.FunctionClicked(FunctionKey::Iconize); });
@@ -129,10 +129,10 @@ void MainWindow::BuildDisplay() {
     SetColors(disp_back_, kCyan, kBlack);
     GiveBorder(disp_back_);
 
-    mode_ = MakeLabel(this, TwipRect(240, 600, 2175, 255), MakeFont(Face::Gothic, 8.25, true, true), Qt::AlignLeft);
-    enzansi_ = MakeLabel(this, TwipRect(2640, 600, 375, 255), MakeFont(Face::Gothic, 9.75), Qt::AlignLeft);
-    hugou_ = MakeLabel(this, TwipRect(240, 900, 255, 255), MakeFont(Face::Gothic, 9), Qt::AlignLeft);
-    disp_ = MakeLabel(this, TwipRect(120, 840, 2955, 375), MakeFont(Face::Gothic, 11.25, true, true), Qt::AlignRight);
+    mode_ = MakeLabel(this, TwipRect(240, 600, 2175, 255), MakeFont(FontFace::Gothic, 8.25, true, true), Qt::AlignLeft);
+    enzansi_ = MakeLabel(this, TwipRect(2640, 600, 375, 255), MakeFont(FontFace::Gothic, 9.75), Qt::AlignLeft);
+    hugou_ = MakeLabel(this, TwipRect(240, 900, 255, 255), MakeFont(FontFace::Gothic, 9), Qt::AlignLeft);
+    disp_ = MakeLabel(this, TwipRect(120, 840, 2955, 375), MakeFont(FontFace::Gothic, 11.25, true, true), Qt::AlignRight);
     for (QLabel* label : {disp_, mode_, enzansi_, hugou_}) SetColors(label, kCyan, kBlack);
     hugou_->setText(QStringLiteral("Label1"));
     enzansi_->setText(QStringLiteral("Label2"));
@@ -163,7 +163,7 @@ void MainWindow::BuildFunctionStrip() {
     for (const Place& p : kStrip) {
         auto* button = new QPushButton(QString::fromUtf16(p.caption), this);
         button->setGeometry(TwipRect(p.left, 1440, p.width, p.height));
-        button->setFont(MakeFont(Face::Gothic, p.points));
+        button->setFont(MakeFont(FontFace::Gothic, p.points));
         button->setFocusPolicy(Qt::NoFocus);
         functions_[static_cast<int>(p.key)] = button;
         const FunctionKey key = p.key;
@@ -174,7 +174,7 @@ void MainWindow::BuildFunctionStrip() {
 void MainWindow::BuildKeypad() {
     for (const KeyPlace& k : kKeypad) {
         const QRect face = TwipRect(k.left, k.top, IsWide(k.id) ? kWideFaceWidth : kFaceWidth, kFaceHeight);
-        auto* key = new KeyFaceWidget(k.id, face, CaptionRect(k.id), MakeFont(k.face, k.points, k.bold, k.italic), this);
+        auto* key = new KeyFaceWidget(k.id, face, CaptionRect(k.id), MakeFont(k.font, k.points, k.bold, k.italic), this);
         key->pressed = [this](KeyId id) { events_.KeyPressed(id); };
         key->released = [this](KeyId id) { events_.KeyReleased(id); };
         keys_[static_cast<int>(k.id)] = key;
@@ -183,16 +183,16 @@ void MainWindow::BuildKeypad() {
 
 void MainWindow::Mirror(const Calculator& c) {
     for (int i = 0; i < kKeyCount; ++i) keys_[i]->Mirror(c.pad.keys[i]);
-    SetText(disp_, c.display.Disp);
-    SetText(hugou_, c.display.Hugou);
-    SetText(enzansi_, c.display.ENZANSI);
-    SetText(mode_, c.display.MODE);
-    SetText(title_, c.display.Title);
-    const QString caption = QString::fromStdU16String(c.display.WindowCaption);
+    SetText(disp_, c.display.value);
+    SetText(hugou_, c.display.sign);
+    SetText(enzansi_, c.display.operatorSymbol);
+    SetText(mode_, c.display.modeName);
+    SetText(title_, c.display.title);
+    const QString caption = QString::fromStdU16String(c.display.windowCaption);
     if (windowTitle() != caption) setWindowTitle(caption);
 }
 
-void MainWindow::FocusEnterCapt() {
+void MainWindow::focusEntryTarget() {
     if (isVisible() && !isMinimized()) activateWindow();
     enter_capt_->setFocus(Qt::OtherFocusReason);
 }

@@ -38,7 +38,7 @@ public:
 
     // Writes the model onto the widgets, each only where it differs.
     void Mirror(const Calculator& calculator);
-    void FocusEnterCapt();
+    void focusEntryTarget();
 
     KeyFaceWidget* Key(KeyId key) const { return keys_[static_cast<int>(key)]; }
     QPushButton* Function(FunctionKey key) const { return functions_[static_cast<int>(key)]; }

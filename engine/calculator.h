@@ -15,39 +15,39 @@ namespace zandrel {
 
 // The texts that tell the two builds apart.
 struct BuildTexts {
-    Text TitleText;
-    Text VerText;
-    Text ForText;
+    Text title;
+    Text version;
+    Text platform;
 };
-BuildTexts Build32();
-BuildTexts Build16();
+BuildTexts buildTexts32();
+BuildTexts buildTexts16();
 
-struct CoreState {
-    std::array<Text, 5> Reg{};
-    std::array<std::int16_t, 5> RegSign{};
-    std::int16_t CurReg = 0;
-    std::int16_t PendingOp = 0;
-    std::int16_t HmsMode = 0;
-    std::int16_t HmsModeSaved = 0;
-    std::int16_t DigitCount = 0;
-    std::int16_t DotStage = 0;
-    std::int16_t SignToggled = 0;
-    std::int16_t ResultSign = 0;
-    std::int16_t UnitSavedReg = 0;
-    std::int32_t MaxSeconds = 0;
-    std::int16_t HmsWidth = 0;
-    std::int16_t SecWidth = 0;
-    std::array<Text, 9> OpSymbol{};
-    std::array<Text, 3> ModeName{};
-    std::array<Text, 3> SignSymbol{};
-    std::array<Text, 3> UnitKeyCaption{};
+struct CalculatorState {
+    std::array<Text, 5> registers{};
+    std::array<std::int16_t, 5> registerSigns{};
+    std::int16_t entryRegister = 0;
+    std::int16_t pendingOperator = 0;
+    std::int16_t mode = 0;
+    std::int16_t savedHmsMode = 0;
+    std::int16_t enteredLength = 0;
+    std::int16_t hundredthsStage = 0;
+    std::int16_t firstEntryNegated = 0;
+    std::int16_t lastResultSign = 0;
+    std::int16_t unitReturnRegister = 0;
+    std::int32_t maxSeconds = 0;
+    std::int16_t hmsWidth = 0;
+    std::int16_t secondsWidth = 0;
+    std::array<Text, 9> operatorSymbols{};
+    std::array<Text, 3> modeNames{};
+    std::array<Text, 3> signSymbols{};
+    std::array<Text, 3> unitKeyCaptions{};
 };
 
-struct LifecycleState {
-    std::int16_t Loading = 0;
-    std::int16_t HisVisible = 0;
-    std::int16_t AboutVisible = 0;
-    Text TitleText, VerText, ForText;
+struct WindowsState {
+    std::int16_t loading = 0;
+    std::int16_t historyVisible = 0;
+    std::int16_t aboutVisible = 0;
+    Text title, version, platform;
 };
 
 struct Ports {
@@ -74,74 +74,74 @@ class Calculator {
 public:
     Calculator(const BuildTexts& build, const Ports& ports);
 
-    CoreState s;
+    CalculatorState s;
     KeypadModel pad;
     DisplayModel display;
     Tape tape;
-    LifecycleState life;
+    WindowsState life;
 
     // Text forms and conversions.
-    Text Hms_To_Sec(TextView text) const;
-    Text Sec_To_Hms(Text& text);
+    Text hmsToSeconds(TextView text) const;
+    Text secondsToHms(Text& text);
     Text Calculate(std::int16_t op, Text text0, Text text1, std::int16_t sign0, std::int16_t sign1);
-    void Reg_Clear();
+    void clearRegisters();
 
     // Press operations.
-    void key_down(std::int16_t Index);
-    void Kanma_Down();
-    void Ce_Down();
-    void Enzan_Down(std::int16_t op);
-    void Eq_Down();
-    void H_Down(std::int16_t unit);
-    void Per_Down();
-    void Root_Down();
-    void Hms_Down();
-    void Unit_Down();
-    void MODE_INIT();
-    void AC_DOWN();
+    void pressDigit(std::int16_t Index);
+    void pressPoint();
+    void clearEntry();
+    void pressOperator(std::int16_t op);
+    void pressEquals();
+    void pressUnit(std::int16_t unit);
+    void pressPercent();
+    void pressRoot();
+    void toggleSecondsMode();
+    void toggleUnitEntry();
+    void applyMode();
+    void clearAll();
 
     // Display rendering.
-    void DispTm();
+    void renderDisplay();
 
     // History tape and recall.
-    void His_Add(std::int16_t index, std::int16_t op);
-    void His_Replace_Op(std::int16_t op);
-    void SelectTapeLine(int line);   // the first click of a double-click; -1 for none
-    void Recall();                   // the double-click handler
-    void HistoryUnloaded();          // the History window's unload handler
+    void addTapeLine(std::int16_t index, std::int16_t op);
+    void replaceTapeOperator(std::int16_t op);
+    void selectTapeLine(int line);   // the first click of a double-click; -1 for none
+    void recallLine();                   // the double-click handler
+    void historyWindowClosed();          // the History window's unload handler
 
     // Window events, as the main window wires them.
-    bool MouseDown(KeyId key);       // false when the button is disabled
-    void MouseUp(KeyId key);
-    void MouseMove();
-    void KeyDown(int vkCode);
-    void KeyUp(int vkCode);
-    void ResizeHandler();
+    bool mouseDownOnKey(KeyId key);       // false when the button is disabled
+    void mouseUpOnKey(KeyId key);
+    void mouseMoveOnSurface();
+    void keyDown(int vkCode);
+    void keyUp(int vkCode);
+    void mainWindowResized();
 
     // Function keys.
-    void His_Click();
-    void About_Click();
-    void About_Closed();             // OK or the box's close command
-    void NowTime_Click();
-    void Timer1_Tick();
-    Text ClipboardText() const;
-    void CLIP_COPY_Click();
-    void OFF_Click();
+    void toggleHistoryWindow();
+    void toggleAboutBox();
+    void aboutBoxClosed();             // OK or the box's close command
+    void toggleClock();
+    void idleTimerFired();
+    Text clipboardText() const;
+    void copyValue();
+    void requestQuit();
 
     // Startup and shutdown.
-    void Load();                     // the main window's load handler
-    void Form_Init();
-    void Set_Version_Text();
-    void Unload_Zandrel();
-    void UnloadHandler();            // the main window closed by the system
+    void start();                     // the main window's load handler
+    void initTables();
+    void setBuildTexts();
+    void saveSettings();
+    void closedBySystem();            // the main window closed by the system
 
-    static Text ClockText(const DateTime& now);
+    static Text clockText(const DateTime& now);
 
 private:
-    void ReadPosition();
-    std::int16_t ReadInt16(const char16_t* section, const char16_t* key);
-    void Overflow(const Text& message);
-    void MakeAutoUnitAvailable();
+    void readPosition();
+    std::int16_t readSettingNumber(const char16_t* section, const char16_t* key);
+    void reportOverflow(const Text& message);
+    void makeAutoUnitAvailable();
 
     BuildTexts build_;
     Ports ports_;

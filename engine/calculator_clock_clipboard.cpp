@@ -15,7 +15,7 @@ void TwoDigits(Text& out, int v) {
 
 }  // namespace
 
-Text Calculator::ClockText(const DateTime& now) {
+Text Calculator::clockText(const DateTime& now) {
     Text t;
     TwoDigits(t, now.month);
     t += u"-";
@@ -33,48 +33,48 @@ Text Calculator::ClockText(const DateTime& now) {
     return t;
 }
 
-void Calculator::Timer1_Tick() {
-    display.Disp = ClockText(ports_.clock.Now());
-    display.MODE = u"NOW";
-    display.ENZANSI.clear();
-    display.Hugou.clear();
-    display.Timer1.SetInterval(250);
-    display.Timer1.Enable(true);
+void Calculator::idleTimerFired() {
+    display.value = clockText(ports_.clock.currentTime());
+    display.modeName = u"NOW";
+    display.operatorSymbol.clear();
+    display.sign.clear();
+    display.idleTimer.SetInterval(250);
+    display.idleTimer.setEnabled(true);
 }
 
-void Calculator::NowTime_Click() {
-    if (display.Timer1.interval == 250) {
-        display.Timer1.Enable(false);
-        display.Timer1.SetInterval(65535);
-        DispTm();
+void Calculator::toggleClock() {
+    if (display.idleTimer.interval == 250) {
+        display.idleTimer.setEnabled(false);
+        display.idleTimer.SetInterval(65535);
+        renderDisplay();
     } else {
-        display.Timer1.Enable(false);
-        display.Timer1.SetInterval(250);
-        Timer1_Tick();
+        display.idleTimer.setEnabled(false);
+        display.idleTimer.SetInterval(250);
+        idleTimerFired();
     }
-    ports_.focus.FocusEnterCapt();
+    ports_.focus.focusEntryTarget();
 }
 
-Text Calculator::ClipboardText() const {
-    const int chosen = Text_Value(s.Reg[1]) != 0 ? 1 : 0;
-    const double v = Text_Value(s.Reg[chosen]);
+Text Calculator::clipboardText() const {
+    const int chosen = textValue(s.registers[1]) != 0 ? 1 : 0;
+    const double v = textValue(s.registers[chosen]);
     if (!std::isfinite(v)) {
         // A typed exponent beyond any number: copy what the display shows.
         Text shown;
-        for (char16_t ch : s.Reg[chosen])
+        for (char16_t ch : s.registers[chosen])
             if (ch != u' ') shown.push_back(ch);
-        return s.RegSign[chosen] == -1 ? u"-" + shown : shown;
+        return s.registerSigns[chosen] == -1 ? u"-" + shown : shown;
     }
-    Text text = Num_Text(v).substr(1);
+    Text text = numberText(v).substr(1);
     // The sign lives apart from the register text; a pasted value keeps it.
-    if (s.RegSign[chosen] == -1 && v != 0) text = u"-" + text;
+    if (s.registerSigns[chosen] == -1 && v != 0) text = u"-" + text;
     return text;
 }
 
-void Calculator::CLIP_COPY_Click() {
-    ports_.clipboard.Clear();
-    ports_.clipboard.SetText(ClipboardText());
-    ports_.focus.FocusEnterCapt();
+void Calculator::copyValue() {
+    ports_.clipboard.clearClipboard();
+    ports_.clipboard.setClipboardText(clipboardText());
+    ports_.focus.focusEntryTarget();
 }
 
 }  // namespace zandrel

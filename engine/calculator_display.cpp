@@ -7,7 +7,7 @@ namespace {
 
 // The register as hours°minutes’seconds”, after fitting it to its width.
 Text HmsForm(Text& reg, std::size_t width) {
-    reg = Fit_Right(reg, width);
+    reg = fitRight(reg, width);
     Text out = reg.substr(0, 5);
     out += u"°";
     out += reg.substr(5, 2);
@@ -17,50 +17,50 @@ Text HmsForm(Text& reg, std::size_t width) {
     return out;
 }
 
-Text SecondsForm(const Text& reg, std::size_t width) { return Fit_Right(reg, width) + u" "; }
+Text SecondsForm(const Text& reg, std::size_t width) { return fitRight(reg, width) + u" "; }
 
 }  // namespace
 
-void Calculator::DispTm() {
-    display.Timer1.Enable(false);
-    display.Timer1.SetInterval(65535);
+void Calculator::renderDisplay() {
+    display.idleTimer.setEnabled(false);
+    display.idleTimer.SetInterval(65535);
 
-    const std::size_t hmsWidth = static_cast<std::size_t>(s.HmsWidth);
-    const std::size_t secWidth = static_cast<std::size_t>(s.SecWidth);
-    Text& reg = s.Reg[s.CurReg];
-    KeyFace& unitInput = pad[KeyId::AutoUnit];
+    const std::size_t hmsWidth = static_cast<std::size_t>(s.hmsWidth);
+    const std::size_t secWidth = static_cast<std::size_t>(s.secondsWidth);
+    Text& reg = s.registers[s.entryRegister];
+    KeyState& unitInput = pad[KeyId::AutoUnit];
     Text shown;
-    if (s.HmsMode == 0) {
+    if (s.mode == 0) {
         shown = HmsForm(reg, hmsWidth);
-        unitInput.buttonCaption = s.UnitKeyCaption[0];
-    } else if (s.HmsMode == 1) {
+        unitInput.buttonCaption = s.unitKeyCaptions[0];
+    } else if (s.mode == 1) {
         shown = SecondsForm(reg, secWidth);
     } else {
-        if (s.CurReg == 2) {
+        if (s.entryRegister == 2) {
             shown = SecondsForm(reg, secWidth);
-            pad.Off(KeyId::HmsSec);
-            for (int op = 1; op <= 4; ++op) pad.Dim(OperatorKey(op));
-            pad.Dim(KeyId::Equals);
+            pad.makeUnavailable(KeyId::SecondsMode);
+            for (int op = 1; op <= 4; ++op) pad.dim(operatorKey(op));
+            pad.dim(KeyId::Equals);
         } else {
             shown = HmsForm(reg, hmsWidth);
         }
-        unitInput.buttonCaption = s.UnitKeyCaption[2];
+        unitInput.buttonCaption = s.unitKeyCaptions[2];
     }
 
-    display.Hugou = s.RegSign[s.CurReg] == -1 ? s.SignSymbol[1] : s.SignSymbol[0];
-    display.Disp = shown;
-    display.ENZANSI = s.OpSymbol[s.PendingOp];
-    display.MODE = s.ModeName[s.HmsMode];
+    display.sign = s.registerSigns[s.entryRegister] == -1 ? s.signSymbols[1] : s.signSymbols[0];
+    display.value = shown;
+    display.operatorSymbol = s.operatorSymbols[s.pendingOperator];
+    display.modeName = s.modeNames[s.mode];
 
-    const bool entering = s.CurReg == 2;
-    pad.Enable(KeyId::Equals, !entering);
-    for (int op = 1; op <= 4; ++op) pad.Enable(OperatorKey(op), !entering);
-    if (s.DigitCount > 0) {
-        pad.Enable(KeyId::AutoUnit, false);
-        pad.Colour(KeyId::AutoUnit, pad.DimColor);
+    const bool entering = s.entryRegister == 2;
+    pad.setEnabled(KeyId::Equals, !entering);
+    for (int op = 1; op <= 4; ++op) pad.setEnabled(operatorKey(op), !entering);
+    if (s.enteredLength > 0) {
+        pad.setEnabled(KeyId::AutoUnit, false);
+        pad.setColour(KeyId::AutoUnit, pad.dimColour);
     }
-    display.Timer1.Enable(true);
-    if (life.Loading == 0) ports_.focus.FocusEnterCapt();
+    display.idleTimer.setEnabled(true);
+    if (life.loading == 0) ports_.focus.focusEntryTarget();
     unitInput.caption = unitInput.buttonCaption;
 }
 

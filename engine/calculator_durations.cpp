@@ -9,7 +9,7 @@ namespace {
 
 // Fields of an H:M:S text read by its last 12 characters.
 double Field(const Text& fitted, std::size_t first, std::size_t count) {
-    return Text_Value(TextView(fitted).substr(first, count));
+    return textValue(TextView(fitted).substr(first, count));
 }
 
 // The largest whole number n with unit * n not above a (a >= 0).
@@ -40,43 +40,43 @@ Text SecondsField(const Text& digits) {
 
 }  // namespace
 
-Text Calculator::Hms_To_Sec(TextView text) const {
-    const Text t = Fit_Right(text, static_cast<std::size_t>(s.HmsWidth > 0 ? s.HmsWidth : 12));
+Text Calculator::hmsToSeconds(TextView text) const {
+    const Text t = fitRight(text, static_cast<std::size_t>(s.hmsWidth > 0 ? s.hmsWidth : 12));
     const double sec = Field(t, 7, 5);
     const double ms = std::nearbyint(Field(t, 5, 2) * 60);    // halves to even
     const double hs = std::nearbyint(Field(t, 0, 5) * 3600);
-    return Num_Text((sec + ms) + hs);
+    return numberText((sec + ms) + hs);
 }
 
-Text Calculator::Sec_To_Hms(Text& text) {
+Text Calculator::secondsToHms(Text& text) {
     // A negative value (only a percent text could carry one) by its magnitude.
-    const double a = std::fabs(Text_Value(text));
-    if (a > s.MaxSeconds) {
-        ports_.messages.ShowOk(u"桁あふれです");
-        pad.Init_Button();
+    const double a = std::fabs(textValue(text));
+    if (a > s.maxSeconds) {
+        ports_.messages.showMessage(u"桁あふれです");
+        pad.releaseAllKeys();
         return Text();
     }
     const double h = WholeUnits(a, 3600);
-    const Text hours = h == 0 ? Blanks(6) : WithoutFirst(Num_Text(h));
+    const Text hours = h == 0 ? blanks(6) : WithoutFirst(numberText(h));
     const double m = WholeUnits(a - 3600 * h, 60);
     Text minutes;
     if (h != 0) {
-        minutes = WithoutFirst(Num_Text(m));
+        minutes = WithoutFirst(numberText(m));
         if (minutes.size() < 2) minutes = u"0" + minutes;
     } else if (m != 0) {
-        minutes = Fit_Right(WithoutFirst(Num_Text(m)), 2);
+        minutes = fitRight(WithoutFirst(numberText(m)), 2);
     } else {
-        minutes = Blanks(2);
+        minutes = blanks(2);
     }
     double r = (a - 3600 * h) - 60 * m;
     // A remainder this small is written in exponent form; its hundredths are 0.
     if (r > 0 && r < 0.0001) r = 0;
     // Rounding up to hundredths, read off the number text.
-    const Text rt = Num_Text(r);
+    const Text rt = numberText(r);
     const std::size_t point = rt.find(u'.');
     if (point != Text::npos && rt.size() >= point + 4 && rt[point + 3] >= u'5' && rt[point + 3] <= u'9')
         r += 0.01;
-    Text seconds = SecondsField(WithoutFirst(Num_Text(r)));
+    Text seconds = SecondsField(WithoutFirst(numberText(r)));
     if (h == 0 && m == 0 && r < 10) seconds = seconds.substr(1);
     text = hours + minutes + seconds;
     return text;

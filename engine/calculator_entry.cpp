@@ -9,102 +9,102 @@ Text WithoutLast(const Text& t, std::size_t n) { return t.size() > n ? t.substr(
 
 }  // namespace
 
-void Calculator::key_down(std::int16_t Index) {
-    pad[DigitKey(Index)].SetPicture(Picture::Key_On);
-    if (Index == 0 && s.DigitCount == 0 && s.DotStage == 0) return;  // leading zero
+void Calculator::pressDigit(std::int16_t Index) {
+    pad[digitKey(Index)].setFace(Face::Pressed);
+    if (Index == 0 && s.enteredLength == 0 && s.hundredthsStage == 0) return;  // leading zero
     const char16_t d = static_cast<char16_t>(u'0' + Index);
-    Text& reg = s.Reg[s.CurReg];
-    const bool counted = !(s.DigitCount == 0 && Index == 0);
+    Text& reg = s.registers[s.entryRegister];
+    const bool counted = !(s.enteredLength == 0 && Index == 0);
 
-    if (s.HmsMode == 1) {
+    if (s.mode == 1) {
         // An uncounted 0 (after a point typed in another mode) must not grow
         // the register without end.
-        const bool fits = counted || reg.size() < static_cast<std::size_t>(s.SecWidth);
-        if (s.DigitCount < s.SecWidth && fits) {
-            if (s.DigitCount == 0 && Index != 0) {
+        const bool fits = counted || reg.size() < static_cast<std::size_t>(s.secondsWidth);
+        if (s.enteredLength < s.secondsWidth && fits) {
+            if (s.enteredLength == 0 && Index != 0) {
                 reg.clear();
-                if (s.PendingOp == 5) s.RegSign[s.CurReg] = 1;
+                if (s.pendingOperator == 5) s.registerSigns[s.entryRegister] = 1;
             }
             reg.push_back(d);
-            if (counted) ++s.DigitCount;
+            if (counted) ++s.enteredLength;
         }
-    } else if (s.HmsMode == 2) {
-        if (s.DigitCount < s.SecWidth) {
+    } else if (s.mode == 2) {
+        if (s.enteredLength < s.secondsWidth) {
             bool firstDigit = false;
-            if (s.CurReg != 2) {
+            if (s.entryRegister != 2) {
                 // Every digit of a unit entry arrives in register 2, a 0 that
                 // survived the leading-zero rule included; it then counts.
-                s.UnitSavedReg = s.CurReg;
-                s.CurReg = 2;
-                s.DigitCount = 0;
-                s.DotStage = 0;
-                s.Reg[2].clear();
-                s.RegSign[2] = s.RegSign[s.UnitSavedReg];
-                if (s.PendingOp == 5) {
-                    s.Reg[0].clear();
-                    s.RegSign[0] = 1;
+                s.unitReturnRegister = s.entryRegister;
+                s.entryRegister = 2;
+                s.enteredLength = 0;
+                s.hundredthsStage = 0;
+                s.registers[2].clear();
+                s.registerSigns[2] = s.registerSigns[s.unitReturnRegister];
+                if (s.pendingOperator == 5) {
+                    s.registers[0].clear();
+                    s.registerSigns[0] = 1;
                 }
                 firstDigit = true;
             }
-            s.Reg[2].push_back(d);
-            if (counted || firstDigit) ++s.DigitCount;
+            s.registers[2].push_back(d);
+            if (counted || firstDigit) ++s.enteredLength;
         }
     } else {
-        const std::size_t width = static_cast<std::size_t>(s.HmsWidth);
-        if (s.DigitCount < s.HmsWidth - 3) {
-            if (s.DigitCount == 0 && Index != 0) {
+        const std::size_t width = static_cast<std::size_t>(s.hmsWidth);
+        if (s.enteredLength < s.hmsWidth - 3) {
+            if (s.enteredLength == 0 && Index != 0) {
                 reg.clear();
-                if (s.PendingOp == 5) s.RegSign[s.CurReg] = 1;
+                if (s.pendingOperator == 5) s.registerSigns[s.entryRegister] = 1;
             }
-            if (s.DotStage == 0) {
-                reg = Fit_Right(WithoutLast(reg, 3) + d, width) + u".00";
-                if (counted) ++s.DigitCount;
+            if (s.hundredthsStage == 0) {
+                reg = fitRight(WithoutLast(reg, 3) + d, width) + u".00";
+                if (counted) ++s.enteredLength;
             }
         }
-        if (s.DotStage == 1) {
+        if (s.hundredthsStage == 1) {
             Text t = reg.empty() ? Text(u"0") : WithoutLast(reg, 3);
-            reg = Fit_Right(t, width) + u"." + d + u" ";
-            s.DotStage = 2;
-            if (s.DigitCount == 0) s.DigitCount = 1;
-        } else if (s.DotStage == 2) {
-            reg = Fit_Right(WithoutLast(reg, 1), width) + d;
-            s.DotStage = 3;
+            reg = fitRight(t, width) + u"." + d + u" ";
+            s.hundredthsStage = 2;
+            if (s.enteredLength == 0) s.enteredLength = 1;
+        } else if (s.hundredthsStage == 2) {
+            reg = fitRight(WithoutLast(reg, 1), width) + d;
+            s.hundredthsStage = 3;
         }
     }
-    if (s.PendingOp == 5) s.PendingOp = 0;
-    DispTm();
+    if (s.pendingOperator == 5) s.pendingOperator = 0;
+    renderDisplay();
 }
 
-void Calculator::Kanma_Down() {
-    pad.Face_Press(KeyId::Point);
-    Text& reg = s.Reg[s.CurReg];
-    if (s.DigitCount == 0) reg.clear();
-    if (s.HmsMode == 1) {
+void Calculator::pressPoint() {
+    pad.showPressed(KeyId::Point);
+    Text& reg = s.registers[s.entryRegister];
+    if (s.enteredLength == 0) reg.clear();
+    if (s.mode == 1) {
         if (reg.find(u'.') == Text::npos) {
-            if (s.DigitCount == 0) {
+            if (s.enteredLength == 0) {
                 reg = u".";
-                s.DigitCount = 1;
-                if (s.SignToggled == 0) s.RegSign[s.CurReg] = 1;
-            } else if (s.DigitCount <= s.SecWidth - 2) {
+                s.enteredLength = 1;
+                if (s.firstEntryNegated == 0) s.registerSigns[s.entryRegister] = 1;
+            } else if (s.enteredLength <= s.secondsWidth - 2) {
                 reg.push_back(u'.');
-                ++s.DigitCount;
+                ++s.enteredLength;
             }
         }
-    } else if (s.DotStage == 0) {
-        s.DotStage = 1;
-        reg = s.DigitCount != 0 ? WithoutLast(reg, 3) + u".  " : Text(u"0.  ");
+    } else if (s.hundredthsStage == 0) {
+        s.hundredthsStage = 1;
+        reg = s.enteredLength != 0 ? WithoutLast(reg, 3) + u".  " : Text(u"0.  ");
     }
-    if (s.PendingOp == 5) s.PendingOp = 0;
-    DispTm();
+    if (s.pendingOperator == 5) s.pendingOperator = 0;
+    renderDisplay();
 }
 
-void Calculator::Ce_Down() {
-    pad.Face_Press(KeyId::CE);
-    s.Reg[s.CurReg] = Blanks(11) + u"0";
-    s.RegSign[s.CurReg] = 1;
-    s.DigitCount = 0;
-    s.DotStage = 0;
-    DispTm();
+void Calculator::clearEntry() {
+    pad.showPressed(KeyId::ClearEntry);
+    s.registers[s.entryRegister] = blanks(11) + u"0";
+    s.registerSigns[s.entryRegister] = 1;
+    s.enteredLength = 0;
+    s.hundredthsStage = 0;
+    renderDisplay();
 }
 
 }  // namespace zandrel

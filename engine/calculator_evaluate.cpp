@@ -5,10 +5,10 @@
 
 namespace zandrel {
 
-void Calculator::Overflow(const Text& message) {
-    ports_.messages.ShowOk(message);
-    Reg_Clear();
-    DispTm();
+void Calculator::reportOverflow(const Text& message) {
+    ports_.messages.showMessage(message);
+    clearRegisters();
+    renderDisplay();
 }
 
 namespace {
@@ -16,29 +16,29 @@ namespace {
 // A tiny seconds result keeps only as many mantissa digits as fit the
 // display beside its exponent.
 double ShortenTiny(double v) {
-    const Text t = Num_Text(v);
+    const Text t = numberText(v);
     const std::size_t e = t.find(u"E-");
     if (e == Text::npos) return v;
-    const double exponent = Text_Value(TextView(t).substr(e + 1));
+    const double exponent = textValue(TextView(t).substr(e + 1));
     const double keep = 16 + exponent;
     if (keep <= 0) return 0;  // exponent -16 or lower leaves no digit
     Text mantissa = t.substr(0, e);
     if (mantissa.size() > keep) mantissa.resize(static_cast<std::size_t>(keep));
-    return Text_Value(mantissa) * std::pow(10.0, exponent);
+    return textValue(mantissa) * std::pow(10.0, exponent);
 }
 
 }  // namespace
 
 Text Calculator::Calculate(std::int16_t op, Text text0, Text text1, std::int16_t sign0,
                            std::int16_t sign1) {
-    const bool seconds = s.HmsMode != 0 && s.HmsMode != 2;
+    const bool seconds = s.mode != 0 && s.mode != 2;
     double x, y;
     if (seconds) {
-        x = Text_Value(text0) * sign0;
-        y = Text_Value(text1) * sign1;
+        x = textValue(text0) * sign0;
+        y = textValue(text1) * sign1;
     } else {
-        x = Text_Value(Hms_To_Sec(text0)) * sign0;
-        y = Text_Value(Hms_To_Sec(text1)) * sign1;
+        x = textValue(hmsToSeconds(text0)) * sign0;
+        y = textValue(hmsToSeconds(text1)) * sign1;
     }
     double v = 0;
     switch (op) {
@@ -47,8 +47,8 @@ Text Calculator::Calculate(std::int16_t op, Text text0, Text text1, std::int16_t
         case 3: v = x * y; break;
         case 4:
             if (y == 0) {
-                ports_.messages.ShowOk(u"ゼロによる割り算が実行されました");
-                pad.Init_Button();
+                ports_.messages.showMessage(u"ゼロによる割り算が実行されました");
+                pad.releaseAllKeys();
                 v = 0;
             } else {
                 v = x / y;
@@ -58,10 +58,10 @@ Text Calculator::Calculate(std::int16_t op, Text text0, Text text1, std::int16_t
     }
 
     auto overflow = [&] {
-        Overflow(u"桁あふれです");
-        pad.Init_Button();
-        s.RegSign[1] = 1;
-        s.Reg[1] = Blanks(s.SecWidth);
+        reportOverflow(u"桁あふれです");
+        pad.releaseAllKeys();
+        s.registerSigns[1] = 1;
+        s.registers[1] = blanks(s.secondsWidth);
         return Text();
     };
     // No infinity ever reaches a register text.
@@ -70,10 +70,10 @@ Text Calculator::Calculate(std::int16_t op, Text text0, Text text1, std::int16_t
     Text result;
     if (seconds) {
         v = ShortenTiny(v);
-        Text t = Num_Text(std::fabs(v));
-        const std::size_t width = static_cast<std::size_t>(s.SecWidth);
+        Text t = numberText(std::fabs(v));
+        const std::size_t width = static_cast<std::size_t>(s.secondsWidth);
         if (t.size() > width + 1) {
-            if (Text_Value(t) > 99999999999999.0) return overflow();
+            if (textValue(t) > 99999999999999.0) return overflow();
             // A cut inside the whole number would lose a digit of it: keep
             // every whole digit and drop the fraction instead.
             const std::size_t point = t.find(u'.');
@@ -82,11 +82,11 @@ Text Calculator::Calculate(std::int16_t op, Text text0, Text text1, std::int16_t
         }
         result = t;
     } else {
-        Text t = Num_Text(std::fabs(v));
-        if (v > s.MaxSeconds) return overflow();
-        result = Sec_To_Hms(t);
+        Text t = numberText(std::fabs(v));
+        if (v > s.maxSeconds) return overflow();
+        result = secondsToHms(t);
     }
-    s.ResultSign = v < 0 ? -1 : 1;
+    s.lastResultSign = v < 0 ? -1 : 1;
     return result;
 }
 

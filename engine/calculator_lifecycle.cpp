@@ -4,41 +4,41 @@
 
 namespace zandrel {
 
-void Calculator::ReadPosition() {
+void Calculator::readPosition() {
     auto read = [&](const char16_t* key) {
-        double v = zandrel::ReadPosition(ports_.settings.Ini_Read(kSectionXY, key));
+        double v = zandrel::readPosition(ports_.settings.readSetting(kSectionXY, key));
         if (v == -255) {
-            ports_.settings.Ini_Write(kSectionXY, key, u"0");
+            ports_.settings.writeSetting(kSectionXY, key, u"0");
             v = 0;
         }
         return static_cast<float>(v);
     };
     const float x = read(u"X");
     const float y = read(u"Y");
-    ports_.windows.PlaceMainWindow(x, y);
+    ports_.windows.placeMainWindow(x, y);
 }
 
-std::int16_t Calculator::ReadInt16(const char16_t* section, const char16_t* key) {
-    return zandrel::ReadInt16(ports_.settings.Ini_Read(section, key));
+std::int16_t Calculator::readSettingNumber(const char16_t* section, const char16_t* key) {
+    return zandrel::readSettingNumber(ports_.settings.readSetting(section, key));
 }
 
-void Calculator::Load() {
-    life.Loading = 1;
-    ReadPosition();
-    ports_.windows.ShowMainWindow();
-    Form_Init();
-    Reg_Clear();
-    DispTm();
-    life.Loading = 0;
-    Set_Version_Text();
-    display.Title = life.TitleText;
-    display.WindowCaption = life.TitleText;
-    pad[KeyId::AutoUnit].caption = s.UnitKeyCaption[s.HmsMode == 2 ? 2 : 0];
+void Calculator::start() {
+    life.loading = 1;
+    readPosition();
+    ports_.windows.showMainWindow();
+    initTables();
+    clearRegisters();
+    renderDisplay();
+    life.loading = 0;
+    setBuildTexts();
+    display.title = life.title;
+    display.windowCaption = life.title;
+    pad[KeyId::AutoUnit].caption = s.unitKeyCaptions[s.mode == 2 ? 2 : 0];
 }
 
-void Calculator::Form_Init() {
-    pad.DimColor = 0x00C0C0C0;
-    pad.LitColor = 0x00FFFFFF;
+void Calculator::initTables() {
+    pad.dimColour = 0x00C0C0C0;
+    pad.litColour = 0x00FFFFFF;
     pad.KC_UNIT = 20;
     pad.KC_AC = 21;
     pad.KC_CE = 22;
@@ -49,79 +49,79 @@ void Calculator::Form_Init() {
     pad.KC_POINT = 27;
     pad.KC_AUTOUNIT = 28;
     pad.KC_HMSSEC = 29;
-    for (int u = 0; u < 3; ++u) pad[UnitKey(u)].code = pad.KC_UNIT;
-    for (int op = 1; op <= 4; ++op) pad[OperatorKey(op)].code = pad.KC_OP;
-    pad[KeyId::AC].code = pad.KC_AC;
-    pad[KeyId::CE].code = pad.KC_CE;
+    for (int u = 0; u < 3; ++u) pad[unitKey(u)].code = pad.KC_UNIT;
+    for (int op = 1; op <= 4; ++op) pad[operatorKey(op)].code = pad.KC_OP;
+    pad[KeyId::ClearAll].code = pad.KC_AC;
+    pad[KeyId::ClearEntry].code = pad.KC_CE;
     pad[KeyId::Percent].code = pad.KC_PER;
     pad[KeyId::Root].code = pad.KC_ROOT;
     pad[KeyId::Equals].code = pad.KC_EQ;
     pad[KeyId::Point].code = pad.KC_POINT;
     pad[KeyId::AutoUnit].code = pad.KC_AUTOUNIT;
-    pad[KeyId::HmsSec].code = pad.KC_HMSSEC;
+    pad[KeyId::SecondsMode].code = pad.KC_HMSSEC;
 
-    tape.HisCount = 0;
-    tape.HisLast = 40;
-    s.MaxSeconds = 359999999;
+    tape.lineCount = 0;
+    tape.lastEntry = 40;
+    s.maxSeconds = 359999999;
 
-    s.Reg[4] = Text(14, u'￣');
-    s.OpSymbol = {u" ", u"＋", u"－", u"×", u"÷", u"＝", u"％", u"√", u""};
-    s.SignSymbol = {u" ", u"-", u""};
-    s.ModeName = {u"H:M:S-Auto", u"", u"H:M:S-Unit"};
-    s.UnitKeyCaption = {u"Auto>Unit", u"", u"Unit>Auto"};
+    s.registers[4] = Text(14, u'￣');
+    s.operatorSymbols = {u" ", u"＋", u"－", u"×", u"÷", u"＝", u"％", u"√", u""};
+    s.signSymbols = {u" ", u"-", u""};
+    s.modeNames = {u"H:M:S-Auto", u"", u"H:M:S-Unit"};
+    s.unitKeyCaptions = {u"Auto>Unit", u"", u"Unit>Auto"};
 
-    s.SecWidth = 14;
-    s.HmsWidth = 12;
-    pad.Init_Button();
-    s.SignToggled = 0;
+    s.secondsWidth = 14;
+    s.hmsWidth = 12;
+    pad.releaseAllKeys();
+    s.firstEntryNegated = 0;
 
-    ReadPosition();
-    s.HmsMode = ReadInt16(kSectionMode, u"HMS");
+    readPosition();
+    s.mode = readSettingNumber(kSectionMode, u"HMS");
     // The program writes only 0, 1 and 2; anything else starts as a first start.
-    if (s.HmsMode < 0 || s.HmsMode > 2) s.HmsMode = 0;
-    s.HmsModeSaved = 1;
-    MODE_INIT();
-    pad.Init_Button();
+    if (s.mode < 0 || s.mode > 2) s.mode = 0;
+    s.savedHmsMode = 1;
+    applyMode();
+    pad.releaseAllKeys();
 
-    const std::int16_t his = ReadInt16(kSectionMode, u"HIS");
-    life.HisVisible = his;
+    const std::int16_t his = readSettingNumber(kSectionMode, u"HIS");
+    life.historyVisible = his;
     if (his == 1) {
-        life.HisVisible = 0;
-        His_Click();
+        life.historyVisible = 0;
+        toggleHistoryWindow();
     }
 }
 
-void Calculator::Set_Version_Text() {
-    life.TitleText = build_.TitleText;
-    life.VerText = build_.VerText;
-    life.ForText = build_.ForText;
+void Calculator::setBuildTexts() {
+    life.title = build_.title;
+    life.version = build_.version;
+    life.platform = build_.platform;
 }
 
-void Calculator::Unload_Zandrel() {
-    const Text left = ValueText(ports_.windows.MainWindowLeft());
-    const Text top = ValueText(ports_.windows.MainWindowTop());
-    const Text mode = ValueText(s.HmsMode);
-    const Text his = ValueText(life.HisVisible);
-    ports_.settings.Ini_Write(kSectionXY, u"X", left);
-    ports_.settings.Ini_Write(kSectionXY, u"Y", top);
-    ports_.settings.Ini_Write(kSectionMode, u"HMS", mode);
-    ports_.settings.Ini_Write(kSectionMode, u"HIS", his);
+void Calculator::saveSettings() {
+    const Text left = ValueText(ports_.windows.mainWindowLeft());
+    const Text top = ValueText(ports_.windows.mainWindowTop());
+    const Text mode = ValueText(s.mode);
+    const Text his = ValueText(life.historyVisible);
+    ports_.settings.writeSetting(kSectionXY, u"X", left);
+    ports_.settings.writeSetting(kSectionXY, u"Y", top);
+    ports_.settings.writeSetting(kSectionMode, u"HMS", mode);
+    ports_.settings.writeSetting(kSectionMode, u"HIS", his);
     // Each window's own unload handler runs as it goes.
-    ports_.windows.UnloadHistoryWindow();
-    HistoryUnloaded();
-    ports_.windows.UnloadAboutBox();
-    About_Closed();
+    ports_.windows.closeHistoryWindow();
+    historyWindowClosed();
+    ports_.windows.closeAboutBox();
+    aboutBoxClosed();
 }
 
-void Calculator::OFF_Click() {
-    if (ports_.messages.AskYesNo(u"終了します．よろしいですか?")) {
-        Unload_Zandrel();
-        ports_.windows.EndProgram();
+void Calculator::requestQuit() {
+    if (ports_.messages.askYesNo(u"終了します．よろしいですか?")) {
+        saveSettings();
+        ports_.windows.endProgram();
     } else {
-        ports_.focus.FocusEnterCapt();
+        ports_.focus.focusEntryTarget();
     }
 }
 
-void Calculator::UnloadHandler() { Unload_Zandrel(); }
+void Calculator::closedBySystem() { saveSettings(); }
 
 }  // namespace zandrel

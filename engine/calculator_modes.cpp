@@ -6,99 +6,99 @@ namespace zandrel {
 namespace {
 
 void UnitKeys(KeypadModel& pad, bool on) {
-    for (int u = 0; u < 3; ++u) on ? pad.On(UnitKey(u)) : pad.Off(UnitKey(u));
+    for (int u = 0; u < 3; ++u) on ? pad.makeAvailable(unitKey(u)) : pad.makeUnavailable(unitKey(u));
 }
 
 }  // namespace
 
-void Calculator::Hms_Down() {
-    pad.Face_Press(KeyId::HmsSec);
-    KeyFace& hms = pad[KeyId::HmsSec];
-    if (s.HmsMode == 1) {
+void Calculator::toggleSecondsMode() {
+    pad.showPressed(KeyId::SecondsMode);
+    KeyState& hms = pad[KeyId::SecondsMode];
+    if (s.mode == 1) {
         hms.buttonCaption = u"HMS>S";
-        s.HmsMode = s.HmsModeSaved;
-        s.Reg[0] = Sec_To_Hms(s.Reg[0]);
-        s.Reg[1] = Sec_To_Hms(s.Reg[1]);
-        pad.Off(KeyId::Percent);
-        pad.Off(KeyId::Root);
-        pad.On(KeyId::AutoUnit);
-        if (s.HmsModeSaved == 2) {
+        s.mode = s.savedHmsMode;
+        s.registers[0] = secondsToHms(s.registers[0]);
+        s.registers[1] = secondsToHms(s.registers[1]);
+        pad.makeUnavailable(KeyId::Percent);
+        pad.makeUnavailable(KeyId::Root);
+        pad.makeAvailable(KeyId::AutoUnit);
+        if (s.savedHmsMode == 2) {
             UnitKeys(pad, true);
-            pad.Off(KeyId::Point);
+            pad.makeUnavailable(KeyId::Point);
         }
     } else {
         hms.buttonCaption = u"S>HMS";
-        s.HmsModeSaved = s.HmsMode;
-        pad[KeyId::AutoUnit].caption = s.UnitKeyCaption[s.HmsMode == 2 ? 2 : 0];
-        s.HmsMode = 1;
-        s.Reg[0] = Hms_To_Sec(s.Reg[0]);
-        s.Reg[1] = Hms_To_Sec(s.Reg[1]);
-        pad.On(KeyId::Percent);
-        pad.On(KeyId::Root);
-        pad.Off(KeyId::AutoUnit);
-        pad.On(KeyId::Point);
+        s.savedHmsMode = s.mode;
+        pad[KeyId::AutoUnit].caption = s.unitKeyCaptions[s.mode == 2 ? 2 : 0];
+        s.mode = 1;
+        s.registers[0] = hmsToSeconds(s.registers[0]);
+        s.registers[1] = hmsToSeconds(s.registers[1]);
+        pad.makeAvailable(KeyId::Percent);
+        pad.makeAvailable(KeyId::Root);
+        pad.makeUnavailable(KeyId::AutoUnit);
+        pad.makeAvailable(KeyId::Point);
         UnitKeys(pad, false);
     }
     hms.caption = hms.buttonCaption;
-    DispTm();
+    renderDisplay();
 }
 
-void Calculator::Unit_Down() {
-    pad.Face_Press(KeyId::AutoUnit);
-    if (s.HmsMode != 0) {
-        s.HmsMode = 0;
-        pad.On(KeyId::AutoUnit);
+void Calculator::toggleUnitEntry() {
+    pad.showPressed(KeyId::AutoUnit);
+    if (s.mode != 0) {
+        s.mode = 0;
+        pad.makeAvailable(KeyId::AutoUnit);
         UnitKeys(pad, false);
-        for (int op = 1; op <= 4; ++op) pad.Lit(OperatorKey(op));
-        pad.On(KeyId::Point);
-        pad.Lit(KeyId::Equals);
-        pad.Off(KeyId::Percent);
-        pad.Off(KeyId::Root);
-        DispTm();
+        for (int op = 1; op <= 4; ++op) pad.light(operatorKey(op));
+        pad.makeAvailable(KeyId::Point);
+        pad.light(KeyId::Equals);
+        pad.makeUnavailable(KeyId::Percent);
+        pad.makeUnavailable(KeyId::Root);
+        renderDisplay();
     } else {
-        s.HmsMode = 2;
-        DispTm();
+        s.mode = 2;
+        renderDisplay();
         UnitKeys(pad, true);
-        pad.Off(KeyId::Point);
-        pad.On(KeyId::AutoUnit);
-        pad.Off(KeyId::Percent);
-        pad.Off(KeyId::Root);
+        pad.makeUnavailable(KeyId::Point);
+        pad.makeAvailable(KeyId::AutoUnit);
+        pad.makeUnavailable(KeyId::Percent);
+        pad.makeUnavailable(KeyId::Root);
     }
 }
 
-void Calculator::MODE_INIT() {
-    switch (s.HmsMode) {
+void Calculator::applyMode() {
+    switch (s.mode) {
         case 0:
-            s.HmsMode = 1;
-            Hms_Down();
-            s.HmsMode = 2;
-            Unit_Down();
-            for (int u = 0; u < 3; ++u) pad.Dim(UnitKey(u));
+            s.mode = 1;
+            toggleSecondsMode();
+            s.mode = 2;
+            toggleUnitEntry();
+            for (int u = 0; u < 3; ++u) pad.dim(unitKey(u));
             break;
         case 1:
-            s.HmsMode = 0;
-            Hms_Down();
+            s.mode = 0;
+            toggleSecondsMode();
             break;
         case 2:
-            s.HmsMode = 1;
-            Hms_Down();
-            s.HmsMode = 0;
-            Unit_Down();
+            s.mode = 1;
+            toggleSecondsMode();
+            s.mode = 0;
+            toggleUnitEntry();
             break;
         default:
             break;
     }
-    pad.On(KeyId::HmsSec);
-    pad.Init_Button();
+    pad.makeAvailable(KeyId::SecondsMode);
+    pad.releaseAllKeys();
 }
 
-void Calculator::AC_DOWN() {
-    pad.Face_Press(KeyId::AC);
-    if (s.PendingOp != 0) His_Add(4, 0);
-    if (s.HmsMode == 2) H_Down(1);
-    Reg_Clear();
-    MODE_INIT();
-    DispTm();
+void Calculator::clearAll() {
+    pad.showPressed(KeyId::ClearAll);
+    if (s.pendingOperator != 0) addTapeLine(4, 0);
+    if (s.mode == 2) pressUnit(1);
+    clearRegisters();
+    applyMode();
+    renderDisplay();
     pad[KeyId::Equals].enabled = true;  // written without comparing first
 }
 

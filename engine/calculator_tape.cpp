@@ -8,22 +8,22 @@
 
 namespace zandrel {
 
-void Tape::Reset() {
+void Tape::clear() {
     lines.clear();
-    HisData.fill(Text());
-    HisCount = 0;
+    entries.fill(Text());
+    lineCount = 0;
     selected = -1;
     ++revision;
 }
 
-void Calculator::His_Add(std::int16_t index, std::int16_t op) {
-    const Text& reg = s.Reg[index];
-    const bool hmsLayout = index != 4 && (s.HmsMode == 0 || s.HmsMode == 2);
-    const char16_t sign = s.RegSign[index] == -1 ? u'-' : u' ';
+void Calculator::addTapeLine(std::int16_t index, std::int16_t op) {
+    const Text& reg = s.registers[index];
+    const bool hmsLayout = index != 4 && (s.mode == 0 || s.mode == 2);
+    const char16_t sign = s.registerSigns[index] == -1 ? u'-' : u' ';
 
     Text line(1, sign);
     if (hmsLayout) {
-        const Text t = Fit_Right(reg, static_cast<std::size_t>(s.HmsWidth));
+        const Text t = fitRight(reg, static_cast<std::size_t>(s.hmsWidth));
         line += u" ";
         line += t.substr(0, 5);
         line += u"°";
@@ -32,38 +32,38 @@ void Calculator::His_Add(std::int16_t index, std::int16_t op) {
         line += t.substr(7, 5);
         line += u"”";
     } else {
-        line += Fit_Right(reg, static_cast<std::size_t>(s.SecWidth));
+        line += fitRight(reg, static_cast<std::size_t>(s.secondsWidth));
         line += u"  ";
     }
-    line += s.OpSymbol[op];
+    line += s.operatorSymbols[op];
     Text entry(1, hmsLayout ? u'H' : u'S');
     entry.push_back(sign);
     entry += reg;
 
-    if (tape.HisCount <= tape.HisLast) {
+    if (tape.lineCount <= tape.lastEntry) {
         tape.lines.push_back(std::move(line));
-        tape.HisData[tape.HisCount] = std::move(entry);
-        if (tape.Recalled != 1) tape.selected = tape.HisCount;
-        ++tape.HisCount;
+        tape.entries[tape.lineCount] = std::move(entry);
+        if (tape.recalledLine != 1) tape.selected = tape.lineCount;
+        ++tape.lineCount;
     } else {
         // Line i takes line i + 1 and its entry: the oldest line is gone.
-        const int last = tape.HisLast;
+        const int last = tape.lastEntry;
         std::move(tape.lines.begin() + 1, tape.lines.begin() + last + 1, tape.lines.begin());
-        std::move(tape.HisData.begin() + 1, tape.HisData.begin() + last + 1, tape.HisData.begin());
+        std::move(tape.entries.begin() + 1, tape.entries.begin() + last + 1, tape.entries.begin());
         tape.lines[last] = std::move(line);
-        tape.HisData[last] = std::move(entry);
-        if (tape.Recalled != 1) tape.selected = tape.HisLast;
+        tape.entries[last] = std::move(entry);
+        if (tape.recalledLine != 1) tape.selected = tape.lastEntry;
     }
-    tape.Recalled = 0;
+    tape.recalledLine = 0;
     ++tape.revision;
 }
 
-void Calculator::His_Replace_Op(std::int16_t op) {
-    if (tape.HisCount <= 0 || tape.lines.empty()) return;  // nothing to replace on an empty tape
-    Text& last = tape.lines[tape.HisCount - 1];
-    last.back() = s.OpSymbol[op][0];
+void Calculator::replaceTapeOperator(std::int16_t op) {
+    if (tape.lineCount <= 0 || tape.lines.empty()) return;  // nothing to replace on an empty tape
+    Text& last = tape.lines[tape.lineCount - 1];
+    last.back() = s.operatorSymbols[op][0];
     // The line is removed and inserted again, which takes a selection on it away.
-    if (tape.selected == tape.HisCount - 1) tape.selected = -1;
+    if (tape.selected == tape.lineCount - 1) tape.selected = -1;
     ++tape.revision;
 }
 

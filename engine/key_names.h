@@ -9,6 +9,6 @@
 
 namespace zandrel {
 
-std::optional<KeyId> PadKeyNamed(std::string_view name);
+std::optional<KeyId> padKeyNamed(std::string_view name);
 
 }  // namespace zandrel

@@ -10,23 +10,23 @@ class MessagePort {
 public:
     virtual ~MessagePort() = default;
     // A modal box with an OK button; returns once it is closed.
-    virtual void ShowOk(const Text& message) = 0;
+    virtual void showMessage(const Text& message) = 0;
     // A modal box with Yes (the default) and No; true for Yes.
-    virtual bool AskYesNo(const Text& question) = 0;
+    virtual bool askYesNo(const Text& question) = 0;
 };
 
 class FocusPort {
 public:
     virtual ~FocusPort() = default;
     // Put the keyboard focus on EnterCapt.
-    virtual void FocusEnterCapt() = 0;
+    virtual void focusEntryTarget() = 0;
 };
 
 class ClipboardPort {
 public:
     virtual ~ClipboardPort() = default;
-    virtual void Clear() = 0;
-    virtual void SetText(const Text& text) = 0;
+    virtual void clearClipboard() = 0;
+    virtual void setClipboardText(const Text& text) = 0;
 };
 
 struct DateTime {
@@ -37,7 +37,7 @@ struct DateTime {
 class ClockPort {
 public:
     virtual ~ClockPort() = default;
-    virtual DateTime Now() = 0;
+    virtual DateTime currentTime() = 0;
 };
 
 // The settings file as the startup and shutdown steps see it.
@@ -45,31 +45,31 @@ class SettingsPort {
 public:
     virtual ~SettingsPort() = default;
     // The stored value, at most 15 characters, or "-" when there is none.
-    virtual Text Ini_Read(const Text& section, const Text& key) = 0;
+    virtual Text readSetting(const Text& section, const Text& key) = 0;
     // The outcome is not looked at.
-    virtual void Ini_Write(const Text& section, const Text& key, const Text& value) = 0;
+    virtual void writeSetting(const Text& section, const Text& key, const Text& value) = 0;
 };
 
 // The windows themselves. Positions are screen coordinates in twips.
 class WindowPort {
 public:
     virtual ~WindowPort() = default;
-    virtual void PlaceMainWindow(float left, float top) = 0;
-    virtual void ShowMainWindow() = 0;
-    virtual float MainWindowLeft() = 0;
-    virtual float MainWindowTop() = 0;
-    virtual bool MainWindowMinimized() = 0;
-    virtual void MinimizeMainWindow() = 0;
+    virtual void placeMainWindow(float left, float top) = 0;
+    virtual void showMainWindow() = 0;
+    virtual float mainWindowLeft() = 0;
+    virtual float mainWindowTop() = 0;
+    virtual bool mainWindowMinimized() = 0;
+    virtual void minimizeMainWindow() = 0;
     // The History window: placed at the given screen position in twips.
-    virtual void PlaceHistoryWindow(float left, float top) = 0;
-    virtual void ShowHistoryWindow() = 0;
-    virtual void HideHistoryWindow() = 0;
-    virtual void UnloadHistoryWindow() = 0;
+    virtual void placeHistoryWindow(float left, float top) = 0;
+    virtual void showHistoryWindow() = 0;
+    virtual void hideHistoryWindow() = 0;
+    virtual void closeHistoryWindow() = 0;
     // The About box: created, placed and shown; or unloaded.
-    virtual void ShowAboutBox(float left, float top) = 0;
-    virtual void UnloadAboutBox() = 0;
+    virtual void showAboutBox(float left, float top) = 0;
+    virtual void closeAboutBox() = 0;
     // Leave through the normal end of the event loop.
-    virtual void EndProgram() = 0;
+    virtual void endProgram() = 0;
 };
 
 // Plain ports: every box answered at once, nothing shown, nothing stored.
@@ -81,27 +81,27 @@ class PlainPorts : public MessagePort,
                          public SettingsPort,
                          public WindowPort {
 public:
-    void ShowOk(const Text&) override {}
-    bool AskYesNo(const Text&) override { return answerYes; }
-    void FocusEnterCapt() override {}
-    void Clear() override { clipboard.clear(); }
-    void SetText(const Text& text) override { clipboard = text; }
-    DateTime Now() override { return now; }
-    Text Ini_Read(const Text&, const Text&) override { return u"-"; }
-    void Ini_Write(const Text&, const Text&, const Text&) override {}
-    void PlaceMainWindow(float l, float t) override { left = l; top = t; }
-    void ShowMainWindow() override {}
-    float MainWindowLeft() override { return left; }
-    float MainWindowTop() override { return top; }
-    bool MainWindowMinimized() override { return minimized; }
-    void MinimizeMainWindow() override { minimized = true; }
-    void PlaceHistoryWindow(float, float) override {}
-    void ShowHistoryWindow() override {}
-    void HideHistoryWindow() override {}
-    void UnloadHistoryWindow() override {}
-    void ShowAboutBox(float, float) override {}
-    void UnloadAboutBox() override {}
-    void EndProgram() override { ended = true; }
+    void showMessage(const Text&) override {}
+    bool askYesNo(const Text&) override { return answerYes; }
+    void focusEntryTarget() override {}
+    void clearClipboard() override { clipboard.clear(); }
+    void setClipboardText(const Text& text) override { clipboard = text; }
+    DateTime currentTime() override { return now; }
+    Text readSetting(const Text&, const Text&) override { return u"-"; }
+    void writeSetting(const Text&, const Text&, const Text&) override {}
+    void placeMainWindow(float l, float t) override { left = l; top = t; }
+    void showMainWindow() override {}
+    float mainWindowLeft() override { return left; }
+    float mainWindowTop() override { return top; }
+    bool mainWindowMinimized() override { return minimized; }
+    void minimizeMainWindow() override { minimized = true; }
+    void placeHistoryWindow(float, float) override {}
+    void showHistoryWindow() override {}
+    void hideHistoryWindow() override {}
+    void closeHistoryWindow() override {}
+    void showAboutBox(float, float) override {}
+    void closeAboutBox() override {}
+    void endProgram() override { ended = true; }
 
     bool answerYes = true;
     bool minimized = false;

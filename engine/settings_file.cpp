@@ -341,14 +341,14 @@ bool WriteProfileValue(const fs::path& file, TextView section, TextView key, Tex
     return Replace(target, bytes, old, calls);
 }
 
-double ReadPosition(const Text& value) {
-    double v = Text_Value(value);
+double readPosition(const Text& value) {
+    double v = textValue(value);
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return 0;
     return v;
 }
 
-std::int16_t ReadInt16(const Text& value) {
-    double v = Text_Value(value);
+std::int16_t readSettingNumber(const Text& value) {
+    double v = textValue(value);
     // NaN fails both comparisons.
     if (!(v >= -32768.5 && v <= 32767.5)) return 0;
     double r = std::floor(v);
@@ -366,7 +366,7 @@ Text ValueText(double value) {
         double rounded = 0;
         if (std::from_chars(buf, res.ptr, rounded).ec == std::errc{}) v = rounded;
     }
-    Text t = Num_Text(v);
+    Text t = numberText(v);
     if (t.starts_with(u' ')) t.erase(0, 1);
     return t;
 }
@@ -374,11 +374,11 @@ Text ValueText(double value) {
 ProfileSettings::ProfileSettings(fs::path file, WriteCalls calls)
     : file_(std::move(file)), calls_(std::move(calls)) {}
 
-Text ProfileSettings::Ini_Read(const Text& section, const Text& key) {
+Text ProfileSettings::readSetting(const Text& section, const Text& key) {
     return ReadProfileValue(file_, section, key);
 }
 
-void ProfileSettings::Ini_Write(const Text& section, const Text& key, const Text& value) {
+void ProfileSettings::writeSetting(const Text& section, const Text& key, const Text& value) {
     WriteProfileValue(file_, section, key, value, calls_);
 }
 

@@ -68,15 +68,15 @@ Text ReadProfileValue(const std::filesystem::path& file, TextView section, TextV
 bool WriteProfileValue(const std::filesystem::path& file, TextView section, TextView key,
                        TextView value, const WriteCalls& calls = {});
 
-// A stored position: its Text_Value, or 0 when that is not finite or lies
+// A stored position: its textValue, or 0 when that is not finite or lies
 // outside the single-precision range.
-double ReadPosition(const Text& value);
+double readPosition(const Text& value);
 
-// A stored 16-bit number (HMS, HIS): its Text_Value rounded to the nearest
+// A stored 16-bit number (HMS, HIS): its textValue rounded to the nearest
 // integer, a half to the even one; 0 when not finite or outside -32768..32767.
-std::int16_t ReadInt16(const Text& value);
+std::int16_t readSettingNumber(const Text& value);
 
-// The text stored for a number: Num_Text without the leading blank of a zero
+// The text stored for a number: numberText without the leading blank of a zero
 // or positive number. The number is first rounded to 7 significant digits,
 // so a single-precision position is written as the float it is ("1530.1",
 // not "1530.09997558594"); the 16-bit values pass through unchanged.
@@ -88,8 +88,8 @@ public:
 
     const std::filesystem::path& File() const { return file_; }
 
-    Text Ini_Read(const Text& section, const Text& key) override;
-    void Ini_Write(const Text& section, const Text& key, const Text& value) override;
+    Text readSetting(const Text& section, const Text& key) override;
+    void writeSetting(const Text& section, const Text& key, const Text& value) override;
 
 private:
     std::filesystem::path file_;

@@ -63,7 +63,7 @@ bool TooSmall(const std::string& num) {
 
 }  // namespace
 
-Text Num_Text(double x) {
+Text numberText(double x) {
     Text out;
     out.push_back(std::signbit(x) && x != 0 ? u'-' : u' ');
     if (x == 0) {
@@ -107,7 +107,7 @@ Text Num_Text(double x) {
     return out;
 }
 
-double Text_Value(TextView t) {
+double textValue(TextView t) {
     // The number's characters, blanks left out, gathered as ASCII.
     std::string num;
     std::size_t i = 0;
@@ -162,16 +162,16 @@ double Text_Value(TextView t) {
     return negative ? -v : v;
 }
 
-Text Fit_Right(TextView t, std::size_t n) {
+Text fitRight(TextView t, std::size_t n) {
     if (t.size() >= n) return Text(t.substr(t.size() - n));
     Text out(n - t.size(), u' ');
     out += t;
     return out;
 }
 
-Text FromAscii(std::string_view s) { return Text(s.begin(), s.end()); }
+Text fromAscii(std::string_view s) { return Text(s.begin(), s.end()); }
 
-std::string ToUtf8(TextView t) {
+std::string toUtf8(TextView t) {
     std::string out;
     out.reserve(t.size());
     for (char16_t c : t) {
@@ -189,6 +189,6 @@ std::string ToUtf8(TextView t) {
     return out;
 }
 
-Text Blanks(std::size_t n) { return Text(n, u' '); }
+Text blanks(std::size_t n) { return Text(n, u' '); }
 
 }  // namespace zandrel

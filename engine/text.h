@@ -13,18 +13,18 @@ using TextView = std::u16string_view;
 
 // A number as text: a leading blank or "-", at most 15 significant digits,
 // no zero before the point, exponent form outside 0.0001 to 1E+15.
-Text Num_Text(double x);
+Text numberText(double x);
 
 // The number at the start of a text; blanks count for nothing wherever they
 // stand; 0 when there is no number.
-double Text_Value(TextView t);
+double textValue(TextView t);
 
 // The last n characters of n blanks followed by t.
-Text Fit_Right(TextView t, std::size_t n);
+Text fitRight(TextView t, std::size_t n);
 
 // Helpers for writing texts in code and for the batch driver's output.
-Text FromAscii(std::string_view s);
-std::string ToUtf8(TextView t);
-Text Blanks(std::size_t n);
+Text fromAscii(std::string_view s);
+std::string toUtf8(TextView t);
+Text blanks(std::size_t n);
 
 }  // namespace zandrel

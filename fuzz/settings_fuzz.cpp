@@ -114,14 +114,14 @@ zandrel::Text Latin1(std::string_view s) {
 
 // The rules of startup for what was read.
 std::int16_t Int16(const std::string& text) {
-    const double v = zandrel::Text_Value(Latin1(text));
+    const double v = zandrel::textValue(Latin1(text));
     if (!std::isfinite(v)) return 0;
     const double r = std::nearbyint(v);  // halves to the even neighbour
     return r >= -32768 && r <= 32767 ? static_cast<std::int16_t>(r) : 0;
 }
 
 float Position(const std::string& text) {
-    const double v = zandrel::Text_Value(Latin1(text));
+    const double v = zandrel::textValue(Latin1(text));
     if (!std::isfinite(v) || std::fabs(v) > FLT_MAX || v == -255) return 0;
     return static_cast<float>(v);
 }
@@ -171,25 +171,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     zandrel::check::DrivePorts ports;
     zandrel::ProfileSettings settings(file);
-    zandrel::Calculator c(zandrel::Build32(), zandrel::Ports{ports, ports, ports, ports, settings, ports});
-    c.Load();
+    zandrel::Calculator c(zandrel::buildTexts32(), zandrel::Ports{ports, ports, ports, ports, settings, ports});
+    c.start();
 
     // What startup took from the file. A stored mode other than 0, 1 or 2
     // starts as a first start would.
-    if (c.s.HmsMode != (hms >= 0 && hms <= 2 ? hms : 0)) Fail("HMS not read by the rules");
-    if (c.life.HisVisible != his) Fail("HIS not read by the rules");
+    if (c.s.mode != (hms >= 0 && hms <= 2 ? hms : 0)) Fail("HMS not read by the rules");
+    if (c.life.historyVisible != his) Fail("HIS not read by the rules");
     const float left = Position(x), top = Position(y);
     if (!(ports.left == left && ports.top == top)) Fail("position not read by the rules");
     if (!zandrel::check::Violations(c).empty()) Fail("invariants broken after startup");
 
-    c.UnloadHandler();
+    c.closedBySystem();
     const std::string after = Contents(file);
     const std::vector<std::string> now = Lines(after);
 
     // The four values read back as written.
     const std::string written[] = {
-        zandrel::ToUtf8(zandrel::ValueText(left)), zandrel::ToUtf8(zandrel::ValueText(top)),
-        zandrel::ToUtf8(zandrel::ValueText(c.s.HmsMode)), zandrel::ToUtf8(zandrel::ValueText(his))};
+        zandrel::toUtf8(zandrel::ValueText(left)), zandrel::toUtf8(zandrel::ValueText(top)),
+        zandrel::toUtf8(zandrel::ValueText(c.s.mode)), zandrel::toUtf8(zandrel::ValueText(his))};
     for (int k = 0; k < 4; ++k)
         if (Read(now, kKeys[k].section, kKeys[k].key) != written[k])
             Fail(std::string("stored ") + kKeys[k].key + " does not read back as " + written[k]);

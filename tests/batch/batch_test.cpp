@@ -157,7 +157,7 @@ TEST(Batch, BothBuildsCalculateAlike) {
 TEST(Batch, RunBatchInProcessMatchesTheProgram) {
     std::istringstream in("9 0 HMS 1 0\n");
     std::ostringstream out, err;
-    EXPECT_EQ(RunBatch(in, out, err, Build32(), std::string("1")), 0);
+    EXPECT_EQ(RunBatch(in, out, err, buildTexts32(), std::string("1")), 0);
     const Outcome run = Batch("9 0 HMS 1 0\n", "--hms 1");
     std::vector<std::string> lines;
     std::istringstream split(out.str());

@@ -21,7 +21,7 @@ TEST(AboutTest, QuestionKeyOpensTheBoxBesideAndBelowThenClosesIt) {
 
     s.ClickFunction(FunctionKey::About);
     EXPECT_EQ(s.desk.About(), nullptr);
-    EXPECT_EQ(s.desk.Calc().life.AboutVisible, 0);
+    EXPECT_EQ(s.desk.Calc().life.aboutVisible, 0);
     EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
 }
 
@@ -85,7 +85,7 @@ TEST(AboutTest, ClosingTheBoxLetsTheNextPressOpenItAtOnce) {
         s.ClickFunction(FunctionKey::About);
         c.close(*s.desk.About());
         EXPECT_EQ(s.desk.About(), nullptr);
-        EXPECT_EQ(s.desk.Calc().life.AboutVisible, 0);
+        EXPECT_EQ(s.desk.Calc().life.aboutVisible, 0);
         s.ClickFunction(FunctionKey::About);
         ASSERT_NE(s.desk.About(), nullptr);
         EXPECT_TRUE(s.desk.About()->isVisible());

@@ -14,7 +14,7 @@ using K = KeyId;
 
 TEST(ClockTest, TimeKeyShowsTheClockAndBringsTheCalculatorBack) {
     Session s;
-    s.Click({K::Digit5, K::Minus});
+    s.Click({K::Digit5, K::Subtract});
     s.ClickFunction(FunctionKey::Time);
     EXPECT_EQ(s.Disp(), QStringLiteral("05-28-1997 14:03:09 "));
     EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("NOW"));
@@ -33,9 +33,9 @@ TEST(ClockTest, TimerWaitsForTheIdleTickAfterEveryRendering) {
     Session s;
     EXPECT_TRUE(s.desk.Timer().isActive());
     EXPECT_EQ(s.desk.Timer().interval(), 65535);
-    const int before = s.desk.Calc().display.Timer1.restarts;
+    const int before = s.desk.Calc().display.idleTimer.restarts;
     s.Click(K::Digit2);
-    EXPECT_GT(s.desk.Calc().display.Timer1.restarts, before);
+    EXPECT_GT(s.desk.Calc().display.idleTimer.restarts, before);
     EXPECT_TRUE(s.desk.Timer().isActive());
     EXPECT_LE(s.desk.Timer().remainingTime(), 65535);
     EXPECT_GT(s.desk.Timer().remainingTime(), 60000);  // started anew, not long ago
@@ -67,12 +67,12 @@ TEST(ClipboardTest, ClipCopiesTheCurrentValueAsPlainText) {
         const char* text;
     };
     const Case cases[] = {
-        {"result after =", {K::Digit2, K::Digit0, K::Digit3, K::Plus, K::Digit1, K::Equals}, "204"},
-        {"second operand being typed", {K::Digit9, K::Plus, K::Digit4}, "4"},
-        {"first operand after an operator", {K::Digit9, K::Plus}, "9"},
-        {"seconds mode, a half", {K::HmsSec, K::Point, K::Digit5}, ".5"},
-        {"seconds mode, 5.5", {K::HmsSec, K::Digit5, K::Point, K::Digit5}, "5.5"},
-        {"seconds mode, tiny", {K::HmsSec, K::Point, K::Digit0, K::Digit0, K::Digit0, K::Digit0, K::Digit1}, "1E-05"},
+        {"result after =", {K::Digit2, K::Digit0, K::Digit3, K::Add, K::Digit1, K::Equals}, "204"},
+        {"second operand being typed", {K::Digit9, K::Add, K::Digit4}, "4"},
+        {"first operand after an operator", {K::Digit9, K::Add}, "9"},
+        {"seconds mode, a half", {K::SecondsMode, K::Point, K::Digit5}, ".5"},
+        {"seconds mode, 5.5", {K::SecondsMode, K::Digit5, K::Point, K::Digit5}, "5.5"},
+        {"seconds mode, tiny", {K::SecondsMode, K::Point, K::Digit0, K::Digit0, K::Digit0, K::Digit0, K::Digit1}, "1E-05"},
         {"zero", {}, "0"},
     };
     for (const Case& c : cases) {
@@ -88,7 +88,7 @@ TEST(ClipboardTest, ClipCopiesTheCurrentValueAsPlainText) {
 
 TEST(ClipboardTest, CopyWhileTheClockShowsCopiesTheValueAndKeepsTheClock) {
     Session s;
-    s.Click({K::HmsSec, K::Digit7});
+    s.Click({K::SecondsMode, K::Digit7});
     s.ClickFunction(FunctionKey::Time);
     s.ClickFunction(FunctionKey::Clip);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("7"));
@@ -106,7 +106,7 @@ TEST(LocaleTest, NumbersIgnoreTheSessionLocale) {
         std::snprintf(printed, sizeof printed, "%.1f", 5.5);
         ASSERT_STREQ(printed, "5,5") << "the German locale is not installed, so this run proves nothing";
     }
-    s.Click({K::HmsSec, K::Digit5, K::Point, K::Digit5, K::Plus, K::Point, K::Digit2, K::Digit5, K::Equals});
+    s.Click({K::SecondsMode, K::Digit5, K::Point, K::Digit5, K::Add, K::Point, K::Digit2, K::Digit5, K::Equals});
     EXPECT_EQ(s.Disp(), Shown(u"··········5.75·"));
     s.ClickFunction(FunctionKey::Clip);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("5.75"));

@@ -24,12 +24,12 @@ TEST(HistoryTest, HisShowsTheWindowBesideTheMainWindowAndHidesIt) {
     EXPECT_EQ(h->pos(), QPoint(100 + 3500 / 15, 50));
     EXPECT_EQ(h->windowTitle(), QStringLiteral("History List"));
     EXPECT_EQ(h->frameGeometry().size(), QSize(208, 301));  // outer size, title bar included
-    EXPECT_EQ(s.desk.Calc().life.HisVisible, 1);
+    EXPECT_EQ(s.desk.Calc().life.historyVisible, 1);
     EXPECT_TRUE(s.Main().isActiveWindow());
 
     s.ClickFunction(FunctionKey::His);
     EXPECT_FALSE(h->isVisible());
-    EXPECT_EQ(s.desk.Calc().life.HisVisible, 0);
+    EXPECT_EQ(s.desk.Calc().life.historyVisible, 0);
     EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
 }
 
@@ -45,7 +45,7 @@ TEST(HistoryTest, HisPutsAMovedWindowBackBesideTheMainWindow) {
 TEST(HistoryTest, ListShowsTheTapeWithTheNewestLineSelected) {
     Session s;
     s.ClickFunction(FunctionKey::His);
-    s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Plus, K::Digit4, K::Digit5, K::Digit0, K::Digit0, K::Equals});
+    s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add, K::Digit4, K::Digit5, K::Digit0, K::Digit0, K::Equals});
     QListWidget* list = s.desk.History()->List();
     ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->item(0)->text(), Shown(u"·······°13’00.00”＋"));
@@ -56,7 +56,7 @@ TEST(HistoryTest, ListShowsTheTapeWithTheNewestLineSelected) {
 
 TEST(HistoryTest, LinesWrittenWhileHiddenAreThereWhenShown) {
     Session s;
-    s.Click({K::Digit9, K::Plus});
+    s.Click({K::Digit9, K::Add});
     s.ClickFunction(FunctionKey::His);
     ASSERT_EQ(s.desk.History()->List()->count(), 1);
     EXPECT_EQ(s.desk.History()->List()->item(0)->text(), Shown(u"·······°··’·9.00”＋"));
@@ -77,8 +77,8 @@ TEST(HistoryTest, DoubleClickRecallsTheLine) {
         SCOPED_TRACE(c.name);
         Session s;
         s.ClickFunction(FunctionKey::His);
-        s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Plus, K::Digit4, K::Digit5, K::Digit0, K::Digit0,
-                 K::Equals, K::AC});
+        s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add, K::Digit4, K::Digit5, K::Digit0, K::Digit0,
+                 K::Equals, K::ClearAll});
         ASSERT_EQ(s.Disp(), Shown(u"·····°··’·0.00”"));
         DoubleClickLine(*s.desk.History(), c.line);
         EXPECT_EQ(s.Disp(), Shown(c.disp));
@@ -89,7 +89,7 @@ TEST(HistoryTest, DoubleClickRecallsTheLine) {
 TEST(HistoryTest, RecallAfterAnOperatorIsTheSecondOperand) {
     Session s;
     s.ClickFunction(FunctionKey::His);
-    s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Plus});
+    s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add});
     DoubleClickLine(*s.desk.History(), 0);
     s.Click(K::Equals);
     EXPECT_EQ(s.Disp(), Shown(u"·····°26’00.00”"));
@@ -98,9 +98,9 @@ TEST(HistoryTest, RecallAfterAnOperatorIsTheSecondOperand) {
 TEST(HistoryTest, RecalledLineStaysHighlightedWhenTheNextLineIsWritten) {
     Session s;
     s.ClickFunction(FunctionKey::His);
-    s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Plus});
+    s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add});
     DoubleClickLine(*s.desk.History(), 0);
-    s.Click(K::Minus);
+    s.Click(K::Subtract);
     QListWidget* list = s.desk.History()->List();
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(1)->text(), Shown(u"·······°13’00.00”－"));
@@ -110,11 +110,11 @@ TEST(HistoryTest, RecalledLineStaysHighlightedWhenTheNextLineIsWritten) {
 TEST(HistoryTest, CloseBoxUnloadsTheWindowAndItsLines) {
     Session s;
     s.ClickFunction(FunctionKey::His);
-    s.Click({K::Digit5, K::Plus});
+    s.Click({K::Digit5, K::Add});
     s.desk.History()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(s.desk.History(), nullptr);
-    EXPECT_EQ(s.desk.Calc().life.HisVisible, 0);
+    EXPECT_EQ(s.desk.Calc().life.historyVisible, 0);
     s.ClickFunction(FunctionKey::His);
     ASSERT_NE(s.desk.History(), nullptr);
     EXPECT_EQ(s.desk.History()->List()->count(), 0);
@@ -126,7 +126,7 @@ TEST(HistoryTest, MinimisingHidesTheWindowAndRestoringShowsIt) {
     s.ClickFunction(FunctionKey::Iconize);
     EXPECT_TRUE(s.Main().isMinimized());
     EXPECT_FALSE(s.desk.History()->isVisible());
-    EXPECT_EQ(s.desk.Calc().life.HisVisible, 1);
+    EXPECT_EQ(s.desk.Calc().life.historyVisible, 1);
     s.Main().showNormal();
     EXPECT_TRUE(s.desk.History()->isVisible());
 }

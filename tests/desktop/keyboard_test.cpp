@@ -84,7 +84,7 @@ void Check(Session& s, const Effect& e) {
 TEST(KeyboardTest, EachKeyRunsItsRow) {
     using K = KeyId;
     const std::vector<K> thirteen{K::Digit1, K::Digit3, K::Digit0, K::Digit0};
-    const std::vector<K> seconds{K::HmsSec};
+    const std::vector<K> seconds{K::SecondsMode};
     const std::vector<K> unit{K::AutoUnit};
     const KeyCase cases[] = {
         {"keypad digit", {}, Qt::Key_5, kPad, {.disp = u"·····°··’·5.00”"}},
@@ -94,14 +94,14 @@ TEST(KeyboardTest, EachKeyRunsItsRow) {
         {"keypad -", thirteen, Qt::Key_Minus, kPad, {.op = u"－"}},
         {"keypad *", thirteen, Qt::Key_Asterisk, kPad, {.op = u"×"}},
         {"keypad /", thirteen, Qt::Key_Slash, kPad, {.op = u"÷"}},
-        {"Enter", {K::Digit5, K::Plus, K::Digit5}, Qt::Key_Enter, kPad, {.disp = u"·····°··’10.00”", .op = u"＝"}},
-        {"Return", {K::Digit5, K::Plus, K::Digit5}, Qt::Key_Return, {}, {.disp = u"·····°··’10.00”"}},
-        {"End", {K::Digit5, K::Plus, K::Digit5}, Qt::Key_End, {}, {.disp = u"·····°··’10.00”"}},
-        {"keypad 1 without NumLock", {K::Digit5, K::Plus, K::Digit5}, Qt::Key_End, kPad, {.disp = u"·····°··’10.00”"}},
+        {"Enter", {K::Digit5, K::Add, K::Digit5}, Qt::Key_Enter, kPad, {.disp = u"·····°··’10.00”", .op = u"＝"}},
+        {"Return", {K::Digit5, K::Add, K::Digit5}, Qt::Key_Return, {}, {.disp = u"·····°··’10.00”"}},
+        {"End", {K::Digit5, K::Add, K::Digit5}, Qt::Key_End, {}, {.disp = u"·····°··’10.00”"}},
+        {"keypad 1 without NumLock", {K::Digit5, K::Add, K::Digit5}, Qt::Key_End, kPad, {.disp = u"·····°··’10.00”"}},
         {"Home", thirteen, Qt::Key_Home, {}, {.disp = u"·····°··’·0.00”"}},
         {"keypad 7 without NumLock", thirteen, Qt::Key_Home, kPad, {.disp = u"·····°··’·0.00”"}},
         {"keypad 8 without NumLock", thirteen, Qt::Key_Up, kPad, {.disp = u"·····°13’00.00”"}},
-        {"Delete", {K::Digit5, K::Plus, K::Digit7}, Qt::Key_Delete, {}, {.disp = u"·····°··’····0”"}},
+        {"Delete", {K::Digit5, K::Add, K::Digit7}, Qt::Key_Delete, {}, {.disp = u"·····°··’····0”"}},
         {"keypad point", seconds, Qt::Key_Period, kPad, {.disp = u"·············.·"}},
         {"German keypad point", seconds, Qt::Key_Comma, kPad, {.disp = u"·············.·"}},
         {"main-block point", seconds, Qt::Key_Period, {}, {.disp = u"·············0·"}},
@@ -113,9 +113,9 @@ TEST(KeyboardTest, EachKeyRunsItsRow) {
         {"M in Unit mode", {K::AutoUnit, K::Digit2}, Qt::Key_M, {}, {.disp = u"·····°·2’00.00”"}},
         {"Enter during a Unit entry", {K::AutoUnit, K::Digit2}, Qt::Key_Return, {}, {.disp = u"·············2·", .op = u"·"}},
         {"P outside seconds mode", {K::Digit5}, Qt::Key_P, {}, {.disp = u"·····°··’·5.00”"}},
-        {"R in seconds mode", {K::HmsSec, K::Digit9}, Qt::Key_R, {}, {.disp = u"·············3·"}},
+        {"R in seconds mode", {K::SecondsMode, K::Digit9}, Qt::Key_R, {}, {.disp = u"·············3·"}},
         {"T", {}, Qt::Key_T, {}, {.disp = u"05-28-1997 14:03:09·", .mode = u"NOW"}},
-        {"C", {K::HmsSec, K::Digit7}, Qt::Key_C, {}, {.clipboard = u"7"}},
+        {"C", {K::SecondsMode, K::Digit7}, Qt::Key_C, {}, {.clipboard = u"7"}},
         {"L", {}, Qt::Key_L, {}, {.history = true}},
         {"Ctrl+L", {}, Qt::Key_L, Qt::ControlModifier, {.history = true}},
         {"A", {}, Qt::Key_A, {}, {.about = true}},
@@ -139,25 +139,25 @@ TEST(KeyboardTest, KeyUpReleasesTheKeysFace) {
         Qt::KeyboardModifiers modifiers;
         std::vector<KeyId> before;
         KeyId face;
-        Picture pressed, released;
+        Face pressed, released;
     };
     const Case cases[] = {
-        {Qt::Key_3, kPad, {}, KeyId::Digit3, Picture::Key_On, Picture::Key_Off},
-        {Qt::Key_Plus, kPad, {KeyId::Digit1}, KeyId::Plus, Picture::Key_On, Picture::Key_Off},
-        {Qt::Key_Return, {}, {KeyId::Digit1}, KeyId::Equals, Picture::Key_On, Picture::Key_Off},
-        {Qt::Key_Delete, {}, {}, KeyId::CE, Picture::Key_On, Picture::Key_Off},
-        {Qt::Key_Space, {}, {}, KeyId::HmsSec, Picture::L_Key_On, Picture::L_Key_Off},
-        {Qt::Key_U, {}, {}, KeyId::AutoUnit, Picture::L_Key_On, Picture::L_Key_Off},
+        {Qt::Key_3, kPad, {}, KeyId::Digit3, Face::Pressed, Face::Released},
+        {Qt::Key_Plus, kPad, {KeyId::Digit1}, KeyId::Add, Face::Pressed, Face::Released},
+        {Qt::Key_Return, {}, {KeyId::Digit1}, KeyId::Equals, Face::Pressed, Face::Released},
+        {Qt::Key_Delete, {}, {}, KeyId::ClearEntry, Face::Pressed, Face::Released},
+        {Qt::Key_Space, {}, {}, KeyId::SecondsMode, Face::WidePressed, Face::WideReleased},
+        {Qt::Key_U, {}, {}, KeyId::AutoUnit, Face::WidePressed, Face::WideReleased},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Session s;
         for (KeyId k : c.before) s.Click(k);
         QTest::keyPress(s.Main().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
-        EXPECT_EQ(s.Main().Key(c.face)->ShownPicture(), c.pressed);
+        EXPECT_EQ(s.Main().Key(c.face)->shownFace(), c.pressed);
         QTest::keyRelease(s.Main().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
-        EXPECT_EQ(s.Main().Key(c.face)->ShownPicture(), c.released);
-        EXPECT_EQ(s.desk.Calc().pad.PressedKey, 0);
+        EXPECT_EQ(s.Main().Key(c.face)->shownFace(), c.released);
+        EXPECT_EQ(s.desk.Calc().pad.heldKey, 0);
     }
 }
 
@@ -176,12 +176,12 @@ TEST(KeyboardTest, HeldKeyRepeatsAndReleasesOnceAtTheEnd) {
     send(QEvent::KeyRelease, true);
     send(QEvent::KeyPress, true);
     EXPECT_EQ(s.Disp(), Shown(u"·····°·5’55.00”"));
-    EXPECT_EQ(s.Main().Key(KeyId::Digit5)->ShownPicture(), Picture::Key_On);
+    EXPECT_EQ(s.Main().Key(KeyId::Digit5)->shownFace(), Face::Pressed);
     send(QEvent::KeyRelease, false);
-    EXPECT_EQ(s.Main().Key(KeyId::Digit5)->ShownPicture(), Picture::Key_Off);
+    EXPECT_EQ(s.Main().Key(KeyId::Digit5)->shownFace(), Face::Released);
 }
 
-// Shift alone is a key without a row: it clears PressedKey, so the mouse-up
+// Shift alone is a key without a row: it clears heldKey, so the mouse-up
 // of a press still held finds nothing to release.
 TEST(KeyboardTest, ShiftAloneLeavesAMouseHeldFacePressed) {
     Session s;
@@ -189,7 +189,7 @@ TEST(KeyboardTest, ShiftAloneLeavesAMouseHeldFacePressed) {
     QTest::mousePress(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Digit7));
     QTest::keyPress(window, Qt::Key_Shift, Qt::ShiftModifier);
     QTest::mouseRelease(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Digit7));
-    EXPECT_EQ(s.Main().Key(KeyId::Digit7)->ShownPicture(), Picture::Key_On);
+    EXPECT_EQ(s.Main().Key(KeyId::Digit7)->shownFace(), Face::Pressed);
 }
 
 TEST(KeyboardTest, QuitQuestionAnsweredYesEndsTheProgram) {

@@ -33,8 +33,8 @@ void ExpectFont(const QFont& font, const FontLook& want) {
     EXPECT_EQ(font.pixelSize(), std::lround(want.points * 96 / 72)) << want.points << " pt";
     EXPECT_EQ(font.bold(), want.bold);
     EXPECT_EQ(font.italic(), want.italic);
-    const QStringList wanted = want.face == Face::Gothic   ? QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}
-                               : want.face == Face::Arial  ? QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}
+    const QStringList wanted = want.face == FontFace::Gothic   ? QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}
+                               : want.face == FontFace::Arial  ? QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}
                                                            : QStringList{QStringLiteral("FixedSys"), QStringLiteral("IPAGothic")};
     const QStringList families = font.families();
     ASSERT_FALSE(families.isEmpty());
@@ -53,7 +53,7 @@ TEST(LayoutTest, MainWindowIsAFixedBorderlessPanel) {
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Zandrel 32bit "));
-    ExpectFont(w.font(), {Face::Gothic, 12, true, true});
+    ExpectFont(w.font(), {FontFace::Gothic, 12, true, true});
 }
 
 TEST(LayoutTest, TitleStripDisplayAndFunctionStripControls) {
@@ -67,17 +67,17 @@ TEST(LayoutTest, TitleStripDisplayAndFunctionStripControls) {
         QString text;
     };
     const Case cases[] = {
-        {"Title", w.Title(), Twips(120, 120, 2535, 315), {Face::Arial, 11.25, true, true}, QStringLiteral("Zandrel 32bit ")},
-        {"Iconize", w.Function(FunctionKey::Iconize), Twips(2700, 120, 435, 315), {Face::Gothic, 9.75, true}, QStringLiteral("▼")},
-        {"MODE", w.Mode(), Twips(240, 600, 2175, 255), {Face::Gothic, 8.25, true, true}, QStringLiteral("H:M:S-Auto")},
-        {"ENZANSI", w.Enzansi(), Twips(2640, 600, 375, 255), {Face::Gothic, 9.75}, QStringLiteral(" ")},
-        {"Hugou", w.Hugou(), Twips(240, 900, 255, 255), {Face::Gothic, 9}, QStringLiteral(" ")},
-        {"Disp", w.Disp(), Twips(120, 840, 2955, 375), {Face::Gothic, 11.25, true, true}, Shown(u"·····°··’····0”")},
-        {"OFF", w.Function(FunctionKey::Off), Twips(300, 1440, 495, 375), {Face::Gothic, 9.75}, QStringLiteral("OFF")},
-        {"CLIP_COPY", w.Function(FunctionKey::Clip), Twips(840, 1440, 495, 375), {Face::Gothic, 8.25}, QStringLiteral("CLIP")},
-        {"His", w.Function(FunctionKey::His), Twips(1380, 1440, 495, 375), {Face::Gothic, 9.75}, QStringLiteral("HIS")},
-        {"NowTime", w.Function(FunctionKey::Time), Twips(1920, 1440, 492, 372), {Face::Gothic, 8.25}, QStringLiteral("Time")},
-        {"About", w.Function(FunctionKey::About), Twips(2460, 1440, 495, 375), {Face::Gothic, 9.75}, QStringLiteral("?")},
+        {"Title", w.Title(), Twips(120, 120, 2535, 315), {FontFace::Arial, 11.25, true, true}, QStringLiteral("Zandrel 32bit ")},
+        {"Iconize", w.Function(FunctionKey::Iconize), Twips(2700, 120, 435, 315), {FontFace::Gothic, 9.75, true}, QStringLiteral("▼")},
+        {"MODE", w.Mode(), Twips(240, 600, 2175, 255), {FontFace::Gothic, 8.25, true, true}, QStringLiteral("H:M:S-Auto")},
+        {"ENZANSI", w.Enzansi(), Twips(2640, 600, 375, 255), {FontFace::Gothic, 9.75}, QStringLiteral(" ")},
+        {"Hugou", w.Hugou(), Twips(240, 900, 255, 255), {FontFace::Gothic, 9}, QStringLiteral(" ")},
+        {"Disp", w.Disp(), Twips(120, 840, 2955, 375), {FontFace::Gothic, 11.25, true, true}, Shown(u"·····°··’····0”")},
+        {"OFF", w.Function(FunctionKey::Off), Twips(300, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("OFF")},
+        {"CLIP_COPY", w.Function(FunctionKey::Clip), Twips(840, 1440, 495, 375), {FontFace::Gothic, 8.25}, QStringLiteral("CLIP")},
+        {"His", w.Function(FunctionKey::His), Twips(1380, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("HIS")},
+        {"NowTime", w.Function(FunctionKey::Time), Twips(1920, 1440, 492, 372), {FontFace::Gothic, 8.25}, QStringLiteral("Time")},
+        {"About", w.Function(FunctionKey::About), Twips(2460, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("?")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,8 +141,8 @@ TEST(LayoutTest, KeypadPlacesCaptionsAndFonts) {
     Session s;
     constexpr int c0 = 480, c1 = 1080, c2 = 1680, c3 = 2280;
     constexpr int r0 = 2100, r1 = 2580, r2 = 3060, r3 = 3540, r4 = 4020, r5 = 4500, r6 = 4980;
-    const FontLook arial{Face::Arial, 11.25, true}, digit{Face::Arial, 11.25, true, true},
-        gothic{Face::Gothic, 11.25, true}, mode{Face::Arial, 9, true};
+    const FontLook arial{FontFace::Arial, 11.25, true}, digit{FontFace::Arial, 11.25, true, true},
+        gothic{FontFace::Gothic, 11.25, true}, mode{FontFace::Arial, 9, true};
     struct Case {
         KeyId key;
         int left, top, width;
@@ -150,31 +150,31 @@ TEST(LayoutTest, KeypadPlacesCaptionsAndFonts) {
         FontLook font;
     };
     const Case cases[] = {
-        {K::UnitH, c0, r0, 495, u"H", arial},
-        {K::UnitM, c1, r0, 495, u"M", arial},
-        {K::UnitS, c2, r0, 495, u"S", arial},
+        {K::Hours, c0, r0, 495, u"H", arial},
+        {K::Minutes, c1, r0, 495, u"M", arial},
+        {K::Seconds, c2, r0, 495, u"S", arial},
         {K::Root, c3, r0, 495, u"√", gothic},
-        {K::AC, c0, r1, 495, u"AC", arial},
-        {K::CE, c1, r1, 495, u"CE", arial},
-        {K::Percent, c2, r1, 495, u"％", {Face::Gothic, 10.5, true}},
+        {K::ClearAll, c0, r1, 495, u"AC", arial},
+        {K::ClearEntry, c1, r1, 495, u"CE", arial},
+        {K::Percent, c2, r1, 495, u"％", {FontFace::Gothic, 10.5, true}},
         {K::Divide, c3, r1, 495, u"÷", gothic},
         {K::Digit7, c0, r2, 495, u"7", digit},
         {K::Digit8, c1, r2, 495, u"8", digit},
         {K::Digit9, c2, r2, 495, u"9", digit},
-        {K::Times, c3, r2, 495, u"×", gothic},
+        {K::Multiply, c3, r2, 495, u"×", gothic},
         {K::Digit4, c0, r3, 495, u"4", digit},
         {K::Digit5, c1, r3, 495, u"5", digit},
         {K::Digit6, c2, r3, 495, u"6", digit},
-        {K::Minus, c3, r3, 495, u"－", {Face::Gothic, 12, true}},
+        {K::Subtract, c3, r3, 495, u"－", {FontFace::Gothic, 12, true}},
         {K::Digit1, c0, r4, 495, u"1", digit},
         {K::Digit2, c1, r4, 495, u"2", digit},
         {K::Digit3, c2, r4, 495, u"3", digit},
-        {K::Plus, c3, r4, 495, u"+", {Face::Gothic, 10.5, true}},
+        {K::Add, c3, r4, 495, u"+", {FontFace::Gothic, 10.5, true}},
         {K::Digit0, c0, r5, 1095, u"0", digit},
-        {K::Point, c2, r5, 495, u".", {Face::Gothic, 11.25, true, true}},
-        {K::Equals, c3, r5, 495, u"=", {Face::Gothic, 10.5, true}},
+        {K::Point, c2, r5, 495, u".", {FontFace::Gothic, 11.25, true, true}},
+        {K::Equals, c3, r5, 495, u"=", {FontFace::Gothic, 10.5, true}},
         {K::AutoUnit, c0, r6, 1095, u"Auto>Unit", mode},
-        {K::HmsSec, c2, r6, 1095, u"HMS>S", mode},
+        {K::SecondsMode, c2, r6, 1095, u"HMS>S", mode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
@@ -182,7 +182,7 @@ TEST(LayoutTest, KeypadPlacesCaptionsAndFonts) {
         EXPECT_EQ(key->geometry(), Twips(c.left, c.top, c.width, 375));
         EXPECT_EQ(key->Caption(), QString::fromUtf16(c.caption));
         ExpectFont(key->font(), c.font);
-        EXPECT_EQ(key->ShownPicture(), c.width == 1095 && c.key != K::Digit0 ? Picture::L_Key_Off : Picture::Key_Off);
+        EXPECT_EQ(key->shownFace(), c.width == 1095 && c.key != K::Digit0 ? Face::WideReleased : Face::Released);
     }
 }
 
@@ -194,7 +194,7 @@ TEST(LayoutTest, HistoryListCoversTheWindowInTheFixedPitchFont) {
     ASSERT_NE(s.desk.History(), nullptr);
     QListWidget* list = s.desk.History()->List();
     EXPECT_EQ(list->geometry(), Twips(0, 0, 3132, 4512));
-    ExpectFont(list->font(), {Face::FixedCells, 13.5});
+    ExpectFont(list->font(), {FontFace::FixedCells, 13.5});
     const QFontMetrics metrics(list->font());
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("°")), 2 * metrics.horizontalAdvance(QStringLiteral("0")));
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("＋")), 2 * metrics.horizontalAdvance(QStringLiteral(" ")));

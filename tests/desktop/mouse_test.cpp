@@ -7,7 +7,7 @@ namespace {
 
 TEST(MouseTest, ClickedKeysReachTheDisplayAndTheTape) {
     Session s;
-    s.Click({KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Plus});
+    s.Click({KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add});
     EXPECT_EQ(s.Disp(), Shown(u"·····°13’00.00”"));
     EXPECT_EQ(s.Main().Enzansi()->text(), QStringLiteral("＋"));
     ASSERT_EQ(s.desk.Calc().tape.lines.size(), 1u);
@@ -27,40 +27,40 @@ TEST(MouseTest, FaceShowsPressedWhileTheButtonIsDown) {
     KeyFaceWidget* seven = s.Main().Key(KeyId::Digit7);
     QWindow* window = s.Main().windowHandle();
     QTest::mousePress(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Digit7));
-    EXPECT_EQ(seven->ShownPicture(), Picture::Key_On);
+    EXPECT_EQ(seven->shownFace(), Face::Pressed);
     QTest::mouseRelease(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Digit7));
-    EXPECT_EQ(seven->ShownPicture(), Picture::Key_Off);
-    EXPECT_EQ(s.desk.Calc().pad.PressedKey, 0);
+    EXPECT_EQ(seven->shownFace(), Face::Released);
+    EXPECT_EQ(s.desk.Calc().pad.heldKey, 0);
 }
 
 TEST(MouseTest, ReleaseAwayFromTheKeyStillReleasesItsFace) {
     Session s;
     QWindow* window = s.Main().windowHandle();
     const QPoint background(4, 200);  // the panel's left margin
-    QTest::mousePress(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Plus));
+    QTest::mousePress(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Add));
     QTest::mouseMove(window, background);
     QTest::mouseRelease(window, Qt::LeftButton, {}, background);
-    EXPECT_EQ(s.Main().Key(KeyId::Plus)->ShownPicture(), Picture::Key_Off);
-    EXPECT_EQ(s.desk.Calc().pad.PressedKey, 0);
+    EXPECT_EQ(s.Main().Key(KeyId::Add)->shownFace(), Face::Released);
+    EXPECT_EQ(s.desk.Calc().pad.heldKey, 0);
 }
 
 TEST(MouseTest, PressOnAnUnavailableKeyDoesNothing) {
     Session s;  // H:M:S-Auto: the unit keys are unavailable
-    KeyFaceWidget* h = s.Main().Key(KeyId::UnitH);
+    KeyFaceWidget* h = s.Main().Key(KeyId::Hours);
     ASSERT_FALSE(h->isEnabled());
     const QString before = s.Disp();
-    const int pressedKey = s.desk.Calc().pad.PressedKey;
-    QTest::mousePress(s.Main().windowHandle(), Qt::LeftButton, {}, s.KeyCentre(KeyId::UnitH));
-    EXPECT_EQ(h->ShownPicture(), Picture::Key_Off);
-    EXPECT_EQ(s.desk.Calc().pad.PressedKey, pressedKey);
-    QTest::mouseRelease(s.Main().windowHandle(), Qt::LeftButton, {}, s.KeyCentre(KeyId::UnitH));
+    const int pressedKey = s.desk.Calc().pad.heldKey;
+    QTest::mousePress(s.Main().windowHandle(), Qt::LeftButton, {}, s.KeyCentre(KeyId::Hours));
+    EXPECT_EQ(h->shownFace(), Face::Released);
+    EXPECT_EQ(s.desk.Calc().pad.heldKey, pressedKey);
+    QTest::mouseRelease(s.Main().windowHandle(), Qt::LeftButton, {}, s.KeyCentre(KeyId::Hours));
     EXPECT_EQ(s.Disp(), before);
     EXPECT_TRUE(s.desk.Calc().tape.lines.empty());
 }
 
 TEST(MouseTest, UnavailableKeyShowsItsDimCaption) {
     Session s;
-    EXPECT_EQ(s.Main().Key(KeyId::UnitH)->CaptionColor(), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(s.Main().Key(KeyId::Hours)->CaptionColor(), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(s.Main().Key(KeyId::Digit1)->CaptionColor(), QColor(Qt::white));
 }
 
@@ -81,19 +81,19 @@ TEST(MouseTest, MoveOverTheSurfaceReleasesAHeldFace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         Session s;
-        s.desk.KeyboardDown(vk::Space);  // HMS/S: its face pressed, PressedKey set
-        ASSERT_EQ(s.Main().Key(KeyId::HmsSec)->ShownPicture(), Picture::L_Key_On);
+        s.desk.KeyboardDown(vk::Space);  // HMS/S: its face pressed, heldKey set
+        ASSERT_EQ(s.Main().Key(KeyId::SecondsMode)->shownFace(), Face::WidePressed);
         QTest::mouseMove(s.Main().windowHandle(), c.point);
-        EXPECT_EQ(s.Main().Key(KeyId::HmsSec)->ShownPicture() == Picture::L_Key_Off, c.releases);
+        EXPECT_EQ(s.Main().Key(KeyId::SecondsMode)->shownFace() == Face::WideReleased, c.releases);
     }
 }
 
 TEST(MouseTest, ModeKeyReleaseShowsTheWideReleasedPicture) {
     Session s;
-    s.Click(KeyId::HmsSec);
-    EXPECT_EQ(s.Main().Key(KeyId::HmsSec)->ShownPicture(), Picture::L_Key_Off);
+    s.Click(KeyId::SecondsMode);
+    EXPECT_EQ(s.Main().Key(KeyId::SecondsMode)->shownFace(), Face::WideReleased);
     EXPECT_EQ(s.Main().Mode()->text(), QString());  // seconds mode
-    EXPECT_EQ(s.desk.Calc().pad.PressedKey, 0);
+    EXPECT_EQ(s.desk.Calc().pad.heldKey, 0);
 }
 
 // The box of a failure opens in the middle of the press: the window behind it
@@ -101,18 +101,18 @@ TEST(MouseTest, ModeKeyReleaseShowsTheWideReleasedPicture) {
 TEST(MouseTest, MessageBoxOpensOverTheWindowAsTheModelStands) {
     Session s;
     s.Click({KeyId::Digit9, KeyId::Divide, KeyId::Digit0});
-    Picture atBox = Picture::None;
+    Face atBox = Face::None;
     s.desk.answerBox = [&](const Text& message, bool yesNo) {
         s.boxes.push_back({QString::fromStdU16String(message), yesNo});
-        atBox = s.Main().Key(KeyId::Equals)->ShownPicture();
+        atBox = s.Main().Key(KeyId::Equals)->shownFace();
         return false;
     };
     QTest::mousePress(s.Main().windowHandle(), Qt::LeftButton, {}, s.KeyCentre(KeyId::Equals));
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_EQ(s.boxes[0].text, QStringLiteral("ゼロによる割り算が実行されました"));
     EXPECT_FALSE(s.boxes[0].yesNo);
-    EXPECT_EQ(atBox, Picture::Key_On);
-    EXPECT_EQ(s.Main().Key(KeyId::Equals)->ShownPicture(), Picture::Key_Off);
+    EXPECT_EQ(atBox, Face::Pressed);
+    EXPECT_EQ(s.Main().Key(KeyId::Equals)->shownFace(), Face::Released);
     EXPECT_EQ(s.Disp(), Shown(u"·····°··’·0.00”"));
 }
 

@@ -88,7 +88,7 @@ TEST(StartupTest, StoredOpenHistoryWindowOpensBesideTheMainWindow) {
 
 TEST(ShutdownTest, OffWritesTheFourSettingsInOrderAndClosesEveryWindow) {
     Session s("[INIT_XY]\nX=1500\nY=750\n");
-    s.Click(K::HmsSec);  // seconds mode
+    s.Click(K::SecondsMode);  // seconds mode
     s.ClickFunction(FunctionKey::His);
     s.ClickFunction(FunctionKey::About);
     s.answerYes = true;
@@ -104,7 +104,7 @@ TEST(ShutdownTest, OffWritesTheFourSettingsInOrderAndClosesEveryWindow) {
 
 TEST(ShutdownTest, OffAnsweredNoChangesNothing) {
     Session s;
-    s.Click({K::Digit4, K::Plus});
+    s.Click({K::Digit4, K::Add});
     s.ClickFunction(FunctionKey::Off);
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_TRUE(s.boxes[0].yesNo);
@@ -162,14 +162,14 @@ TEST(ShutdownTest, NextStartRestoresWhatTheLastRunStored) {
     {
         App();
         ProfileSettings settings(ini);
-        Desktop desk(Build32(), settings);
+        Desktop desk(buildTexts32(), settings);
         desk.answerBox = [](const Text&, bool) { return true; };
         desk.Start();
         desk.FunctionClicked(FunctionKey::His);
         desk.FunctionClicked(FunctionKey::Off);
     }
     ProfileSettings settings(ini);
-    Desktop desk(Build32(), settings);
+    Desktop desk(buildTexts32(), settings);
     desk.Start();
     EXPECT_EQ(desk.Main().pos(), QPoint(100, 50));
     ASSERT_NE(desk.History(), nullptr);

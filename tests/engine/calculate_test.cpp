@@ -5,7 +5,7 @@
 namespace zandrel::test {
 namespace {
 
-constexpr std::int16_t kUnchanged = 7;  // what ResultSign held before
+constexpr std::int16_t kUnchanged = 7;  // what lastResultSign held before
 
 struct Case {
     Mode mode;
@@ -20,9 +20,9 @@ struct Case {
 
 void Evaluate(const Case& c) {
     Engine e{c.mode};
-    e.c.s.ResultSign = kUnchanged;
+    e.c.s.lastResultSign = kUnchanged;
     EXPECT_TEXT(e.c.Calculate(c.op, c.text0, c.text1, c.sign0, c.sign1), c.result);
-    EXPECT_EQ(e.c.s.ResultSign, c.resultSign);
+    EXPECT_EQ(e.c.s.lastResultSign, c.resultSign);
     if (c.message)
         EXPECT_MESSAGES(e, c.message);
     else
@@ -107,32 +107,32 @@ TEST(Calculate, OverflowLeavesResultSignAsItWas) {
 TEST(Calculate, OverflowClearsTheCalculator) {
     Engine e{kSeconds};
     e.Keys("- 7 + 8");
-    e.RegSign(1) = -1;
-    e.c.pad.Face_Press(KeyId::Equals);
+    e.registerSigns(1) = -1;
+    e.c.pad.showPressed(KeyId::Equals);
     EXPECT_TEXT(e.c.Calculate(1, u"99999999999999", u"1", 1, 1), u"");
-    EXPECT_TEXT(e.Reg(0), ZeroText());
-    EXPECT_TEXT(e.Reg(1), Blanks(14));
-    EXPECT_EQ(e.RegSign(0), 1);
-    EXPECT_EQ(e.RegSign(1), 1);
-    EXPECT_EQ(e.c.s.CurReg, 0);
-    EXPECT_EQ(e.c.s.PendingOp, 0);
-    EXPECT_EQ(e.c.s.DigitCount, 0);
-    EXPECT_EQ(e.c.s.SignToggled, 0);
-    EXPECT_TEXT(e.c.display.Disp, u"             0 ");
-    EXPECT_TEXT(e.c.display.Hugou, u" ");
-    EXPECT_EQ(e.c.pad[KeyId::Equals].picture, Picture::Key_Off);
+    EXPECT_TEXT(e.reg(0), ZeroText());
+    EXPECT_TEXT(e.reg(1), blanks(14));
+    EXPECT_EQ(e.registerSigns(0), 1);
+    EXPECT_EQ(e.registerSigns(1), 1);
+    EXPECT_EQ(e.c.s.entryRegister, 0);
+    EXPECT_EQ(e.c.s.pendingOperator, 0);
+    EXPECT_EQ(e.c.s.enteredLength, 0);
+    EXPECT_EQ(e.c.s.firstEntryNegated, 0);
+    EXPECT_TEXT(e.c.display.value, u"             0 ");
+    EXPECT_TEXT(e.c.display.sign, u" ");
+    EXPECT_EQ(e.c.pad[KeyId::Equals].face, Face::Released);
 }
 
 TEST(Calculate, NegativeHmsResultBeyondMaxSecondsIsRefusedWithoutClearing) {
     Engine e{kAuto};
     e.Keys("1 + 2");
     EXPECT_TEXT(e.c.Calculate(2, u"        0.00", u"999999999.99", 1, 1), u"");
-    EXPECT_EQ(e.c.s.ResultSign, -1);
+    EXPECT_EQ(e.c.s.lastResultSign, -1);
     EXPECT_MESSAGES(e, kOverflow);
-    EXPECT_TEXT(e.Reg(0), u"        1.00");
-    EXPECT_TEXT(e.Reg(1), u"        2.00");
-    EXPECT_EQ(e.c.s.CurReg, 1);
-    EXPECT_EQ(e.c.s.PendingOp, 1);
+    EXPECT_TEXT(e.reg(0), u"        1.00");
+    EXPECT_TEXT(e.reg(1), u"        2.00");
+    EXPECT_EQ(e.c.s.entryRegister, 1);
+    EXPECT_EQ(e.c.s.pendingOperator, 1);
 }
 
 }  // namespace

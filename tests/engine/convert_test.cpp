@@ -26,7 +26,7 @@ TEST(HmsToSec, ReadsTheLastTwelveCharactersAsHoursMinutesSeconds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.hms));
-        EXPECT_TEXT(e.c.Hms_To_Sec(c.hms), c.seconds);
+        EXPECT_TEXT(e.c.hmsToSeconds(c.hms), c.seconds);
     }
     EXPECT_MESSAGES(e);
 }
@@ -73,7 +73,7 @@ TEST(SecToHms, BuildsHoursMinutesAndSecondsRoundedUpToHundredths) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.seconds));
         Text argument = c.seconds;
-        EXPECT_TEXT(e.c.Sec_To_Hms(argument), c.hms);
+        EXPECT_TEXT(e.c.secondsToHms(argument), c.hms);
         EXPECT_TEXT(argument, c.hms) << "the argument takes the result";
     }
     EXPECT_MESSAGES(e);
@@ -84,25 +84,25 @@ TEST(SecToHms, ResultReadsBackAsTheSameSeconds) {
     for (const char16_t* seconds : {u" 59.6", u" 3599.6", u" 3723.45", u" 7384.5", u" 359999999"}) {
         SCOPED_TRACE(Shown(seconds));
         Text argument = seconds;
-        EXPECT_TEXT(e.c.Hms_To_Sec(e.c.Sec_To_Hms(argument)), seconds);
+        EXPECT_TEXT(e.c.hmsToSeconds(e.c.secondsToHms(argument)), seconds);
     }
 }
 
 TEST(SecToHms, RefusesMoreThanMaxSecondsAndKeepsTheArgument) {
     Engine e;
-    e.c.pad.Face_Press(KeyId::Plus);
+    e.c.pad.showPressed(KeyId::Add);
     for (const char16_t* seconds : {u" 359999999.5", u" 360000000", u" 1E+15"}) {
         SCOPED_TRACE(Shown(seconds));
         e.ports.messages.clear();
         Text argument = seconds;
-        EXPECT_TEXT(e.c.Sec_To_Hms(argument), u"");
+        EXPECT_TEXT(e.c.secondsToHms(argument), u"");
         EXPECT_TEXT(argument, seconds);
         EXPECT_MESSAGES(e, kOverflow);
     }
     // The message box took the release: every face shows released again,
-    // while PressedKey waits for the next release.
-    EXPECT_EQ(e.c.pad[KeyId::Plus].picture, Picture::Key_Off);
-    EXPECT_EQ(e.c.pad.PressedKey, 25);
+    // while heldKey waits for the next release.
+    EXPECT_EQ(e.c.pad[KeyId::Add].face, Face::Released);
+    EXPECT_EQ(e.c.pad.heldKey, 25);
 }
 
 }  // namespace

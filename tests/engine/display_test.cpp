@@ -31,32 +31,32 @@ TEST(Display, ShowsTheCurrentRegisterInTheFormOfTheMode) {
         SCOPED_TRACE(std::to_string(c.mode) + ": " + c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
-        EXPECT_TEXT(e.Reg(c.reg), c.regText);
-        EXPECT_TEXT(e.c.display.Disp, c.disp);
-        EXPECT_TEXT(e.c.display.MODE, c.modeName);
-        EXPECT_TEXT(e.c.display.ENZANSI, c.op);
-        EXPECT_TEXT(e.c.display.Hugou, u" ");
-        EXPECT_EQ(e.c.display.Disp.size(), 15u);
+        EXPECT_TEXT(e.reg(c.reg), c.regText);
+        EXPECT_TEXT(e.c.display.value, c.disp);
+        EXPECT_TEXT(e.c.display.modeName, c.modeName);
+        EXPECT_TEXT(e.c.display.operatorSymbol, c.op);
+        EXPECT_TEXT(e.c.display.sign, u" ");
+        EXPECT_EQ(e.c.display.value.size(), 15u);
     }
 }
 
 TEST(Display, ShowsTheSignApartFromTheValue) {
     Engine e{kAuto};
     e.Keys("- 5");
-    EXPECT_TEXT(e.c.display.Hugou, u"-");
-    EXPECT_TEXT(e.c.display.Disp, u"     °  ’ 5.00”");
+    EXPECT_TEXT(e.c.display.sign, u"-");
+    EXPECT_TEXT(e.c.display.value, u"     °  ’ 5.00”");
     e.Keys("+");
-    EXPECT_TEXT(e.c.display.Hugou, u"-");
+    EXPECT_TEXT(e.c.display.sign, u"-");
     e.Keys("3");
-    EXPECT_TEXT(e.c.display.Hugou, u" ") << "register 1 is shown now";
+    EXPECT_TEXT(e.c.display.sign, u" ") << "register 1 is shown now";
 }
 
 TEST(Display, ALongSecondsTextShowsItsLastFourteenCharacters) {
     Engine e{kSeconds};
-    e.Reg(0) = u" 1234567890123456";
-    e.c.DispTm();
-    EXPECT_TEXT(e.c.display.Disp, u"34567890123456 ");
-    EXPECT_TEXT(e.Reg(0), u" 1234567890123456") << "a seconds register is not rewritten";
+    e.reg(0) = u" 1234567890123456";
+    e.c.renderDisplay();
+    EXPECT_TEXT(e.c.display.value, u"34567890123456 ");
+    EXPECT_TEXT(e.reg(0), u" 1234567890123456") << "a seconds register is not rewritten";
 }
 
 TEST(Display, AnEnteredDigitMakesTheAutoUnitKeyUnavailable) {
@@ -71,34 +71,34 @@ TEST(Display, AnEnteredDigitMakesTheAutoUnitKeyUnavailable) {
 
 TEST(Display, RenderingRearmsTheIdleTimer) {
     Engine e;
-    int restarts = e.c.display.Timer1.restarts;
+    int restarts = e.c.display.idleTimer.restarts;
     e.Keys("5");
-    EXPECT_EQ(e.c.display.Timer1.interval, 65535);
-    EXPECT_TRUE(e.c.display.Timer1.enabled);
-    EXPECT_GT(e.c.display.Timer1.restarts, restarts);
+    EXPECT_EQ(e.c.display.idleTimer.interval, 65535);
+    EXPECT_TRUE(e.c.display.idleTimer.enabled);
+    EXPECT_GT(e.c.display.idleTimer.restarts, restarts);
 
     // An ignored leading 0 renders nothing.
     e.Keys("+");
-    restarts = e.c.display.Timer1.restarts;
-    const Text disp = e.c.display.Disp;
+    restarts = e.c.display.idleTimer.restarts;
+    const Text disp = e.c.display.value;
     e.Keys("0");
-    EXPECT_EQ(e.c.display.Timer1.restarts, restarts);
-    EXPECT_TEXT(e.c.display.Disp, disp);
+    EXPECT_EQ(e.c.display.idleTimer.restarts, restarts);
+    EXPECT_TEXT(e.c.display.value, disp);
 }
 
 TEST(Clock, TickShowsTheDateAndTime) {
     Engine e;
     e.ports.now = DateTime{1997, 5, 28, 14, 3, 9};
     e.Keys("- 5 +");
-    e.c.Timer1_Tick();
-    EXPECT_TEXT(e.c.display.Disp, u"05-28-1997 14:03:09 ");
-    EXPECT_TEXT(e.c.display.MODE, u"NOW");
-    EXPECT_TEXT(e.c.display.ENZANSI, u"");
-    EXPECT_TEXT(e.c.display.Hugou, u"");
-    EXPECT_EQ(e.c.display.Timer1.interval, 250);
-    EXPECT_TRUE(e.c.display.Timer1.enabled);
-    EXPECT_EQ(e.c.s.PendingOp, 1);
-    EXPECT_EQ(e.RegSign(0), -1);
+    e.c.idleTimerFired();
+    EXPECT_TEXT(e.c.display.value, u"05-28-1997 14:03:09 ");
+    EXPECT_TEXT(e.c.display.modeName, u"NOW");
+    EXPECT_TEXT(e.c.display.operatorSymbol, u"");
+    EXPECT_TEXT(e.c.display.sign, u"");
+    EXPECT_EQ(e.c.display.idleTimer.interval, 250);
+    EXPECT_TRUE(e.c.display.idleTimer.enabled);
+    EXPECT_EQ(e.c.s.pendingOperator, 1);
+    EXPECT_EQ(e.registerSigns(0), -1);
 }
 
 TEST(Clock, ClockTextIsMonthDayYearAndTwentyFourHourTime) {
@@ -111,44 +111,44 @@ TEST(Clock, ClockTextIsMonthDayYearAndTwentyFourHourTime) {
         {{2024, 12, 1, 0, 0, 0}, u"12-01-2024 00:00:00 "},
         {{2000, 1, 31, 23, 59, 58}, u"01-31-2000 23:59:58 "},
     };
-    for (const Case& c : cases) EXPECT_TEXT(Calculator::ClockText(c.now), c.text);
+    for (const Case& c : cases) EXPECT_TEXT(Calculator::clockText(c.now), c.text);
 }
 
 TEST(Clock, TimeKeyTwiceBringsTheCalculatorBack) {
     Engine e;
     e.Keys("- 5 * 3 =");
-    const Text disp = e.c.display.Disp, mode = e.c.display.MODE;
-    e.c.NowTime_Click();
-    EXPECT_TEXT(e.c.display.MODE, u"NOW");
-    EXPECT_EQ(e.c.display.Timer1.interval, 250);
-    e.c.NowTime_Click();
-    EXPECT_TEXT(e.c.display.Disp, disp);
-    EXPECT_TEXT(e.c.display.MODE, mode);
-    EXPECT_TEXT(e.c.display.ENZANSI, u"＝");
-    EXPECT_TEXT(e.c.display.Hugou, u"-");
-    EXPECT_EQ(e.c.display.Timer1.interval, 65535);
+    const Text disp = e.c.display.value, mode = e.c.display.modeName;
+    e.c.toggleClock();
+    EXPECT_TEXT(e.c.display.modeName, u"NOW");
+    EXPECT_EQ(e.c.display.idleTimer.interval, 250);
+    e.c.toggleClock();
+    EXPECT_TEXT(e.c.display.value, disp);
+    EXPECT_TEXT(e.c.display.modeName, mode);
+    EXPECT_TEXT(e.c.display.operatorSymbol, u"＝");
+    EXPECT_TEXT(e.c.display.sign, u"-");
+    EXPECT_EQ(e.c.display.idleTimer.interval, 65535);
 }
 
 TEST(Clock, TimeKeySwitchesOffAClockThatTheIdleWaitStarted) {
     Engine e;
     e.Keys("7");
-    e.c.Timer1_Tick();
-    e.c.NowTime_Click();
-    EXPECT_TEXT(e.c.display.Disp, u"     °  ’ 7.00”");
-    EXPECT_TEXT(e.c.display.MODE, u"H:M:S-Auto");
-    EXPECT_EQ(e.c.display.Timer1.interval, 65535);
-    EXPECT_TRUE(e.c.display.Timer1.enabled);
+    e.c.idleTimerFired();
+    e.c.toggleClock();
+    EXPECT_TEXT(e.c.display.value, u"     °  ’ 7.00”");
+    EXPECT_TEXT(e.c.display.modeName, u"H:M:S-Auto");
+    EXPECT_EQ(e.c.display.idleTimer.interval, 65535);
+    EXPECT_TRUE(e.c.display.idleTimer.enabled);
 }
 
 TEST(Clock, AKeyThatRendersStopsTheClockButAnIgnoredZeroDoesNot) {
     Engine e;
-    e.c.Timer1_Tick();
+    e.c.idleTimerFired();
     e.Keys("0");
-    EXPECT_TEXT(e.c.display.MODE, u"NOW");
+    EXPECT_TEXT(e.c.display.modeName, u"NOW");
     e.Keys("5");
-    EXPECT_TEXT(e.c.display.Disp, u"     °  ’ 5.00”");
-    EXPECT_TEXT(e.c.display.MODE, u"H:M:S-Auto");
-    EXPECT_EQ(e.c.display.Timer1.interval, 65535);
+    EXPECT_TEXT(e.c.display.value, u"     °  ’ 5.00”");
+    EXPECT_TEXT(e.c.display.modeName, u"H:M:S-Auto");
+    EXPECT_EQ(e.c.display.idleTimer.interval, 65535);
 }
 
 TEST(Clipboard, CopiesTheValueOfTheChosenRegister) {
@@ -179,8 +179,8 @@ TEST(Clipboard, CopiesTheValueOfTheChosenRegister) {
         SCOPED_TRACE(c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
-        EXPECT_TEXT(e.c.ClipboardText(), c.text);
-        e.c.CLIP_COPY_Click();
+        EXPECT_TEXT(e.c.clipboardText(), c.text);
+        e.c.copyValue();
         EXPECT_TEXT(e.ports.clipboard, c.text);
     }
 }
@@ -188,11 +188,11 @@ TEST(Clipboard, CopiesTheValueOfTheChosenRegister) {
 TEST(Clipboard, CopyingWhileTheClockShowsCopiesTheValueAndKeepsTheClock) {
     Engine e{kSeconds};
     e.Keys("4 2");
-    e.c.Timer1_Tick();
-    e.c.CLIP_COPY_Click();
+    e.c.idleTimerFired();
+    e.c.copyValue();
     EXPECT_TEXT(e.ports.clipboard, u"42");
-    EXPECT_TEXT(e.c.display.MODE, u"NOW");
-    EXPECT_EQ(e.c.display.Timer1.interval, 250);
+    EXPECT_TEXT(e.c.display.modeName, u"NOW");
+    EXPECT_EQ(e.c.display.idleTimer.interval, 250);
 }
 
 }  // namespace

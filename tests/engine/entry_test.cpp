@@ -17,10 +17,10 @@ void Walk(Engine& e, int reg, const std::vector<Step>& steps) {
     for (const Step& s : steps) {
         if (s.key) e.Keys(s.key);
         SCOPED_TRACE(std::string("after ") + (s.key ? s.key : "(start)"));
-        EXPECT_TEXT(e.Reg(reg), s.reg);
-        EXPECT_TEXT(e.c.display.Disp, s.disp);
-        EXPECT_EQ(e.c.s.DigitCount, s.digits);
-        EXPECT_EQ(e.c.s.DotStage, s.dot);
+        EXPECT_TEXT(e.reg(reg), s.reg);
+        EXPECT_TEXT(e.c.display.value, s.disp);
+        EXPECT_EQ(e.c.s.enteredLength, s.digits);
+        EXPECT_EQ(e.c.s.hundredthsStage, s.dot);
     }
 }
 
@@ -59,8 +59,8 @@ TEST(AutoEntry, HoursFillTheFrontAndATenthDigitIsDropped) {
         Engine e{kAuto};
         e.Keys("AC");
         e.Keys(c.keys);
-        EXPECT_TEXT(e.Reg(0), c.reg);
-        EXPECT_TEXT(e.c.display.Disp, c.disp);
+        EXPECT_TEXT(e.reg(0), c.reg);
+        EXPECT_TEXT(e.c.display.value, c.disp);
     }
 }
 
@@ -79,21 +79,21 @@ TEST(AutoEntry, AfterANegativeResultADigitStartsPositiveButThePointKeepsTheSign)
     {
         Engine e{kAuto};
         e.Keys("- 1 3 0 0 - 4 5 0 0 =");
-        EXPECT_TEXT(e.Reg(0), u"     5800.00");
-        EXPECT_EQ(e.RegSign(0), -1);
-        EXPECT_EQ(e.c.s.PendingOp, 5);
+        EXPECT_TEXT(e.reg(0), u"     5800.00");
+        EXPECT_EQ(e.registerSigns(0), -1);
+        EXPECT_EQ(e.c.s.pendingOperator, 5);
         e.Keys("5");
-        EXPECT_TEXT(e.Reg(0), u"        5.00");
-        EXPECT_TEXT(e.c.display.Hugou, u" ");
-        EXPECT_EQ(e.c.s.PendingOp, 0);
+        EXPECT_TEXT(e.reg(0), u"        5.00");
+        EXPECT_TEXT(e.c.display.sign, u" ");
+        EXPECT_EQ(e.c.s.pendingOperator, 0);
     }
     {
         Engine e{kAuto};
         e.Keys("- 1 3 0 0 - 4 5 0 0 = . 5");
-        EXPECT_TEXT(e.Reg(0), u"        0.5 ");
-        EXPECT_TEXT(e.c.display.Hugou, u"-");
-        EXPECT_EQ(e.RegSign(0), -1);
-        EXPECT_EQ(e.c.s.PendingOp, 0);
+        EXPECT_TEXT(e.reg(0), u"        0.5 ");
+        EXPECT_TEXT(e.c.display.sign, u"-");
+        EXPECT_EQ(e.registerSigns(0), -1);
+        EXPECT_EQ(e.c.s.pendingOperator, 0);
     }
 }
 
@@ -134,8 +134,8 @@ TEST(SecondsEntry, FourteenCharactersFillTheRegister) {
         SCOPED_TRACE(c.keys);
         Engine e{kSeconds};
         e.Keys(c.keys);
-        EXPECT_TEXT(e.Reg(0), c.reg);
-        EXPECT_EQ(e.c.s.DigitCount, c.digits);
+        EXPECT_TEXT(e.reg(0), c.reg);
+        EXPECT_EQ(e.c.s.enteredLength, c.digits);
     }
 }
 
@@ -157,8 +157,8 @@ TEST(SecondsEntry, SignOfANewNumber) {
         SCOPED_TRACE(c.keys);
         Engine e{kSeconds};
         e.Keys(c.keys);
-        EXPECT_TEXT(e.Reg(0), c.reg);
-        EXPECT_EQ(e.RegSign(0), c.sign);
+        EXPECT_TEXT(e.reg(0), c.reg);
+        EXPECT_EQ(e.registerSigns(0), c.sign);
     }
 }
 
@@ -182,64 +182,64 @@ TEST(UnitEntry, DigitsGoIntoTheUnitRegister) {
     for (const Step& s : steps) {
         if (s.key) e.Keys(s.key);
         SCOPED_TRACE(std::string("after ") + (s.key ? s.key : "(start)"));
-        EXPECT_TEXT(e.Reg(s.reg), s.text);
-        EXPECT_TEXT(e.c.display.Disp, s.disp);
-        EXPECT_EQ(e.c.s.CurReg, s.cur);
-        EXPECT_EQ(e.c.s.DigitCount, s.digits);
+        EXPECT_TEXT(e.reg(s.reg), s.text);
+        EXPECT_TEXT(e.c.display.value, s.disp);
+        EXPECT_EQ(e.c.s.entryRegister, s.cur);
+        EXPECT_EQ(e.c.s.enteredLength, s.digits);
     }
-    EXPECT_EQ(e.c.s.UnitSavedReg, 0);
-    EXPECT_TEXT(e.Reg(0), u"        0.00");
+    EXPECT_EQ(e.c.s.unitReturnRegister, 0);
+    EXPECT_TEXT(e.reg(0), u"        0.00");
 }
 
 TEST(UnitEntry, ClearEntryKeepsTheUnitEntryGoing) {
     Engine e{kUnit};
     e.Keys("AC 4 CE");
-    EXPECT_TEXT(e.Reg(2), u"           0");
-    EXPECT_EQ(e.c.s.CurReg, 2);
-    EXPECT_EQ(e.c.s.DigitCount, 0);
+    EXPECT_TEXT(e.reg(2), u"           0");
+    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.c.s.enteredLength, 0);
     e.Keys("5");
-    EXPECT_TEXT(e.Reg(2), u"           05");
-    EXPECT_TEXT(e.c.display.Disp, u"            05 ");
-    EXPECT_EQ(e.c.s.CurReg, 2);
-    EXPECT_EQ(e.c.s.DigitCount, 1);
+    EXPECT_TEXT(e.reg(2), u"           05");
+    EXPECT_TEXT(e.c.display.value, u"            05 ");
+    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.c.s.enteredLength, 1);
 }
 
 TEST(UnitEntry, AfterANegativeResultTheEntryTakesTheMinusSign) {
     Engine e{kUnit};
     e.Keys("AC 1 H - 2 H =");
-    ASSERT_EQ(e.RegSign(0), -1);
+    ASSERT_EQ(e.registerSigns(0), -1);
     e.Keys("3");
-    EXPECT_EQ(e.c.s.CurReg, 2);
-    EXPECT_EQ(e.RegSign(2), -1);
-    EXPECT_EQ(e.RegSign(0), 1);
-    EXPECT_TEXT(e.Reg(0), u"");
-    EXPECT_TEXT(e.c.display.Hugou, u"-");
-    EXPECT_TEXT(e.c.display.Disp, u"             3 ");
+    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.registerSigns(2), -1);
+    EXPECT_EQ(e.registerSigns(0), 1);
+    EXPECT_TEXT(e.reg(0), u"");
+    EXPECT_TEXT(e.c.display.sign, u"-");
+    EXPECT_TEXT(e.c.display.value, u"             3 ");
 }
 
 TEST(UnitEntry, AZeroAfterAUnitKeyBeginsTheNextEntry) {
     Engine e{kUnit};
     e.Keys("AC 1 H 0");
-    EXPECT_TEXT(e.Reg(2), u"0");
-    EXPECT_EQ(e.c.s.CurReg, 2);
-    EXPECT_EQ(e.c.s.DigitCount, 1);
-    EXPECT_EQ(e.c.s.UnitSavedReg, 0);
+    EXPECT_TEXT(e.reg(2), u"0");
+    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.c.s.enteredLength, 1);
+    EXPECT_EQ(e.c.s.unitReturnRegister, 0);
     e.Keys("5 M");
-    EXPECT_TEXT(e.Reg(0), u"    10500.00");
-    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_TEXT(e.reg(0), u"    10500.00");
+    EXPECT_EQ(e.c.s.entryRegister, 0);
 }
 
 TEST(UnitEntry, AZeroAfterAPointTypedBeforeTheSwitchBeginsAnEntry) {
     Engine e{kAuto};
     e.Keys("AC . UNIT");
-    ASSERT_EQ(e.c.s.HmsMode, kUnit);
+    ASSERT_EQ(e.c.s.mode, kUnit);
     e.Keys("0");
-    EXPECT_TEXT(e.Reg(2), u"0");
-    EXPECT_EQ(e.c.s.CurReg, 2);
-    EXPECT_EQ(e.c.s.DigitCount, 1);
+    EXPECT_TEXT(e.reg(2), u"0");
+    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.c.s.enteredLength, 1);
     e.Keys("5 S");
-    EXPECT_TEXT(e.Reg(0), u"        5.00");
-    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_TEXT(e.reg(0), u"        5.00");
+    EXPECT_EQ(e.c.s.entryRegister, 0);
 }
 
 TEST(Entry, LeadingZeroIsIgnoredInEveryMode) {
@@ -251,55 +251,55 @@ TEST(Entry, LeadingZeroIsIgnoredInEveryMode) {
         SCOPED_TRACE(c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
-        EXPECT_EQ(e.c.s.CurReg, 1);
-        EXPECT_EQ(e.c.s.DigitCount, 0);
-        EXPECT_EQ(e.c.s.PendingOp, 1);
-        EXPECT_TEXT(e.c.display.ENZANSI, u"＋");
+        EXPECT_EQ(e.c.s.entryRegister, 1);
+        EXPECT_EQ(e.c.s.enteredLength, 0);
+        EXPECT_EQ(e.c.s.pendingOperator, 1);
+        EXPECT_TEXT(e.c.display.operatorSymbol, u"＋");
     }
     Engine e{kSeconds};
     e.Keys("5 + 4 = 0");
-    EXPECT_EQ(e.c.s.PendingOp, 5) << "an ignored 0 does not start a new calculation";
-    EXPECT_TEXT(e.c.display.ENZANSI, u"＝");
+    EXPECT_EQ(e.c.s.pendingOperator, 5) << "an ignored 0 does not start a new calculation";
+    EXPECT_TEXT(e.c.display.operatorSymbol, u"＝");
 }
 
 TEST(Entry, PointStageSurvivesAModeSwitch) {
     Engine e{kAuto};
     e.Keys(". HMS 0");
-    EXPECT_TEXT(e.Reg(0), u" 00");
-    EXPECT_EQ(e.c.s.DigitCount, 0);
+    EXPECT_TEXT(e.reg(0), u" 00");
+    EXPECT_EQ(e.c.s.enteredLength, 0);
     e.Keys("7");
-    EXPECT_TEXT(e.Reg(0), u"7");
-    EXPECT_EQ(e.c.s.DigitCount, 1);
+    EXPECT_TEXT(e.reg(0), u"7");
+    EXPECT_EQ(e.c.s.enteredLength, 1);
 }
 
 TEST(Entry, UncountedZerosStopAtTheSecondsWidth) {
     Engine e{kAuto};
     e.Keys(". HMS");
     for (int i = 0; i < 40; ++i) e.Keys("0");
-    EXPECT_TEXT(e.Reg(0), u" " + Text(13, u'0'));
-    EXPECT_EQ(e.c.s.DigitCount, 0);
+    EXPECT_TEXT(e.reg(0), u" " + Text(13, u'0'));
+    EXPECT_EQ(e.c.s.enteredLength, 0);
 }
 
 TEST(Entry, ClearEntryClearsOnlyTheCurrentRegister) {
     Engine e{kSeconds};
     e.Keys("- 1 + 2 CE");
-    EXPECT_TEXT(e.Reg(1), u"           0");
-    EXPECT_EQ(e.RegSign(1), 1);
-    EXPECT_TEXT(e.Reg(0), u"1");
-    EXPECT_EQ(e.RegSign(0), -1);
-    EXPECT_EQ(e.c.s.PendingOp, 1);
-    EXPECT_EQ(e.c.s.CurReg, 1);
-    EXPECT_EQ(e.c.s.SignToggled, 1);
+    EXPECT_TEXT(e.reg(1), u"           0");
+    EXPECT_EQ(e.registerSigns(1), 1);
+    EXPECT_TEXT(e.reg(0), u"1");
+    EXPECT_EQ(e.registerSigns(0), -1);
+    EXPECT_EQ(e.c.s.pendingOperator, 1);
+    EXPECT_EQ(e.c.s.entryRegister, 1);
+    EXPECT_EQ(e.c.s.firstEntryNegated, 1);
     e.Keys("3 =");
-    EXPECT_TEXT(e.Reg(0), u" 2");
-    EXPECT_EQ(e.RegSign(0), 1);
+    EXPECT_TEXT(e.reg(0), u" 2");
+    EXPECT_EQ(e.registerSigns(0), 1);
 
     Engine a{kAuto};
     a.Keys("1 2 . 3 CE");
-    EXPECT_TEXT(a.Reg(0), u"           0");
-    EXPECT_EQ(a.c.s.DotStage, 0);
+    EXPECT_TEXT(a.reg(0), u"           0");
+    EXPECT_EQ(a.c.s.hundredthsStage, 0);
     a.Keys("4");
-    EXPECT_TEXT(a.Reg(0), u"        4.00");
+    EXPECT_TEXT(a.reg(0), u"        4.00");
 }
 
 }  // namespace

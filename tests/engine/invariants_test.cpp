@@ -57,21 +57,21 @@ TEST(InvariantsChecker, NoticesBrokenStates) {
         void (*breakIt)(Calculator&);
     };
     const Case cases[] = {
-        {"mode out of range", [](Calculator& c) { c.s.HmsMode = 3; }},
-        {"pending 6 left behind", [](Calculator& c) { c.s.PendingOp = 6; }},
-        {"short display", [](Calculator& c) { c.display.Disp = u"0"; }},
-        {"infinity in a register", [](Calculator& c) { c.s.Reg[0] = u" Inf"; }},
-        {"minus sign in a register text", [](Calculator& c) { c.s.Reg[1] = u"-5"; }},
+        {"mode out of range", [](Calculator& c) { c.s.mode = 3; }},
+        {"pending 6 left behind", [](Calculator& c) { c.s.pendingOperator = 6; }},
+        {"short display", [](Calculator& c) { c.display.value = u"0"; }},
+        {"infinity in a register", [](Calculator& c) { c.s.registers[0] = u" Inf"; }},
+        {"minus sign in a register text", [](Calculator& c) { c.s.registers[1] = u"-5"; }},
         {"a digit key disabled", [](Calculator& c) { c.pad[KeyId::Digit7].enabled = false; }},
         {"a tape line out of step with its entry",
          [](Calculator& c) {
-             c.Eq_Down();
-             c.tape.HisData[0] += u"5";
+             c.pressEquals();
+             c.tape.entries[0] += u"5";
          }},
         {"a 42nd line", [](Calculator& c) {
-             for (int i = 0; i < 14; ++i) c.Eq_Down(), c.key_down(1);
+             for (int i = 0; i < 14; ++i) c.pressEquals(), c.pressDigit(1);
              c.tape.lines.push_back(c.tape.lines.back());
-             c.tape.HisCount = 42;
+             c.tape.lineCount = 42;
          }},
     };
     for (const Case& k : cases) {

@@ -7,24 +7,24 @@ namespace {
 TEST(ModeKeys, SecondsAndBackConvertTheRegisters) {
     Engine e{kAuto};
     e.Keys("HMS 9 0 HMS");
-    EXPECT_EQ(e.c.s.HmsMode, kAuto);
-    EXPECT_TEXT(e.c.display.Disp, u"     ° 1’30.00”");
-    EXPECT_TEXT(e.Reg(0), u"      130.00");
+    EXPECT_EQ(e.c.s.mode, kAuto);
+    EXPECT_TEXT(e.c.display.value, u"     ° 1’30.00”");
+    EXPECT_TEXT(e.reg(0), u"      130.00");
     e.Keys("HMS");
-    EXPECT_EQ(e.c.s.HmsMode, kSeconds);
-    EXPECT_TEXT(e.Reg(0), u" 90");
-    EXPECT_TEXT(e.c.display.Disp, u"            90 ");
+    EXPECT_EQ(e.c.s.mode, kSeconds);
+    EXPECT_TEXT(e.reg(0), u" 90");
+    EXPECT_TEXT(e.c.display.value, u"            90 ");
 }
 
 TEST(ModeKeys, ACalculationSurvivesTheSwitch) {
     Engine e{kAuto};
     e.Keys("AC 5 0 0 + HMS");
-    EXPECT_EQ(e.c.s.CurReg, 1);
-    EXPECT_EQ(e.c.s.PendingOp, 1);
-    EXPECT_TEXT(e.Reg(0), u" 300");
-    EXPECT_TEXT(e.c.display.Disp, u"             0 ");
+    EXPECT_EQ(e.c.s.entryRegister, 1);
+    EXPECT_EQ(e.c.s.pendingOperator, 1);
+    EXPECT_TEXT(e.reg(0), u" 300");
+    EXPECT_TEXT(e.c.display.value, u"             0 ");
     e.Keys("3 0 =");
-    EXPECT_TEXT(e.Reg(0), u" 330");
+    EXPECT_TEXT(e.reg(0), u" 330");
 }
 
 TEST(ModeKeys, SecondsKeyReturnsToTheHmsModeItCameFrom) {
@@ -48,8 +48,8 @@ TEST(ModeKeys, SecondsKeyReturnsToTheHmsModeItCameFrom) {
         SCOPED_TRACE(std::to_string(c.start) + ": " + c.keys);
         Engine e{c.start};
         e.Keys(c.keys);
-        EXPECT_EQ(e.c.s.HmsMode, c.mode);
-        EXPECT_EQ(e.c.s.HmsModeSaved, c.saved);
+        EXPECT_EQ(e.c.s.mode, c.mode);
+        EXPECT_EQ(e.c.s.savedHmsMode, c.saved);
     }
 }
 
@@ -57,10 +57,10 @@ TEST(ModeKeys, OverflowBackToHmsLeavesTheRegisterBlank) {
     Engine e{kSeconds};
     e.Keys("3 6 0 0 0 0 0 0 0 + 3 6 0 0 0 0 0 0 0 HMS");
     EXPECT_MESSAGES(e, kOverflow, kOverflow);
-    EXPECT_EQ(e.c.s.HmsMode, kAuto);
-    EXPECT_TEXT(e.Reg(0), u"");
-    EXPECT_TEXT(e.Reg(1), Blanks(12));
-    EXPECT_TEXT(e.c.display.Disp, u"     °  ’     ”");
+    EXPECT_EQ(e.c.s.mode, kAuto);
+    EXPECT_TEXT(e.reg(0), u"");
+    EXPECT_TEXT(e.reg(1), blanks(12));
+    EXPECT_TEXT(e.c.display.value, u"     °  ’     ”");
 }
 
 // Availability and captions of the mode-dependent keys.
@@ -75,17 +75,17 @@ struct KeySet {
 
 void ExpectKeySet(const Engine& e, const KeySet& k) {
     const KeypadModel& pad = e.c.pad;
-    for (int d = 0; d < 10; ++d) EXPECT_EQ(Availability(pad, DigitKey(d)), "available") << d;
-    for (KeyId key : {KeyId::CE, KeyId::AC, KeyId::Plus, KeyId::Minus, KeyId::Times, KeyId::Divide,
-                      KeyId::Equals, KeyId::HmsSec})
+    for (int d = 0; d < 10; ++d) EXPECT_EQ(Availability(pad, digitKey(d)), "available") << d;
+    for (KeyId key : {KeyId::ClearEntry, KeyId::ClearAll, KeyId::Add, KeyId::Subtract, KeyId::Multiply, KeyId::Divide,
+                      KeyId::Equals, KeyId::SecondsMode})
         EXPECT_EQ(Availability(pad, key), "available") << static_cast<int>(key);
     EXPECT_EQ(Availability(pad, KeyId::Point), k.point);
-    for (int u = 0; u < 3; ++u) EXPECT_EQ(Availability(pad, UnitKey(u)), k.units) << "unit " << u;
+    for (int u = 0; u < 3; ++u) EXPECT_EQ(Availability(pad, unitKey(u)), k.units) << "unit " << u;
     EXPECT_EQ(Availability(pad, KeyId::Percent), k.percentRoot);
     EXPECT_EQ(Availability(pad, KeyId::Root), k.percentRoot);
     EXPECT_EQ(Availability(pad, KeyId::AutoUnit), k.autoUnit);
     if (k.autoUnitCaption) EXPECT_TEXT(pad[KeyId::AutoUnit].caption, k.autoUnitCaption);
-    EXPECT_TEXT(pad[KeyId::HmsSec].caption, k.hmsCaption);
+    EXPECT_TEXT(pad[KeyId::SecondsMode].caption, k.hmsCaption);
 }
 
 const KeySet kAutoKeys{"available", "unavailable", "unavailable", "available", u"Auto>Unit", u"HMS>S"};
@@ -160,7 +160,7 @@ TEST(ModeKeys, InSecondsModeTheAutoUnitKeyKeepsTheCaptionOfTheModeLeft) {
 TEST(ModeKeys, AnOpenEntryKeepsTheAutoUnitKeyOffAfterTheSwitch) {
     Engine e{kAuto};
     e.Keys("5 HMS HMS");
-    EXPECT_EQ(e.c.s.DigitCount, 1);
+    EXPECT_EQ(e.c.s.enteredLength, 1);
     EXPECT_EQ(Availability(e.c.pad, KeyId::AutoUnit), "unavailable");
 }
 
@@ -213,21 +213,21 @@ TEST(AllClear, ClearsEverythingButTheModeTheTapeAndTheUnitRegister) {
         SCOPED_TRACE(c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
-        e.c.s.ResultSign = -1;
+        e.c.s.lastResultSign = -1;
         e.Keys("AC");
-        EXPECT_EQ(e.c.s.HmsMode, c.mode);
-        EXPECT_TEXT(e.Reg(0), c.reg0);
-        EXPECT_TEXT(e.Reg(1), c.reg0);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.RegSign(i), 1) << i;
-        EXPECT_EQ(e.c.s.CurReg, 0);
-        EXPECT_EQ(e.c.s.PendingOp, 0);
-        EXPECT_EQ(e.c.s.DigitCount, 0);
-        EXPECT_EQ(e.c.s.DotStage, 0);
-        EXPECT_EQ(e.c.s.SignToggled, 0);
-        EXPECT_EQ(e.c.s.UnitSavedReg, 0);
-        EXPECT_EQ(e.c.s.ResultSign, -1);
-        EXPECT_TEXT(e.c.display.Hugou, u" ");
-        EXPECT_TEXT(e.c.display.ENZANSI, u" ");
+        EXPECT_EQ(e.c.s.mode, c.mode);
+        EXPECT_TEXT(e.reg(0), c.reg0);
+        EXPECT_TEXT(e.reg(1), c.reg0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.registerSigns(i), 1) << i;
+        EXPECT_EQ(e.c.s.entryRegister, 0);
+        EXPECT_EQ(e.c.s.pendingOperator, 0);
+        EXPECT_EQ(e.c.s.enteredLength, 0);
+        EXPECT_EQ(e.c.s.hundredthsStage, 0);
+        EXPECT_EQ(e.c.s.firstEntryNegated, 0);
+        EXPECT_EQ(e.c.s.unitReturnRegister, 0);
+        EXPECT_EQ(e.c.s.lastResultSign, -1);
+        EXPECT_TEXT(e.c.display.sign, u" ");
+        EXPECT_TEXT(e.c.display.operatorSymbol, u" ");
         EXPECT_FALSE(e.c.tape.lines.empty());
     }
 }
@@ -238,8 +238,8 @@ TEST(AllClear, DuringAUnitEntryBringsTheKeysBack) {
     ASSERT_EQ(Availability(e.c.pad, KeyId::Equals), "unavailable");
     e.Keys("AC");
     ExpectKeySet(e, kUnitKeys);
-    EXPECT_TEXT(e.Reg(0), u"        0.00");
-    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_TEXT(e.reg(0), u"        0.00");
+    EXPECT_EQ(e.c.s.entryRegister, 0);
     EXPECT_MESSAGES(e);
 }
 
@@ -247,13 +247,13 @@ TEST(AllClear, InUnitModeFinishesTheEntryAsMinutesFirst) {
     Engine e{kUnit};
     e.Keys("AC 9 9 9 9 9 9 9 AC");
     EXPECT_MESSAGES(e, kOverflow);
-    EXPECT_TEXT(e.Reg(0), u"        0.00");
-    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_TEXT(e.reg(0), u"        0.00");
+    EXPECT_EQ(e.c.s.entryRegister, 0);
     ExpectKeySet(e, kUnitKeys);
 
     Engine f{kUnit};
     f.Keys("AC 5 H AC");
-    EXPECT_TEXT(f.Reg(2), Blanks(14)) << "AC leaves the unit register alone";
+    EXPECT_TEXT(f.reg(2), blanks(14)) << "AC leaves the unit register alone";
 }
 
 TEST(Startup, RestoresTheStoredMode) {
@@ -277,14 +277,14 @@ TEST(Startup, RestoresTheStoredMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.stored));
         Engine e{Text(c.stored)};
-        EXPECT_EQ(e.c.s.HmsMode, c.mode);
-        if (c.saved >= 0) EXPECT_EQ(e.c.s.HmsModeSaved, c.saved);
-        EXPECT_TEXT(e.c.display.MODE, c.modeName);
-        EXPECT_TEXT(e.Reg(0), c.mode == kSeconds ? ZeroText() : Blanks(11) + u"0");
-        EXPECT_TEXT(e.Reg(1), ZeroText());
-        EXPECT_EQ(e.c.s.CurReg, 0);
-        EXPECT_EQ(e.c.s.PendingOp, 0);
-        EXPECT_EQ(e.c.tape.HisCount, 0);
+        EXPECT_EQ(e.c.s.mode, c.mode);
+        if (c.saved >= 0) EXPECT_EQ(e.c.s.savedHmsMode, c.saved);
+        EXPECT_TEXT(e.c.display.modeName, c.modeName);
+        EXPECT_TEXT(e.reg(0), c.mode == kSeconds ? ZeroText() : blanks(11) + u"0");
+        EXPECT_TEXT(e.reg(1), ZeroText());
+        EXPECT_EQ(e.c.s.entryRegister, 0);
+        EXPECT_EQ(e.c.s.pendingOperator, 0);
+        EXPECT_EQ(e.c.tape.lineCount, 0);
         EXPECT_MESSAGES(e);
     }
 }
@@ -294,20 +294,20 @@ TEST(Startup, ShowsTheBuildTitleAndRendersTheFirstDisplay) {
         BuildTexts build;
         const char16_t* title;
     };
-    for (const Case& c : {Case{Build32(), u"Zandrel 32bit "}, Case{Build16(), u"Zandrel 16bit "}}) {
+    for (const Case& c : {Case{buildTexts32(), u"Zandrel 32bit "}, Case{buildTexts16(), u"Zandrel 16bit "}}) {
         SCOPED_TRACE(Shown(c.title));
         TestPorts ports;
         Calculator calc(c.build, Ports{ports, ports, ports, ports, ports, ports});
-        calc.Load();
-        EXPECT_TEXT(calc.display.Title, c.title);
-        EXPECT_TEXT(calc.display.WindowCaption, c.title);
-        EXPECT_TEXT(calc.display.Hugou, u" ");
-        EXPECT_TEXT(calc.display.ENZANSI, u" ");
-        EXPECT_EQ(calc.display.Timer1.interval, 65535);
-        EXPECT_TRUE(calc.display.Timer1.enabled);
-        EXPECT_EQ(calc.life.Loading, 0);
-        EXPECT_TEXT(calc.s.Reg[4], Text(14, u'￣'));
-        EXPECT_EQ(calc.s.RegSign[4], 0);
+        calc.start();
+        EXPECT_TEXT(calc.display.title, c.title);
+        EXPECT_TEXT(calc.display.windowCaption, c.title);
+        EXPECT_TEXT(calc.display.sign, u" ");
+        EXPECT_TEXT(calc.display.operatorSymbol, u" ");
+        EXPECT_EQ(calc.display.idleTimer.interval, 65535);
+        EXPECT_TRUE(calc.display.idleTimer.enabled);
+        EXPECT_EQ(calc.life.loading, 0);
+        EXPECT_TEXT(calc.s.registers[4], Text(14, u'￣'));
+        EXPECT_EQ(calc.s.registerSigns[4], 0);
     }
 }
 
@@ -315,7 +315,7 @@ TEST(Startup, AStrangeStoredModeStartsWithTheAutoKeySet) {
     Engine e{7};
     ExpectKeySet(e, kAutoKeys);
     e.Keys("1 + 2 =");
-    EXPECT_TEXT(e.Reg(0), u"        3.00");
+    EXPECT_TEXT(e.reg(0), u"        3.00");
 }
 
 }  // namespace

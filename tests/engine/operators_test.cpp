@@ -8,12 +8,12 @@ namespace {
 TEST(Operators, ChainStrictlyFromLeftToRight) {
     Engine e{kSeconds};
     e.Keys("5 + 3 *");
-    EXPECT_TEXT(e.c.display.Disp, u"             8 ");
-    EXPECT_TEXT(e.c.display.ENZANSI, u"×");
-    EXPECT_EQ(e.c.s.CurReg, 1);
-    EXPECT_TEXT(e.Reg(1), u"            0");
+    EXPECT_TEXT(e.c.display.value, u"             8 ");
+    EXPECT_TEXT(e.c.display.operatorSymbol, u"×");
+    EXPECT_EQ(e.c.s.entryRegister, 1);
+    EXPECT_TEXT(e.reg(1), u"            0");
     e.Keys("2 =");
-    EXPECT_TEXT(e.Reg(0), u" 16");
+    EXPECT_TEXT(e.reg(0), u" 16");
     EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
                                             u"              5  ＋",
                                             u"              3  ×",
@@ -26,7 +26,7 @@ TEST(Operators, ChainStrictlyFromLeftToRight) {
 TEST(Operators, ASecondOperatorOnlyReplacesThePendingOne) {
     Engine e{kSeconds};
     e.Keys("5 + - * 2 =");
-    EXPECT_TEXT(e.Reg(0), u" 10");
+    EXPECT_TEXT(e.reg(0), u" 10");
     EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
                                             u"              5  ×",
                                             u"              2  ＝",
@@ -38,25 +38,25 @@ TEST(Operators, ASecondOperatorOnlyReplacesThePendingOne) {
 TEST(Operators, MinusOnAnEmptyFirstEntryTogglesTheSign) {
     Engine e{kAuto};
     e.Keys("-");
-    EXPECT_TEXT(e.c.display.Hugou, u"-");
-    EXPECT_EQ(e.RegSign(0), -1);
-    EXPECT_EQ(e.c.s.SignToggled, 1);
-    EXPECT_EQ(e.c.s.PendingOp, 0);
+    EXPECT_TEXT(e.c.display.sign, u"-");
+    EXPECT_EQ(e.registerSigns(0), -1);
+    EXPECT_EQ(e.c.s.firstEntryNegated, 1);
+    EXPECT_EQ(e.c.s.pendingOperator, 0);
     EXPECT_TRUE(e.c.tape.lines.empty());
     e.Keys("-");
-    EXPECT_TEXT(e.c.display.Hugou, u" ");
-    EXPECT_EQ(e.RegSign(0), 1);
+    EXPECT_TEXT(e.c.display.sign, u" ");
+    EXPECT_EQ(e.registerSigns(0), 1);
     EXPECT_TRUE(e.c.tape.lines.empty());
 }
 
 TEST(Operators, NothingEnteredNothingPendingChangesOnlyTheFace) {
     Engine e{kSeconds};
     e.Keys("+");
-    EXPECT_EQ(e.c.s.PendingOp, 0);
-    EXPECT_EQ(e.c.s.CurReg, 0);
+    EXPECT_EQ(e.c.s.pendingOperator, 0);
+    EXPECT_EQ(e.c.s.entryRegister, 0);
     EXPECT_TRUE(e.c.tape.lines.empty());
-    EXPECT_EQ(e.c.pad[KeyId::Plus].picture, Picture::Key_On);
-    EXPECT_EQ(e.c.pad.PressedKey, 25);
+    EXPECT_EQ(e.c.pad[KeyId::Add].face, Face::Pressed);
+    EXPECT_EQ(e.c.pad.heldKey, 25);
 }
 
 TEST(Equals, ResultsOfShortSequences) {
@@ -82,12 +82,12 @@ TEST(Equals, ResultsOfShortSequences) {
         SCOPED_TRACE(c.keys);
         Engine e{kSeconds};
         e.Keys(c.keys);
-        EXPECT_TEXT(e.Reg(0), c.result);
-        EXPECT_EQ(e.RegSign(0), c.sign);
-        EXPECT_EQ(e.c.s.PendingOp, 5);
-        EXPECT_EQ(e.c.s.CurReg, 0);
-        EXPECT_TEXT(e.Reg(1), u"");
-        EXPECT_TEXT(e.c.display.ENZANSI, u"＝");
+        EXPECT_TEXT(e.reg(0), c.result);
+        EXPECT_EQ(e.registerSigns(0), c.sign);
+        EXPECT_EQ(e.c.s.pendingOperator, 5);
+        EXPECT_EQ(e.c.s.entryRegister, 0);
+        EXPECT_TEXT(e.reg(1), u"");
+        EXPECT_TEXT(e.c.display.operatorSymbol, u"＝");
         EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
     }
 }
@@ -122,18 +122,18 @@ TEST(Operators, OverflowWhileChainingGoesOnWithAnEmptyFirstOperand) {
     Engine e{kSeconds};
     e.Keys("9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 *");
     EXPECT_MESSAGES(e, kOverflow);
-    EXPECT_TEXT(e.Reg(0), u"");
-    EXPECT_EQ(e.c.s.PendingOp, 3);
-    EXPECT_EQ(e.c.s.CurReg, 1);
-    EXPECT_TEXT(e.Reg(1), u"            0");
-    EXPECT_EQ(e.c.s.DigitCount, 0);
+    EXPECT_TEXT(e.reg(0), u"");
+    EXPECT_EQ(e.c.s.pendingOperator, 3);
+    EXPECT_EQ(e.c.s.entryRegister, 1);
+    EXPECT_TEXT(e.reg(1), u"            0");
+    EXPECT_EQ(e.c.s.enteredLength, 0);
 
     // The empty first operand takes the sign of the evaluation before.
     Engine n{kSeconds};
     n.Keys("5 - 8 = 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 +");
     EXPECT_MESSAGES(n, kOverflow);
-    EXPECT_EQ(n.RegSign(0), -1);
-    EXPECT_TEXT(n.Reg(0), u"");
+    EXPECT_EQ(n.registerSigns(0), -1);
+    EXPECT_TEXT(n.reg(0), u"");
 }
 
 TEST(Operators, ARepeatedProductBeyondTheLargestDoubleIsAnOverflow) {
@@ -141,21 +141,21 @@ TEST(Operators, ARepeatedProductBeyondTheLargestDoubleIsAnOverflow) {
     e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 %");  // 1E+15
     for (int i = 0; i < 22; ++i) e.Keys("* 1 0 0 0 0 0 0 0 0 0 0 0 0 0");
     e.Keys("*");
-    EXPECT_TEXT(e.Reg(0), u" 1E+301");
+    EXPECT_TEXT(e.reg(0), u" 1E+301");
     EXPECT_MESSAGES(e);
     e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 =");
     EXPECT_MESSAGES(e, kOverflow);
-    EXPECT_TEXT(e.Reg(0), u"");
-    EXPECT_EQ(e.c.s.PendingOp, 5);
+    EXPECT_TEXT(e.reg(0), u"");
+    EXPECT_EQ(e.c.s.pendingOperator, 5);
 }
 
 TEST(Equals, OverflowLeavesABlankResultLine) {
     Engine e{kSeconds};
     e.Keys("9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =");
     EXPECT_MESSAGES(e, kOverflow);
-    EXPECT_TEXT(e.Reg(0), u"");
-    EXPECT_TEXT(e.c.display.Disp, u"               ");
-    EXPECT_EQ(e.c.s.PendingOp, 5);
+    EXPECT_TEXT(e.reg(0), u"");
+    EXPECT_TEXT(e.c.display.value, u"               ");
+    EXPECT_EQ(e.c.s.pendingOperator, 5);
     EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
                                             u" 99999999999999  ＋",
                                             u"              1  ＝",
@@ -168,51 +168,51 @@ TEST(UnitKeys, BuildAValueStepByStep) {
     Engine e{kUnit};
     KeypadModel& pad = e.c.pad;
     e.Keys("AC");
-    EXPECT_TEXT(e.Reg(0), u"        0.00");
+    EXPECT_TEXT(e.reg(0), u"        0.00");
 
     e.Keys("1");
-    EXPECT_EQ(e.c.s.CurReg, 2);
-    EXPECT_EQ(e.c.s.UnitSavedReg, 0);
-    EXPECT_TEXT(e.Reg(2), u"1");
-    EXPECT_TEXT(e.c.display.Disp, u"             1 ");
-    for (KeyId k : {KeyId::Plus, KeyId::Minus, KeyId::Times, KeyId::Divide, KeyId::Equals,
-                    KeyId::HmsSec, KeyId::AutoUnit})
+    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.c.s.unitReturnRegister, 0);
+    EXPECT_TEXT(e.reg(2), u"1");
+    EXPECT_TEXT(e.c.display.value, u"             1 ");
+    for (KeyId k : {KeyId::Add, KeyId::Subtract, KeyId::Multiply, KeyId::Divide, KeyId::Equals,
+                    KeyId::SecondsMode, KeyId::AutoUnit})
         EXPECT_EQ(Availability(pad, k), "unavailable") << static_cast<int>(k);
 
     e.Keys("H");
-    EXPECT_TEXT(e.Reg(0), u"    10000.00");
-    EXPECT_EQ(e.c.s.CurReg, 0);
-    EXPECT_EQ(e.c.s.DigitCount, 8);
-    EXPECT_TEXT(e.Reg(2), Blanks(14));
-    EXPECT_TEXT(e.c.display.Disp, u"    1°00’00.00”");
-    for (KeyId k : {KeyId::Plus, KeyId::Minus, KeyId::Times, KeyId::Divide, KeyId::Equals, KeyId::HmsSec})
+    EXPECT_TEXT(e.reg(0), u"    10000.00");
+    EXPECT_EQ(e.c.s.entryRegister, 0);
+    EXPECT_EQ(e.c.s.enteredLength, 8);
+    EXPECT_TEXT(e.reg(2), blanks(14));
+    EXPECT_TEXT(e.c.display.value, u"    1°00’00.00”");
+    for (KeyId k : {KeyId::Add, KeyId::Subtract, KeyId::Multiply, KeyId::Divide, KeyId::Equals, KeyId::SecondsMode})
         EXPECT_EQ(Availability(pad, k), "available") << static_cast<int>(k);
     EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "unavailable");
 
     e.Keys("3 0");
-    EXPECT_TEXT(e.Reg(2), u"30");
-    EXPECT_TEXT(e.c.display.Disp, u"            30 ");
+    EXPECT_TEXT(e.reg(2), u"30");
+    EXPECT_TEXT(e.c.display.value, u"            30 ");
 
     e.Keys("M");
-    EXPECT_TEXT(e.Reg(0), u"    13000.00");
-    EXPECT_TEXT(e.c.display.Disp, u"    1°30’00.00”");
+    EXPECT_TEXT(e.reg(0), u"    13000.00");
+    EXPECT_TEXT(e.c.display.value, u"    1°30’00.00”");
 
     e.Keys("+");
-    EXPECT_EQ(e.c.s.PendingOp, 1);
-    EXPECT_EQ(e.c.s.CurReg, 1);
+    EXPECT_EQ(e.c.s.pendingOperator, 1);
+    EXPECT_EQ(e.c.s.entryRegister, 1);
 
     e.Keys("4 5");
-    EXPECT_EQ(e.c.s.UnitSavedReg, 1);
-    EXPECT_EQ(e.c.s.CurReg, 2);
-    EXPECT_TEXT(e.c.display.Disp, u"            45 ");
+    EXPECT_EQ(e.c.s.unitReturnRegister, 1);
+    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_TEXT(e.c.display.value, u"            45 ");
 
     e.Keys("M");
-    EXPECT_TEXT(e.Reg(1), u"     4500.00");
-    EXPECT_EQ(e.c.s.CurReg, 1);
+    EXPECT_TEXT(e.reg(1), u"     4500.00");
+    EXPECT_EQ(e.c.s.entryRegister, 1);
 
     e.Keys("=");
-    EXPECT_TEXT(e.Reg(0), u"    21500.00");
-    EXPECT_TEXT(e.c.display.Disp, u"    2°15’00.00”");
+    EXPECT_TEXT(e.reg(0), u"    21500.00");
+    EXPECT_TEXT(e.c.display.value, u"    2°15’00.00”");
     EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
                                             u"      1°30’00.00”＋",
                                             u"       °45’00.00”＝",
@@ -247,8 +247,8 @@ TEST(UnitKeys, ResultsInUnitMode) {
         Engine e{kUnit};
         e.Keys("AC");
         e.Keys(c.keys);
-        EXPECT_TEXT(Fit_Right(e.Reg(0), 12), Fit_Right(c.reg0, 12));
-        EXPECT_EQ(e.RegSign(0), c.sign0);
+        EXPECT_TEXT(fitRight(e.reg(0), 12), fitRight(c.reg0, 12));
+        EXPECT_EQ(e.registerSigns(0), c.sign0);
         EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
     }
 }
@@ -257,14 +257,14 @@ TEST(UnitKeys, OverflowOfTheSumEmptiesRegisterZero) {
     Engine e{kUnit};
     e.Keys("AC 1 H + 9 9 9 9 9 H 1 H");
     EXPECT_MESSAGES(e, kOverflow);
-    EXPECT_EQ(e.c.s.CurReg, 0);
-    EXPECT_EQ(e.c.s.PendingOp, 0);
-    EXPECT_EQ(e.c.s.DigitCount, 0);
-    EXPECT_TEXT(Fit_Right(e.Reg(0), 12), Blanks(12));
-    EXPECT_TEXT(e.Reg(1), Blanks(14));
-    EXPECT_TEXT(e.Reg(2), Blanks(14));
-    EXPECT_EQ(e.RegSign(2), 1);
-    EXPECT_TEXT(e.c.display.Disp, u"     °  ’     ”");
+    EXPECT_EQ(e.c.s.entryRegister, 0);
+    EXPECT_EQ(e.c.s.pendingOperator, 0);
+    EXPECT_EQ(e.c.s.enteredLength, 0);
+    EXPECT_TEXT(fitRight(e.reg(0), 12), blanks(12));
+    EXPECT_TEXT(e.reg(1), blanks(14));
+    EXPECT_TEXT(e.reg(2), blanks(14));
+    EXPECT_EQ(e.registerSigns(2), 1);
+    EXPECT_TEXT(e.c.display.value, u"     °  ’     ”");
 }
 
 TEST(Operators, AutoUnitKeyComesBackOnlyAfterAFirstOperandOrEquals) {
@@ -278,7 +278,7 @@ TEST(Operators, AutoUnitKeyComesBackOnlyAfterAFirstOperandOrEquals) {
     EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "unavailable") << "chaining leaves it off";
     e.Keys("3 =");
     EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "available");
-    EXPECT_TEXT(e.Reg(0), u"        6.00");
+    EXPECT_TEXT(e.reg(0), u"        6.00");
 
     Engine s{kSeconds};
     s.Keys("5 +");

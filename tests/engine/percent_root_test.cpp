@@ -12,15 +12,15 @@ struct Case {
 };
 
 void CheckResultState(Engine& e, const Case& c, const Text& symbol) {
-    EXPECT_TEXT(e.Reg(0), c.reg0);
+    EXPECT_TEXT(e.reg(0), c.reg0);
     EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
-    EXPECT_EQ(e.c.s.PendingOp, 5);
-    EXPECT_EQ(e.c.s.CurReg, 0);
-    EXPECT_EQ(e.c.s.DigitCount, 0);
-    EXPECT_TEXT(e.c.display.ENZANSI, symbol);
+    EXPECT_EQ(e.c.s.pendingOperator, 5);
+    EXPECT_EQ(e.c.s.entryRegister, 0);
+    EXPECT_EQ(e.c.s.enteredLength, 0);
+    EXPECT_TEXT(e.c.display.operatorSymbol, symbol);
     ASSERT_FALSE(e.c.tape.lines.empty());
     const Text line = e.c.tape.lines.back();
-    EXPECT_TEXT(line, u" " + Fit_Right(c.reg0, 14) + u"  " + symbol);
+    EXPECT_TEXT(line, u" " + fitRight(c.reg0, 14) + u"  " + symbol);
 }
 
 TEST(Percent, MultipliesByAHundred) {
@@ -68,13 +68,13 @@ TEST(Root, TakesTheSquareRootAndCutsLongResultsToFourteenCharacters) {
 TEST(Percent, DropsThePendingAdditionAndRecordsOnlyTheResult) {
     Engine e{kSeconds};
     e.Keys("1 0 0 + 5 0 %");
-    EXPECT_TEXT(e.Reg(0), u" 5000");
+    EXPECT_TEXT(e.reg(0), u" 5000");
     EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({u"            100  ＋", u"           5000  ％"}));
     // The dropped 50 is not added by a later = either.
     e.Keys("+ =");
-    EXPECT_TEXT(e.Reg(0), u" 5000");
+    EXPECT_TEXT(e.reg(0), u" 5000");
     e.Keys("AC 1 0 0 + 1 6 R + =");
-    EXPECT_TEXT(e.Reg(0), u" 4");
+    EXPECT_TEXT(e.reg(0), u" 4");
 }
 
 TEST(Percent, SecondEqualsAfterPercentOrRootChangesNothing) {
@@ -83,10 +83,10 @@ TEST(Percent, SecondEqualsAfterPercentOrRootChangesNothing) {
         Engine e{kSeconds};
         e.Keys(keys);
         const auto lines = e.c.tape.lines;
-        const Text reg0 = e.Reg(0);
+        const Text reg0 = e.reg(0);
         e.Keys("=");
         EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll(lines));
-        EXPECT_TEXT(e.Reg(0), reg0);
+        EXPECT_TEXT(e.reg(0), reg0);
     }
 }
 
@@ -106,30 +106,30 @@ TEST(Percent, ResultSignIsHeldApartFromTheMagnitude) {
         SCOPED_TRACE(c.keys);
         Engine e{kSeconds};
         e.Keys(c.keys);
-        EXPECT_TEXT(e.Reg(0), c.reg0);
-        EXPECT_EQ(e.RegSign(0), c.sign);
-        EXPECT_TEXT(e.c.display.Hugou, c.sign == -1 ? u"-" : u" ");
+        EXPECT_TEXT(e.reg(0), c.reg0);
+        EXPECT_EQ(e.registerSigns(0), c.sign);
+        EXPECT_TEXT(e.c.display.sign, c.sign == -1 ? u"-" : u" ");
         EXPECT_TEXT(e.c.tape.lines.back(), c.line);
     }
     // The magnitude then reads as an ordinary operand.
     Engine e{kSeconds};
     e.Keys("- 5 % + 1 0 0 =");
-    EXPECT_TEXT(e.Reg(0), u" 400");
-    EXPECT_EQ(e.RegSign(0), -1);
+    EXPECT_TEXT(e.reg(0), u" 400");
+    EXPECT_EQ(e.registerSigns(0), -1);
 }
 
 TEST(Root, OfANegativeValueOnlyPressesTheFace) {
     Engine e{kSeconds};
     e.Keys("- 4");
     e.Keys("R");
-    EXPECT_TEXT(e.Reg(0), u"4");
-    EXPECT_EQ(e.RegSign(0), -1);
-    EXPECT_EQ(e.c.s.PendingOp, 0);
-    EXPECT_EQ(e.c.s.DigitCount, 1);
+    EXPECT_TEXT(e.reg(0), u"4");
+    EXPECT_EQ(e.registerSigns(0), -1);
+    EXPECT_EQ(e.c.s.pendingOperator, 0);
+    EXPECT_EQ(e.c.s.enteredLength, 1);
     EXPECT_TRUE(e.c.tape.lines.empty());
     EXPECT_MESSAGES(e);
-    EXPECT_EQ(e.c.pad[KeyId::Root].picture, Picture::Key_On);
-    EXPECT_EQ(e.c.pad.PressedKey, 24);
+    EXPECT_EQ(e.c.pad[KeyId::Root].face, Face::Pressed);
+    EXPECT_EQ(e.c.pad.heldKey, 24);
 }
 
 TEST(PercentAndRoot, DoNothingOutsideSecondsMode) {
@@ -138,26 +138,26 @@ TEST(PercentAndRoot, DoNothingOutsideSecondsMode) {
             SCOPED_TRACE(std::string(key) + " in mode " + std::to_string(mode));
             Engine e{mode};
             e.Keys("5");
-            const CoreState before = e.c.s;
+            const CalculatorState before = e.c.s;
             e.Keys(key);
-            EXPECT_TEXT(e.Reg(0), before.Reg[0]);
-            EXPECT_TEXT(e.Reg(2), before.Reg[2]);
-            EXPECT_EQ(e.c.s.CurReg, before.CurReg);
-            EXPECT_EQ(e.c.s.PendingOp, before.PendingOp);
-            EXPECT_EQ(e.c.s.DigitCount, before.DigitCount);
+            EXPECT_TEXT(e.reg(0), before.registers[0]);
+            EXPECT_TEXT(e.reg(2), before.registers[2]);
+            EXPECT_EQ(e.c.s.entryRegister, before.entryRegister);
+            EXPECT_EQ(e.c.s.pendingOperator, before.pendingOperator);
+            EXPECT_EQ(e.c.s.enteredLength, before.enteredLength);
             EXPECT_TRUE(e.c.tape.lines.empty());
-            EXPECT_EQ(e.c.pad.PressedKey, key[0] == '%' ? 23 : 24);
+            EXPECT_EQ(e.c.pad.heldKey, key[0] == '%' ? 23 : 24);
         }
     }
 }
 
 TEST(Percent, ANonFiniteResultIsAnOverflow) {
     Engine e{kSeconds};
-    e.Reg(0) = u" 1E+307";
+    e.reg(0) = u" 1E+307";
     e.Keys("%");
     EXPECT_MESSAGES(e, kPercentOverflow);
-    EXPECT_TEXT(e.Reg(0), ZeroText());
-    EXPECT_EQ(e.c.s.PendingOp, 5);
+    EXPECT_TEXT(e.reg(0), ZeroText());
+    EXPECT_EQ(e.c.s.pendingOperator, 5);
     EXPECT_TEXT(e.c.tape.lines.back(), u"              0  ％");
 }
 
@@ -165,15 +165,15 @@ TEST(Root, OfAValueBeyondAnyNumberOnlyPressesTheFace) {
     // A recalled exponent text with digits typed behind it reads as infinity.
     Engine e{kSeconds};
     e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 %");
-    e.c.SelectTapeLine(0);
-    e.c.Recall();
+    e.c.selectTapeLine(0);
+    e.c.recallLine();
     e.Keys("9 9 9");
-    const Text typed = e.Reg(0);
+    const Text typed = e.reg(0);
     e.Keys("R");
-    EXPECT_TEXT(e.Reg(0), typed);
+    EXPECT_TEXT(e.reg(0), typed);
     EXPECT_EQ(e.c.tape.lines.size(), 1u);
     EXPECT_MESSAGES(e);
-    EXPECT_TEXT(e.c.ClipboardText(), u"1E+15999");
+    EXPECT_TEXT(e.c.clipboardText(), u"1E+15999");
 }
 
 }  // namespace

@@ -9,31 +9,31 @@ namespace {
 // Ports that log every call to the settings file, the windows and the focus.
 class LoggingPorts : public TestPorts {
 public:
-    void FocusEnterCapt() override { log.push_back("focus"); }
-    void PlaceMainWindow(float l, float t) override {
-        TestPorts::PlaceMainWindow(l, t);
+    void focusEntryTarget() override { log.push_back("focus"); }
+    void placeMainWindow(float l, float t) override {
+        TestPorts::placeMainWindow(l, t);
         log.push_back("place main " + Number(l) + "," + Number(t));
     }
-    void ShowMainWindow() override { log.push_back("show main"); }
-    void PlaceHistoryWindow(float l, float t) override {
+    void showMainWindow() override { log.push_back("show main"); }
+    void placeHistoryWindow(float l, float t) override {
         log.push_back("place history " + Number(l) + "," + Number(t));
     }
-    void ShowHistoryWindow() override { log.push_back("show history"); }
-    void HideHistoryWindow() override { log.push_back("hide history"); }
-    void UnloadHistoryWindow() override { log.push_back("unload history"); }
-    void UnloadAboutBox() override { log.push_back("unload about"); }
-    void EndProgram() override { log.push_back("end"); }
-    bool AskYesNo(const Text& question) override {
+    void showHistoryWindow() override { log.push_back("show history"); }
+    void hideHistoryWindow() override { log.push_back("hide history"); }
+    void closeHistoryWindow() override { log.push_back("unload history"); }
+    void closeAboutBox() override { log.push_back("unload about"); }
+    void endProgram() override { log.push_back("end"); }
+    bool askYesNo(const Text& question) override {
         log.push_back("ask");
-        return TestPorts::AskYesNo(question);
+        return TestPorts::askYesNo(question);
     }
-    Text Ini_Read(const Text& section, const Text& key) override {
-        log.push_back("read " + ToUtf8(section + u"/" + key));
-        return TestPorts::Ini_Read(section, key);
+    Text readSetting(const Text& section, const Text& key) override {
+        log.push_back("read " + toUtf8(section + u"/" + key));
+        return TestPorts::readSetting(section, key);
     }
-    void Ini_Write(const Text& section, const Text& key, const Text& value) override {
-        log.push_back("write " + ToUtf8(section + u"/" + key + u"=" + value));
-        TestPorts::Ini_Write(section, key, value);
+    void writeSetting(const Text& section, const Text& key, const Text& value) override {
+        log.push_back("write " + toUtf8(section + u"/" + key + u"=" + value));
+        TestPorts::writeSetting(section, key, value);
     }
 
     std::vector<std::string> log;
@@ -45,16 +45,16 @@ private:
 struct LoggedCalculator {
     explicit LoggedCalculator(std::map<Text, Text> stored) { ports.stored = std::move(stored); }
     LoggingPorts ports;
-    Calculator c{Build32(), Ports{ports, ports, ports, ports, ports, ports}};
+    Calculator c{buildTexts32(), Ports{ports, ports, ports, ports, ports, ports}};
 };
 
 TEST(StartupOrder, PositionTwiceThenModeThenTheHistoryWindowBesideTheMainWindow) {
     LoggedCalculator e({{u"INIT_XY/X", u"-255"}, {u"INIT_XY/Y", u"300"}, {u"INIT_MODE/HIS", u"1"}});
-    e.c.Load();
+    e.c.start();
     const std::vector<std::string> expected = {
-        // The load handler places and shows the window before Form_Init.
+        // The load handler places and shows the window before initTables.
         "read INIT_XY/X", "write INIT_XY/X=0", "read INIT_XY/Y", "place main 0,300", "show main",
-        // Form_Init reads the position once more, then the mode, then HIS.
+        // initTables reads the position once more, then the mode, then HIS.
         "read INIT_XY/X", "read INIT_XY/Y", "place main 0,300", "read INIT_MODE/HMS", "read INIT_MODE/HIS",
         // HIS 1: the History window opens 3500 twips right of the main
         // window's left edge, the main window is shown again and takes the
@@ -62,8 +62,8 @@ TEST(StartupOrder, PositionTwiceThenModeThenTheHistoryWindowBesideTheMainWindow)
         "place history 3500,300", "show history", "show main", "focus",
     };
     EXPECT_EQ(e.ports.log, expected);
-    EXPECT_EQ(e.c.life.HisVisible, 1);
-    EXPECT_EQ(e.c.life.Loading, 0);
+    EXPECT_EQ(e.c.life.historyVisible, 1);
+    EXPECT_EQ(e.c.life.loading, 0);
 }
 
 TEST(ShutdownOrder, SettingsAreWrittenOnceBeforeTheOtherWindowsGo) {
@@ -90,13 +90,13 @@ TEST(ShutdownOrder, SettingsAreWrittenOnceBeforeTheOtherWindowsGo) {
         SCOPED_TRACE(c.how);
         LoggedCalculator e({{u"INIT_XY/X", u"1530"}, {u"INIT_XY/Y", u"-300"}, {u"INIT_MODE/HMS", u"2"},
                             {u"INIT_MODE/HIS", u"1"}});
-        e.c.Load();
+        e.c.start();
         e.ports.log.clear();
         e.ports.answerYes = c.answerYes;
-        if (c.systemClose) e.c.UnloadHandler();
-        else e.c.OFF_Click();
+        if (c.systemClose) e.c.closedBySystem();
+        else e.c.requestQuit();
         EXPECT_EQ(e.ports.log, c.log);
-        EXPECT_EQ(e.c.life.HisVisible, c.answerYes ? 0 : 1);
+        EXPECT_EQ(e.c.life.historyVisible, c.answerYes ? 0 : 1);
     }
 }
 
@@ -117,16 +117,16 @@ TEST(ResizeOrder, TheHistoryWindowFollowsTheMainWindowByHisVisible) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.storedHis));
         LoggedCalculator e(std::map<Text, Text>{{u"INIT_MODE/HIS", c.storedHis}});
-        e.c.Load();
-        ASSERT_EQ(e.c.life.HisVisible, c.hisVisible);
+        e.c.start();
+        ASSERT_EQ(e.c.life.historyVisible, c.hisVisible);
         e.ports.log.clear();
         e.ports.minimized = true;
-        e.c.ResizeHandler();
+        e.c.mainWindowResized();
         EXPECT_EQ(e.ports.log, c.minimised);
-        EXPECT_EQ(e.c.life.HisVisible, c.hisVisible) << "minimising keeps HisVisible";
+        EXPECT_EQ(e.c.life.historyVisible, c.hisVisible) << "minimising keeps historyVisible";
         e.ports.log.clear();
         e.ports.minimized = false;
-        e.c.ResizeHandler();
+        e.c.mainWindowResized();
         EXPECT_EQ(e.ports.log, c.restored);
     }
 }

@@ -125,7 +125,7 @@ TEST_F(SettingsFile, ReadFindsTheFirstMatchRegardlessOfCaseAndBlanks) {
         {u"a note", u"X", u"-"},      {u"INIT_XY", u"INIT_MODE", u"-"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Read(c.section, c.key), c.value) << ToUtf8(c.section) << " / " << ToUtf8(c.key);
+        EXPECT_EQ(Read(c.section, c.key), c.value) << toUtf8(c.section) << " / " << toUtf8(c.key);
 }
 
 TEST_F(SettingsFile, ReadTrimsThenCutsToFifteenCharacters) {
@@ -148,9 +148,9 @@ TEST_F(SettingsFile, ReadTrimsThenCutsToFifteenCharacters) {
         {u"EMPTY", u""},                {u"BLANKS", u""},     {u"EQUALS", u"a=b"},
         {u"INNER", u"1 530"},           {u"CUTNUMBER", u"000000000000000"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Read(u"S", c.key), c.value) << ToUtf8(c.key);
+    for (const Case& c : cases) EXPECT_EQ(Read(u"S", c.key), c.value) << toUtf8(c.key);
     // The cut happens before the number is taken.
-    EXPECT_EQ(ReadPosition(Read(u"S", u"CUTNUMBER")), 0);
+    EXPECT_EQ(readPosition(Read(u"S", u"CUTNUMBER")), 0);
 }
 
 TEST_F(SettingsFile, ReadKeepsNonAsciiBytesAsLatin1) {
@@ -179,7 +179,7 @@ TEST(SettingsNumbers, ReadPositionTakesTheLeadingNumberWithinFloatRange) {
         {u"inf", 0},         {u"1e400", 0},         {u"-1e400", 0},      {u"3.4e38", 3.4e38},
         {u"3.5e38", 0},      {u"-3.5e38", 0},       {u"0x10", 0},        {u"&H10", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadPosition(c.text), c.value) << ToUtf8(c.text);
+    for (const Case& c : cases) EXPECT_EQ(readPosition(c.text), c.value) << toUtf8(c.text);
 }
 
 TEST(SettingsNumbers, ReadInt16RoundsHalvesToEvenAndRejectsOutOfRange) {
@@ -195,7 +195,7 @@ TEST(SettingsNumbers, ReadInt16RoundsHalvesToEvenAndRejectsOutOfRange) {
         {u"-32768", -32768}, {u"-32768.5", -32768}, {u"-32768.6", 0},   {u"-32769", 0},
         {u"1e400", 0},       {u"nan", 0},         {u"-0", 0},           {u"x", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadInt16(c.text), c.value) << ToUtf8(c.text);
+    for (const Case& c : cases) EXPECT_EQ(readSettingNumber(c.text), c.value) << toUtf8(c.text);
 }
 
 TEST(SettingsNumbers, ValueTextHasNoBlankAndSevenDigitsAtMost) {
@@ -226,7 +226,7 @@ TEST_F(SettingsFile, PositionsSurviveAWriteAndARead) {
     const float positions[] = {-300, 0, 1530, 2595, 1530.1f, -0.5f, 123456.7f};
     for (float p : positions) {
         ASSERT_TRUE(Write(u"INIT_XY", u"X", ValueText(p)));
-        EXPECT_EQ(static_cast<float>(ReadPosition(Read(u"INIT_XY", u"X"))), p) << p;
+        EXPECT_EQ(static_cast<float>(readPosition(Read(u"INIT_XY", u"X"))), p) << p;
     }
     EXPECT_EQ(ReadBytes(ini_), "[INIT_XY]\nX=123456.7\n");
 }
@@ -235,14 +235,14 @@ TEST_F(SettingsFile, PositionsSurviveAWriteAndARead) {
 
 TEST_F(SettingsFile, ShutdownWritesCreateTheFileAndTheSections) {
     ProfileSettings settings(ini_);
-    settings.Ini_Write(u"INIT_XY", u"X", u"1530");
+    settings.writeSetting(u"INIT_XY", u"X", u"1530");
     EXPECT_EQ(ReadBytes(ini_), "[INIT_XY]\nX=1530\n");
-    settings.Ini_Write(u"INIT_XY", u"Y", u"-300");
-    settings.Ini_Write(u"INIT_MODE", u"HMS", u"1");
-    settings.Ini_Write(u"INIT_MODE", u"HIS", u"0");
+    settings.writeSetting(u"INIT_XY", u"Y", u"-300");
+    settings.writeSetting(u"INIT_MODE", u"HMS", u"1");
+    settings.writeSetting(u"INIT_MODE", u"HIS", u"0");
     EXPECT_EQ(ReadBytes(ini_), "[INIT_XY]\nX=1530\nY=-300\n[INIT_MODE]\nHMS=1\nHIS=0\n");
-    EXPECT_EQ(settings.Ini_Read(u"INIT_XY", u"Y"), u"-300");
-    EXPECT_EQ(settings.Ini_Read(u"init_mode", u"his"), u"0");
+    EXPECT_EQ(settings.readSetting(u"INIT_XY", u"Y"), u"-300");
+    EXPECT_EQ(settings.readSetting(u"init_mode", u"his"), u"0");
     EXPECT_EQ(Entries(folder_), std::set<std::string>{"zandrel32.INI"});  // no temporary file left
 }
 
@@ -513,8 +513,8 @@ TEST_F(SettingsFile, StoredValuesReadAsTheirLeadingNumber) {
         WriteBytes(ini_, "[INIT_MODE]\n" + c.line + "\n");
         Text value = Read(u"INIT_MODE", u"HMS");
         EXPECT_EQ(value, c.text) << c.line;
-        EXPECT_EQ(ReadPosition(value), c.position) << c.line;
-        EXPECT_EQ(ReadInt16(value), c.int16) << c.line;
+        EXPECT_EQ(readPosition(value), c.position) << c.line;
+        EXPECT_EQ(readSettingNumber(value), c.int16) << c.line;
     }
 }
 

@@ -37,8 +37,8 @@ TEST(Tape, RecordsOperandsResultsAndSeparators) {
         e.Keys("AC");
         e.Keys(x.keys);
         EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll(x.lines));
-        EXPECT_EQ(e.c.tape.HisCount, static_cast<std::int16_t>(x.entries.size()));
-        std::vector<Text> entries(e.c.tape.HisData.begin(), e.c.tape.HisData.begin() + x.entries.size());
+        EXPECT_EQ(e.c.tape.lineCount, static_cast<std::int16_t>(x.entries.size()));
+        std::vector<Text> entries(e.c.tape.entries.begin(), e.c.tape.entries.begin() + x.entries.size());
         EXPECT_EQ(ShownAll(entries), ShownAll(x.entries));
         for (const Text& line : e.c.tape.lines) EXPECT_EQ(line.size(), 18u) << Shown(line);
         EXPECT_EQ(e.c.tape.selected, 3);
@@ -67,91 +67,91 @@ TEST(Tape, LineLayoutsForUnusualRegisters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.reg));
         Engine e{c.mode};
-        e.Reg(c.index) = c.reg;
-        if (c.index != 4) e.RegSign(c.index) = c.sign;
-        e.c.His_Add(static_cast<std::int16_t>(c.index), c.op);
+        e.reg(c.index) = c.reg;
+        if (c.index != 4) e.registerSigns(c.index) = c.sign;
+        e.c.addTapeLine(static_cast<std::int16_t>(c.index), c.op);
         ASSERT_EQ(e.c.tape.lines.size(), 1u);
         EXPECT_TEXT(e.c.tape.lines[0], c.line);
-        EXPECT_TEXT(e.c.tape.HisData[0], c.entry);
+        EXPECT_TEXT(e.c.tape.entries[0], c.entry);
     }
 }
 
 TEST(Tape, KeepsTheNewestFortyOneLines) {
     Engine e{kSeconds};
     auto add = [&](int n) {
-        e.Reg(0) = FromAscii(std::to_string(n));
-        e.c.His_Add(0, 0);
+        e.reg(0) = fromAscii(std::to_string(n));
+        e.c.addTapeLine(0, 0);
     };
     for (int n = 0; n < 41; ++n) add(n);
-    EXPECT_EQ(e.c.tape.HisCount, 41);
+    EXPECT_EQ(e.c.tape.lineCount, 41);
     EXPECT_EQ(e.c.tape.lines.size(), 41u);
     EXPECT_EQ(e.c.tape.selected, 40);
-    EXPECT_TEXT(e.c.tape.HisData[40], u"S 40");
+    EXPECT_TEXT(e.c.tape.entries[40], u"S 40");
 
     add(41);
-    EXPECT_EQ(e.c.tape.HisCount, 41);
+    EXPECT_EQ(e.c.tape.lineCount, 41);
     ASSERT_EQ(e.c.tape.lines.size(), 41u);
     EXPECT_EQ(e.c.tape.selected, 40);
     EXPECT_TEXT(e.c.tape.lines[0], u"              1   ");
     EXPECT_TEXT(e.c.tape.lines[40], u"             41   ");
-    EXPECT_TEXT(e.c.tape.HisData[0], u"S 1");
-    EXPECT_TEXT(e.c.tape.HisData[39], u"S 40");
-    EXPECT_TEXT(e.c.tape.HisData[40], u"S 41");
-    EXPECT_TEXT(e.c.tape.HisData[41], u"");
+    EXPECT_TEXT(e.c.tape.entries[0], u"S 1");
+    EXPECT_TEXT(e.c.tape.entries[39], u"S 40");
+    EXPECT_TEXT(e.c.tape.entries[40], u"S 41");
+    EXPECT_TEXT(e.c.tape.entries[41], u"");
 
     for (int n = 42; n < 100; ++n) add(n);
-    EXPECT_EQ(e.c.tape.HisCount, 41);
+    EXPECT_EQ(e.c.tape.lineCount, 41);
     EXPECT_TEXT(e.c.tape.lines[0], u"             59   ");
-    EXPECT_TEXT(e.c.tape.HisData[0], u"S 59");
-    EXPECT_TEXT(e.c.tape.HisData[40], u"S 99");
+    EXPECT_TEXT(e.c.tape.entries[0], u"S 59");
+    EXPECT_TEXT(e.c.tape.entries[40], u"S 99");
 }
 
 TEST(Tape, ReplacingTheOperatorChangesOnlyTheLastSymbol) {
     Engine e{kSeconds};
     e.Keys("7 =");
     e.Keys("5 +");
-    const auto entries = e.c.tape.HisData;
-    e.c.His_Replace_Op(2);
-    e.c.His_Replace_Op(3);
+    const auto entries = e.c.tape.entries;
+    e.c.replaceTapeOperator(2);
+    e.c.replaceTapeOperator(3);
     ASSERT_EQ(e.c.tape.lines.size(), 4u);
     EXPECT_TEXT(e.c.tape.lines[3], u"              5  ×");
     EXPECT_TEXT(e.c.tape.lines[1], u"              7   ");
-    EXPECT_EQ(e.c.tape.HisCount, 4);
-    EXPECT_EQ(e.c.tape.HisData, entries);
+    EXPECT_EQ(e.c.tape.lineCount, 4);
+    EXPECT_EQ(e.c.tape.entries, entries);
     EXPECT_EQ(e.c.tape.selected, -1);
 }
 
 TEST(Tape, ALineAfterARecallIsNotSelected) {
     Engine e{kSeconds};
-    e.Reg(0) = u"1";
-    e.c.His_Add(0, 0);
-    e.c.tape.Recalled = 1;
-    e.c.His_Add(0, 0);
+    e.reg(0) = u"1";
+    e.c.addTapeLine(0, 0);
+    e.c.tape.recalledLine = 1;
+    e.c.addTapeLine(0, 0);
     EXPECT_EQ(e.c.tape.selected, 0);
-    EXPECT_EQ(e.c.tape.Recalled, 0);
-    e.c.His_Add(0, 0);
+    EXPECT_EQ(e.c.tape.recalledLine, 0);
+    e.c.addTapeLine(0, 0);
     EXPECT_EQ(e.c.tape.selected, 2);
 }
 
 TEST(Tape, ClosingTheHistoryWindowDiscardsTheLines) {
     Engine e{kSeconds};
     e.Keys("9 + 1 =");
-    e.c.HistoryUnloaded();
+    e.c.historyWindowClosed();
     EXPECT_TRUE(e.c.tape.lines.empty());
-    EXPECT_EQ(e.c.tape.HisCount, 0);
-    e.c.His_Replace_Op(2);
+    EXPECT_EQ(e.c.tape.lineCount, 0);
+    e.c.replaceTapeOperator(2);
     EXPECT_TRUE(e.c.tape.lines.empty());
     e.Keys("5 +");
     ASSERT_EQ(e.c.tape.lines.size(), 1u);
     EXPECT_TEXT(e.c.tape.lines[0], u"              5  ＋");
-    EXPECT_TEXT(e.c.tape.HisData[0], u"S 5");
+    EXPECT_TEXT(e.c.tape.entries[0], u"S 5");
 }
 
 // Recall: a double-click on a tape line.
 
 void RecallLine(Engine& e, int line) {
-    e.c.SelectTapeLine(line);
-    e.c.Recall();
+    e.c.selectTapeLine(line);
+    e.c.recallLine();
 }
 
 TEST(Recall, ConvertsTheRecordedValueToTheCurrentMode) {
@@ -178,13 +178,13 @@ TEST(Recall, ConvertsTheRecordedValueToTheCurrentMode) {
         e.Keys("AC");
         e.Keys(c.keys);
         RecallLine(e, c.line);
-        EXPECT_TEXT(e.Reg(0), c.reg0);
-        EXPECT_EQ(e.RegSign(0), c.sign);
-        EXPECT_EQ(e.c.s.DigitCount, c.digits);
-        EXPECT_TEXT(e.c.display.Disp, c.disp);
-        EXPECT_TEXT(e.c.display.Hugou, c.sign == -1 ? u"-" : u" ");
-        EXPECT_EQ(e.c.s.PendingOp, 0);
-        EXPECT_EQ(e.c.tape.Recalled, 1);
+        EXPECT_TEXT(e.reg(0), c.reg0);
+        EXPECT_EQ(e.registerSigns(0), c.sign);
+        EXPECT_EQ(e.c.s.enteredLength, c.digits);
+        EXPECT_TEXT(e.c.display.value, c.disp);
+        EXPECT_TEXT(e.c.display.sign, c.sign == -1 ? u"-" : u" ");
+        EXPECT_EQ(e.c.s.pendingOperator, 0);
+        EXPECT_EQ(e.c.tape.recalledLine, 1);
         EXPECT_MESSAGES(e);
     }
 }
@@ -205,7 +205,7 @@ TEST(Recall, AnHmsValueRecalledCountsAsFullyTyped) {
         e.Keys("1 3 0 0 + 4 5 0 0 =");
         RecallLine(e, 2);
         e.Keys(c.keys);
-        EXPECT_TEXT(e.Reg(0), c.reg0);
+        EXPECT_TEXT(e.reg(0), c.reg0);
     }
 }
 
@@ -214,14 +214,14 @@ TEST(Recall, ZeroLinesAndNoSelectionRecallNothing) {
         SCOPED_TRACE(line);
         Engine e{kSeconds};
         e.Keys("AC 9 =");  // line 0 is register 1 (zero), line 1 the 9, line 2 a separator
-        const Text reg0 = e.Reg(0);
-        const int restarts = e.c.display.Timer1.restarts;
+        const Text reg0 = e.reg(0);
+        const int restarts = e.c.display.idleTimer.restarts;
         RecallLine(e, line);
-        EXPECT_TEXT(e.Reg(0), reg0);
-        EXPECT_EQ(e.c.s.DigitCount, 0);
-        EXPECT_EQ(e.c.s.PendingOp, 5);
-        EXPECT_EQ(e.c.tape.Recalled, 0);
-        EXPECT_GT(e.c.display.Timer1.restarts, restarts) << "the display is rendered";
+        EXPECT_TEXT(e.reg(0), reg0);
+        EXPECT_EQ(e.c.s.enteredLength, 0);
+        EXPECT_EQ(e.c.s.pendingOperator, 5);
+        EXPECT_EQ(e.c.tape.recalledLine, 0);
+        EXPECT_GT(e.c.display.idleTimer.restarts, restarts) << "the display is rendered";
     }
 }
 
@@ -229,10 +229,10 @@ TEST(Recall, AfterAnOperatorFillsTheSecondOperand) {
     Engine e{kAuto};
     e.Keys("AC 1 3 0 0 + 4 5 0 0 = 1 0 0 +");
     RecallLine(e, 2);
-    EXPECT_EQ(e.c.s.CurReg, 1);
-    EXPECT_TEXT(e.Reg(1), u"     5800.00");
+    EXPECT_EQ(e.c.s.entryRegister, 1);
+    EXPECT_TEXT(e.reg(1), u"     5800.00");
     e.Keys("=");
-    EXPECT_TEXT(e.Reg(0), u"     5900.00");
+    EXPECT_TEXT(e.reg(0), u"     5900.00");
     EXPECT_TEXT(e.c.tape.lines[5], u"       °58’00.00”＝");
 }
 
@@ -244,30 +244,30 @@ TEST(Recall, TheRecalledLineStaysSelected) {
     e.Keys("+");
     EXPECT_EQ(e.c.tape.lines.size(), 6u);
     EXPECT_EQ(e.c.tape.selected, 2);
-    EXPECT_EQ(e.c.tape.Recalled, 0);
-    EXPECT_TEXT(e.c.display.Disp, u"     °59’00.00”");
+    EXPECT_EQ(e.c.tape.recalledLine, 0);
+    EXPECT_TEXT(e.c.display.value, u"     °59’00.00”");
 }
 
 TEST(Recall, ASecondsLineBeyondMaxSecondsCannotEnterHms) {
     Engine e{kSeconds};
     e.Keys("3 6 0 0 0 0 0 0 0 = AC HMS");
-    ASSERT_EQ(e.c.s.HmsMode, kAuto);
+    ASSERT_EQ(e.c.s.mode, kAuto);
     EXPECT_MESSAGES(e);
     RecallLine(e, 1);
     EXPECT_MESSAGES(e, kOverflow);
-    EXPECT_TEXT(e.Reg(0), Blanks(12));
-    EXPECT_EQ(e.c.s.DigitCount, 9);
+    EXPECT_TEXT(e.reg(0), blanks(12));
+    EXPECT_EQ(e.c.s.enteredLength, 9);
 }
 
 TEST(Recall, IntoTheUnitEntryIsReadAsANumberOfUnits) {
     Engine e{kUnit};
     e.Keys("AC 1 H = 2");
     RecallLine(e, 1);
-    EXPECT_EQ(e.c.s.CurReg, 2);
-    EXPECT_TEXT(e.Reg(2), u"    10000.00");
+    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_TEXT(e.reg(2), u"    10000.00");
     e.Keys("M");
-    EXPECT_TEXT(e.Reg(0), u"  1664000.00");
-    EXPECT_TEXT(e.c.display.Disp, u"  166°40’00.00”");
+    EXPECT_TEXT(e.reg(0), u"  1664000.00");
+    EXPECT_TEXT(e.c.display.value, u"  166°40’00.00”");
 }
 
 }  // namespace

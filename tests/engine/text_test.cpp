@@ -35,7 +35,7 @@ TEST(NumText, WritesFifteenSignificantDigitsWithoutLeadingZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        EXPECT_TEXT(Num_Text(c.x), c.text);
+        EXPECT_TEXT(numberText(c.x), c.text);
     }
 }
 
@@ -58,7 +58,7 @@ TEST(NumText, UsesExponentFormOutsideTheFixedRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        EXPECT_TEXT(Num_Text(c.x), c.text);
+        EXPECT_TEXT(numberText(c.x), c.text);
     }
 }
 
@@ -90,14 +90,14 @@ TEST(TextValue, ReadsTheNumberAtTheStartSkippingBlanks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.text));
-        EXPECT_DOUBLE_EQ(Text_Value(c.text), c.value);
+        EXPECT_DOUBLE_EQ(textValue(c.text), c.value);
     }
 }
 
 TEST(TextValue, ReadsBackWhatNumTextWrote) {
     for (double x : {0.5, -0.4, 3723.45, 359999999.0, 1e15, 2.5e20, 1.5e-5, 1.0 / 3}) {
         SCOPED_TRACE(x);
-        EXPECT_NEAR(Text_Value(Num_Text(x)), x, std::abs(x) * 1e-14);
+        EXPECT_NEAR(textValue(numberText(x)), x, std::abs(x) * 1e-14);
     }
 }
 
@@ -117,7 +117,7 @@ TEST(FitRight, PadsShortTextsAndCutsLongOnesAtTheFront) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.text));
-        EXPECT_TEXT(Fit_Right(c.text, c.width), c.fitted);
+        EXPECT_TEXT(fitRight(c.text, c.width), c.fitted);
     }
 }
 

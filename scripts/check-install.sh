@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# CI: installs into a staging folder and checks what lands there, validates
+# the desktop entry and the AppStream metadata, builds the Debian package and
+# runs lintian on it; as root, also installs the package on this machine,
+# runs it from /usr/bin and removes it again.
+#
+#   scripts/check-install.sh            # uses build/ (or $BUILD_DIR)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+build_dir=$(realpath -m "${BUILD_DIR:-build}")
+app_id=org.zandrel.Zandrel
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# The checkers, and what the build needs for the package, when missing.
+tools=(desktop-file-utils appstream lintian dpkg-dev file librsvg2-bin man-db)
+missing=()
+for p in "${tools[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Configure again so that a renderer installed just now is found.
+BUILD_DIR=$build_dir scripts/build.sh
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+echo "== staged install"
+stage=$build_dir/stage
+rm -rf "$stage"
+DESTDIR=$stage cmake --install "$build_dir" --prefix /usr >/dev/null
+usr=$stage/usr
+expected=(
+  bin/zandrel32 bin/zandrel16
+  share/applications/$app_id.desktop
+  share/metainfo/$app_id.metainfo.xml
+  share/icons/hicolor/scalable/apps/$app_id.svg
+  share/man/man1/zandrel32.1.gz share/man/man1/zandrel16.1.gz
+  share/doc/zandrel/copyright share/doc/zandrel/changelog.Debian.gz
+)
+sizes=(16 22 24 32 48 64 128 256)
+for size in "${sizes[@]}"; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+for f in "${expected[@]}"; do
+  [ -e "$usr/$f" ] || fail "not installed: /usr/$f"
+done
+for f in bin/zandrel32 bin/zandrel16; do
+  [ -x "$usr/$f" ] || fail "not executable: /usr/$f"
+done
+for size in "${sizes[@]}"; do
+  png=$usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+  [ -e "$png" ] || continue
+  file -b "$png" | grep -q "PNG image data, $size x $size," || fail "$png is not a ${size}x${size} PNG: $(file -b "$png")"
+done
+for page in zandrel32 zandrel16; do
+  gz=$usr/share/man/man1/$page.1.gz
+  [ -e "$gz" ] || continue
+  gzip -t "$gz" || fail "$gz is not gzip data"
+  # man's own warnings, as lintian reads them.
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$gz" 2>&1 >/dev/null || true)
+  [ -z "$warnings" ] || fail "man reports for $page: $warnings"
+done
+
+echo "== desktop-file-validate"
+desktop-file-validate "$usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
+
+echo "== appstreamcli validate --no-net"
+appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+# The metadata together with the desktop entry and icons it points to.
+appstreamcli validate-tree --no-net "$stage" || fail "appstreamcli validate-tree"
+
+echo "== cpack -G DEB"
+deb_dir=$build_dir/deb
+rm -rf "$deb_dir"
+(cd "$build_dir" && cpack -G DEB -B "$deb_dir" >/dev/null)
+debs=("$deb_dir"/zandrel_*.deb)
+[ -f "${debs[0]}" ] || { fail "cpack made no zandrel_*.deb"; exit 1; }
+deb=${debs[0]}
+echo "$deb"
+dpkg-deb --field "$deb" Package Version Architecture Depends
+# Every binary in the package is stripped.
+dpkg-deb -x "$deb" "$deb_dir/contents"
+for f in "$deb_dir"/contents/usr/bin/*; do
+  file -b "$f" | grep -q ', stripped' || fail "not stripped: $f"
+done
+
+echo "== lintian"
+# Errors fail; warnings and notes are shown.
+lintian_status=0
+lintian_out=$(lintian --fail-on error --display-info "$deb" 2>&1) || lintian_status=$?
+grep -v '^running with root privileges' <<<"$lintian_out" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors (status $lintian_status)"
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "== apt-get install ./$(basename "$deb")"
+  env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null || fail "apt-get install $deb"
+  if [ -x /usr/bin/zandrel32 ]; then
+    (cd / && /usr/bin/zandrel32 --version) || fail "installed zandrel32 --version"
+    (cd / && /usr/bin/zandrel16 --version) >/dev/null || fail "installed zandrel16 --version"
+    sum=$(cd / && echo "1 3 0 0 + 4 5 =" | /usr/bin/zandrel32 --batch | tail -1)
+    grep -q '13’45.00”' <<<"$sum" || fail "installed zandrel32 --batch: $sum"
+    # The window draws with the installed Qt plugins and fonts.
+    shot=$(mktemp --suffix=.png)
+    (cd / && QT_QPA_PLATFORM=offscreen /usr/bin/zandrel32 --screenshot "$shot" --keys "1 3 0 0") 2>/dev/null ||
+      fail "installed zandrel32 --screenshot"
+    file -b "$shot" | grep -q '^PNG image data' || fail "installed zandrel32 drew no PNG"
+    rm -f "$shot"
+    man -w zandrel16 >/dev/null || fail "man zandrel16 not found"
+  else
+    fail "/usr/bin/zandrel32 not installed by the package"
+  fi
+  env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq zandrel >/dev/null || fail "apt-get remove zandrel"
+  [ ! -e /usr/bin/zandrel32 ] || fail "/usr/bin/zandrel32 left after removal"
+else
+  echo "== not root: the package is not installed on this machine"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "check-install: $failures failure(s)"
+  exit 1
+fi
+echo "check-install: all passed"
