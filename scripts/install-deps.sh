@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   fonts-ipafont-gothic fonts-liberation2
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick librsvg2-bin
   clang libclang-rt-14-dev
   locales
 )
