@@ -112,8 +112,8 @@ constexpr int kMaxScale = 18;
 constexpr SWide kTenWide[] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
     100000000000, 1000000000000, 10000000000000, 100000000000000, 1000000000000000,
-    10000000000000000, 100000000000000000, 1000000000000000000, Wide(1000000000000000000) * 10,
-    Wide(1000000000000000000) * 100,
+    10000000000000000, 100000000000000000, 1000000000000000000, SWide(1000000000000000000) * 10,
+    SWide(1000000000000000000) * 100,
 };
 constexpr SWide kLongMax = SWide(0x7FFFFFFFFFFFFFFFL);
 
@@ -423,19 +423,11 @@ ExactNumber readNumber(std::u16string_view t) {
     if (lead > 309) return ExactNumber::infinity(negative);
     if (lead < -325) return ExactNumber();
     mpq_class q;
-    if (kept <= 18 && scale <= 0 && scale >= -19) {
-        // Up to 18 digits over a power of ten: lowest terms without GMP. The
-        // last digit is not 0, so only 2s or only 5s can cancel.
-        unsigned long m = 0;
-        for (char c : digits) m = m * 10 + static_cast<unsigned long>(c - '0');
-        unsigned long den = 1;
-        for (long k = scale; k < 0; ++k) den *= 10;
-        for (long k = scale; k < 0 && m % 2 == 0; ++k) m /= 2, den /= 2;
-        for (long k = scale; k < 0 && m % 5 == 0; ++k) m /= 5, den /= 5;
-        q.get_num() = m;
-        q.get_den() = den;
-        if (negative) q.get_num() = -q.get_num();
-        return ExactNumber::fromReduced(std::move(q));
+    if (kept <= 18 && scale >= -18 && scale <= 18) {
+        // Up to 18 digits: a small decimal, no GMP needed.
+        long m = 0;
+        for (char c : digits) m = m * 10 + (c - '0');
+        return ExactNumber::decimal(negative ? -m : m, scale);
     }
     if (kept <= 18) {
         unsigned long m = 0;

@@ -21,7 +21,7 @@ QRect Twips(int left, int top, int width, int height) {
 }
 
 struct FontLook {
-    Face face;
+    FontFace face;
     double points;
     bool bold = false, italic = false;
 };
