@@ -176,8 +176,13 @@ ExactNumber ExactNumber::makeRational(mpq_class q) {
         while (d % 5 == 0) d /= 5, ++fives;
         const int scale = twos > fives ? twos : fives;
         if (d == 1 && scale <= kMaxScale) {
-            const Wide factor = kTenWide[scale] / Wide(den.get_ui());
-            return makeDecimal(Wide(q.get_num().get_si()) * factor, scale);
+            const Wide m = Wide(q.get_num().get_si()) * (kTenWide[scale] / Wide(den.get_ui()));
+            if (m <= kLongMax && -m <= kLongMax) {
+                ExactNumber r;
+                r.mantissa_ = static_cast<long>(m);
+                r.scale_ = scale;
+                return r;
+            }
         }
     }
     ExactNumber r;
@@ -422,13 +427,13 @@ ExactNumber readNumber(std::u16string_view t) {
     const long lead = scale + static_cast<long>(kept) - 1;
     if (lead > 309) return ExactNumber::infinity(negative);
     if (lead < -325) return ExactNumber();
-    mpq_class q;
     if (kept <= 18 && scale >= -18 && scale <= 18) {
         // Up to 18 digits: a small decimal, no GMP needed.
         long m = 0;
         for (char c : digits) m = m * 10 + (c - '0');
         return ExactNumber::decimal(negative ? -m : m, scale);
     }
+    mpq_class q;
     if (kept <= 18) {
         unsigned long m = 0;
         for (char c : digits) m = m * 10 + static_cast<unsigned long>(c - '0');

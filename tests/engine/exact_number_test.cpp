@@ -9,10 +9,18 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 
 namespace zandrel {
+
+void PrintTo(const ExactNumber& x, std::ostream* os) {
+    const std::u16string t = formatNumber(x);
+    *os << std::string(t.begin(), t.end());
+    if (x.isFinite()) *os << " (" << x.rational().get_str() << ")";
+}
+
 namespace {
 
 std::u16string u16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
@@ -107,6 +115,15 @@ TEST(ExactNumber, ComputesExactlyWithTheInfinitiesOfADouble) {
     EXPECT_EQ(num("0.1") + num("0.2"), num("0.3"));
     EXPECT_EQ(num("1") / num("3") * ExactNumber(3), ExactNumber(1));
     EXPECT_EQ(num("4435.72") * ExactNumber(3600), num("15968592"));
+    // Across the edge of 64-bit mantissas and 18 decimal places.
+    EXPECT_EQ(num("9223372036854775807") + ExactNumber(1), num("9223372036854775808"));
+    EXPECT_EQ(num("9223372036854775808") - ExactNumber(1), num("9223372036854775807"));
+    EXPECT_EQ(num("-9223372036854775807") - ExactNumber(2), num("-9223372036854775809"));
+    EXPECT_EQ(num(".000000000000000001") / ExactNumber(10), num("1E-19"));
+    EXPECT_EQ(num("1E-19") * ExactNumber(10), num(".000000000000000001"));
+    EXPECT_LT(num("1E-19"), num(".000000000000000001"));
+    EXPECT_EQ(num("1E+300") / num("1E+290"), ExactNumber(10000000000L));
+    EXPECT_EQ(num("3.6") / num(".0012"), ExactNumber(3000));
 
     const ExactNumber inf = ExactNumber::infinity(false);
     const ExactNumber negInf = ExactNumber::infinity(true);
