@@ -337,6 +337,16 @@ ExactNumber ExactNumber::floor() const {
     return makeRational(mpq_class(whole));
 }
 
+ExactNumber ExactNumber::floorDividedBy(long divisor) const {
+    if (kind_ == Kind::Decimal) {
+        const Wide unit = Wide(divisor) * kTenWide[scale_];
+        Wide whole = Wide(mantissa_) / unit;
+        if (Wide(mantissa_) % unit != 0 && mantissa_ < 0) --whole;
+        return makeDecimal(whole, 0);
+    }
+    return (*this / ExactNumber(divisor)).floor();
+}
+
 ExactNumber ExactNumber::roundHalfEven() const {
     if (!isFinite()) return *this;
     const ExactNumber whole = floor();

@@ -24,6 +24,9 @@ class ExactNumber {
 public:
     ExactNumber() = default;  // 0
     ExactNumber(long whole);  // NOLINT(google-explicit-constructor): constants such as 3600
+    ExactNumber(int whole) : ExactNumber(static_cast<long>(whole)) {}  // NOLINT(google-explicit-constructor)
+    // A double is no exact value of a text: say which text is meant.
+    ExactNumber(double) = delete;
     // mantissa times 10 to the power exponent10, put into the range.
     static ExactNumber decimal(long mantissa, long exponent10);
     // Any rational, put into the range.
@@ -55,6 +58,9 @@ public:
 
     // The largest whole number not above a finite value.
     ExactNumber floor() const;
+    // The largest whole number n with divisor * n not above the value
+    // (divisor > 0).
+    ExactNumber floorDividedBy(long divisor) const;
     // The nearest whole number, halves to the even one.
     ExactNumber roundHalfEven() const;
 

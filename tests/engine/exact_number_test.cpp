@@ -145,6 +145,13 @@ TEST(ExactNumber, ComputesExactlyWithTheInfinitiesOfADouble) {
 }
 
 TEST(ExactNumber, FloorsAndRoundsToWholeNumbers) {
+    for (const char* x : {"3723.45", "-3723.45", "7200", "359999999.99", "1E+300", "-1E-300"}) {
+        SCOPED_TRACE(x);
+        for (long unit : {3600L, 60L, 1L}) EXPECT_EQ(num(x).floorDividedBy(unit), (num(x) / ExactNumber(unit)).floor());
+    }
+    EXPECT_EQ(num("3723.45").floorDividedBy(3600), ExactNumber(1));
+    EXPECT_EQ(num("3599.99").floorDividedBy(60), ExactNumber(59));
+
     struct Case {
         const char* x;
         long floor, nearest;
