@@ -36,6 +36,9 @@ private:
     std::optional<std::string> hms_;
 };
 
+// A UTF-8 byte-order mark, skipped at the start of the input.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // A key name of the input and what pressing it means.
 struct Key {
     enum Kind { Pad, Clip, Recall } kind = Pad;
@@ -182,12 +185,23 @@ void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool i
     j.End();
 }
 
-// A name as it can stand on one line of a message: control bytes shown as
-// '?', and cut short when it is very long.
+// A name as it can stand on one line of a message: control bytes and bytes
+// outside ASCII shown as \xNN, so the message is always printable UTF-8;
+// cut short when it is very long.
 std::string Printable(const std::string& name) {
     constexpr std::size_t kMax = 80;
+    static const char hex[] = "0123456789ABCDEF";
     std::string out;
-    for (char c : name.substr(0, kMax)) out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
+    for (char c : name.substr(0, kMax)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7f) {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out.push_back(c);
+        }
+    }
     if (name.size() > kMax) out += "...";
     return out;
 }
@@ -220,12 +234,26 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
     Calculator c(build, Ports{batch, plain, plain, plain, batch, plain});
     JsonLine j;
     c.start();
+
+    // Every line goes out as soon as it is made; the first write that fails
+    // ends the run, so a full disk or a closed pipe never passes as success.
+    auto emit = [&]() {
+        out << j.str();
+        out.flush();
+        if (out) return true;
+        err << "cannot write standard output\n";
+        return false;
+    };
     WriteState(j, c, nullptr, false, batch.messages, nullptr);
-    out << j.str();
+    if (!emit()) return 1;
     batch.messages.clear();
 
     std::string line;
+    bool firstLine = true;
     while (std::getline(in, line)) {
+        if (firstLine && line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
+            line.erase(0, kByteOrderMark.size());
+        firstLine = false;
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
         std::size_t pos = 0;
@@ -238,18 +266,20 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
             pos = end;
             Key key;
             if (!ParseKey(name, key)) {
-                out.flush();
                 err << "unknown key name: " << Printable(name) << '\n';
                 return 2;
             }
             Text clip;
             const bool pressed = Press(c, key, clip);
             WriteState(j, c, &name, !pressed, batch.messages, key.kind == Key::Clip ? &clip : nullptr);
-            out << j.str();
+            if (!emit()) return 1;
             batch.messages.clear();
         }
     }
-    out.flush();
+    if (in.bad()) {
+        err << "cannot read standard input\n";
+        return 2;
+    }
     return 0;
 }
 

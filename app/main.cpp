@@ -20,8 +20,11 @@ static zandrel::BuildTexts Build() { return zandrel::buildTexts32(); }
 
 namespace {
 
+constexpr const char* kUsage =
+    "Usage: " ZANDREL_PROGRAM " [--batch [--hms N] | --screenshot FILE [--hms N] [--keys KEYS] | --version | --help]\n";
+
 void PrintHelp() {
-    std::cout << "Usage: " ZANDREL_PROGRAM " [options]\n"
+    std::cout << kUsage <<
                  "A calculator for durations in hours, minutes and seconds.\n\n"
                  "  --batch [--hms N]      read key names from standard input and print the\n"
                  "                         state after each key as one JSON line\n"
@@ -42,10 +45,19 @@ void PrintVersion() {
 
 }  // namespace
 
+// Refuses the command line with a one-line reason, followed by the usage
+// line where the options themselves are right but do not go together.
+int Refuse(const std::string& reason, bool withUsage = false) {
+    std::cerr << ZANDREL_PROGRAM ": " << reason << '\n';
+    if (withUsage) std::cerr << kUsage;
+    return 2;
+}
+
 int main(int argc, char** argv) {
     bool batch = false;
+    bool screenshot = false;
+    bool keys = false;
     std::optional<std::string> hms;
-    std::string guiOption;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -56,22 +68,28 @@ int main(int argc, char** argv) {
             PrintVersion();
             return 0;
         }
+        const bool takesValue = arg == "--hms" || arg == "--screenshot" || arg == "--keys";
+        if (takesValue && i + 1 >= argc) return Refuse("option " + arg + " needs a value");
         if (arg == "--batch") {
             batch = true;
-        } else if (arg == "--hms" && i + 1 < argc) {
+        } else if (arg == "--hms") {
             hms = argv[++i];
-        } else if ((arg == "--screenshot" || arg == "--keys") && i + 1 < argc) {
-            guiOption = arg;  // the desktop program's own options, read there
+            if (*hms != "0" && *hms != "1" && *hms != "2")
+                return Refuse("--hms takes 0 (H:M:S-Auto), 1 (seconds) or 2 (H:M:S-Unit), not '" + *hms + "'");
+        } else if (arg == "--screenshot") {
+            screenshot = true;  // the desktop program's own options, read there
+            ++i;
+        } else if (arg == "--keys") {
+            keys = true;
             ++i;
         } else {
-            std::cerr << ZANDREL_PROGRAM ": unknown option: " << arg << '\n';
-            return 2;
+            return Refuse("unknown option: " + arg);
         }
     }
-    if (batch && !guiOption.empty()) {
-        std::cerr << ZANDREL_PROGRAM ": unknown option in batch mode: " << guiOption << '\n';
-        return 2;
-    }
+    if (batch && (screenshot || keys))
+        return Refuse(std::string("option ") + (screenshot ? "--screenshot" : "--keys") + " does not go with --batch", true);
+    if (!batch && !screenshot && hms) return Refuse("option --hms goes with --batch or --screenshot", true);
+    if (!screenshot && keys) return Refuse("option --keys goes with --screenshot", true);
     if (batch) {
         std::ios::sync_with_stdio(false);
         return zandrel::RunBatch(std::cin, std::cout, std::cerr, Build(), hms);

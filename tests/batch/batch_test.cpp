@@ -111,6 +111,61 @@ TEST(Batch, UnknownOptionStopsWithStatusTwo) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
 }
 
+// Runs a shell command line with $P standing for the program; returns its
+// exit status (or that of the program's stage, where the line prints it) and
+// what it wrote on standard error.
+Outcome Shell(const std::string& line) {
+    const std::string err = TempPath("zandrel_shell_err");
+    const std::string command = "P='" + std::string(ZANDREL32_PATH) +
+                                "' QT_QPA_PLATFORM=offscreen timeout 10 bash -c '" + line + "' 2> '" + err + "'";
+    Outcome run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream errFile(err, std::ios::binary);
+    run.err.assign(std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>());
+    std::remove(err.c_str());
+    return run;
+}
+
+TEST(Batch, FaultsOfInputOutputAndOptionsAreReportedWithTheirStatus) {
+    const struct {
+        const char* line;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"echo 1 2 | \"$P\" --batch >/dev/full", 1, "cannot write standard output"},
+        {"echo 1 2 | \"$P\" --batch >&-", 1, "cannot write standard output"},
+        {"trap \"\" PIPE; yes 1 | head -n 20000 | \"$P\" --batch | head -c 1 >/dev/null; exit ${PIPESTATUS[2]}", 1,
+         "cannot write standard output"},
+        {"\"$P\" --batch < /", 2, "cannot read standard input"},
+        {"\"$P\" --batch <&-", 2, "cannot read standard input"},
+        {"\"$P\" --batch --hms </dev/null", 2, "--hms needs a value"},
+        {"\"$P\" --batch --hms 3 </dev/null", 2, "--hms takes 0"},
+        {"\"$P\" --batch --hms 01 </dev/null", 2, "--hms takes 0"},
+        {"\"$P\" --hms 1", 2, "goes with --batch or --screenshot"},
+        {"\"$P\" --keys 1", 2, "goes with --screenshot"},
+        {"\"$P\" --batch --keys 1 </dev/null", 2, "does not go with --batch"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Shell(c.line);
+        EXPECT_EQ(run.status, c.status) << c.line;
+        EXPECT_CONTAINS(run.err, c.says) << c.line;
+        EXPECT_FALSE(Contains(run.err, "Usage") && c.status == 1) << c.line;
+    }
+    EXPECT_CONTAINS(Shell("\"$P\" --hms 1").err, "Usage: zandrel32");
+}
+
+TEST(Batch, ByteOrderMarkIsSkippedAndOddNamesArePrintable) {
+    const Outcome bom = Batch("\xEF\xBB\xBF" "1 +\n");
+    EXPECT_EQ(bom.status, 0) << bom.err;
+    ASSERT_EQ(bom.lines.size(), 3u);
+    EXPECT_CONTAINS(bom.lines[1], "\"key\":\"1\"");
+
+    const Outcome odd = Batch("1 \xC3\xA9\x01x\n");
+    EXPECT_EQ(odd.status, 2);
+    EXPECT_EQ(odd.err, "unknown key name: \\xC3\\xA9\\x01x\n");
+}
+
 TEST(Batch, StoredModeOption) {
     const Outcome run = Batch("9 0 + 3 0 =\n", "--hms 1");
     EXPECT_EQ(run.status, 0);
