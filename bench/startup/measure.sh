@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Startup benchmark: time from process start to the first paint of the main
-# window, and resident memory after idling, for zandrel32 and for the bare
-# comparison window; medians of several runs under Xvfb.
+# window, and resident memory after idling, for zandrel32, for the toolkit
+# floor (a window of the same size with a label and 25 push buttons in the
+# default font: what any Qt Widgets window costs) and for the bare window
+# with the main window's own widgets and fonts (what the program's widgets and
+# fonts cost without its drawings and calculator); medians of several
+# interleaved runs under Xvfb.
 #
 #   bench/startup/measure.sh [BUILD_DIR] [RUNS]
 #
 # BUILD_DIR defaults to build, RUNS to 15. Uses the X server in DISPLAY when
 # BENCH_USE_DISPLAY=1, otherwise starts its own Xvfb. Exits 1 when a target
-# (first paint and memory each within 1.15 times the bare window's) is missed.
+# (first paint and memory each within 1.10 times the floor's) is missed.
 set -euo pipefail
 
 build=${1:-build}
@@ -15,7 +19,8 @@ runs=${2:-15}
 idle_ms=${ZANDREL_REPORT_IDLE_MS:-1000}
 program=$build/zandrel32
 bare=$build/bench/startup/bare_window
-for f in "$program" "$bare"; do
+floor=$build/bench/startup/floor_window
+for f in "$program" "$bare" "$floor"; do
   [ -x "$f" ] || { echo "missing $f: build first" >&2; exit 2; }
 done
 
@@ -60,8 +65,10 @@ median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : int((v[
 
 run_once "$program" >/dev/null  # warm the file cache for both
 run_once "$bare" >/dev/null
-: >"$work/program" && : >"$work/bare"
+run_once "$floor" >/dev/null
+: >"$work/program" && : >"$work/bare" && : >"$work/floor"
 for _ in $(seq "$runs"); do
+  run_once "$floor" >>"$work/floor"
   run_once "$program" >>"$work/program"
   run_once "$bare" >>"$work/bare"
 done
@@ -70,11 +77,16 @@ p_paint=$(cut -d' ' -f1 "$work/program" | median)
 p_rss=$(cut -d' ' -f2 "$work/program" | median)
 b_paint=$(cut -d' ' -f1 "$work/bare" | median)
 b_rss=$(cut -d' ' -f2 "$work/bare" | median)
+f_paint=$(cut -d' ' -f1 "$work/floor" | median)
+f_rss=$(cut -d' ' -f2 "$work/floor" | median)
 
-awk -v pp="$p_paint" -v pr="$p_rss" -v bp="$b_paint" -v br="$b_rss" -v n="$runs" 'BEGIN {
-  printf "median of %d runs       first paint     resident memory\n", n
-  printf "zandrel32              %8.1f ms     %8d kB\n", pp / 1000, pr
-  printf "bare window            %8.1f ms     %8d kB\n", bp / 1000, br
-  printf "ratio (target <= 1.15) %8.3f        %8.3f\n", pp / bp, pr / br
-  exit !(pp <= 1.15 * bp && pr <= 1.15 * br)
+awk -v pp="$p_paint" -v pr="$p_rss" -v bp="$b_paint" -v br="$b_rss" -v fp="$f_paint" -v fr="$f_rss" \
+    -v n="$runs" 'BEGIN {
+  printf "median of %d runs       first paint     resident memory   paint/floor  memory/floor\n", n
+  printf "toolkit floor          %8.1f ms     %8d kB        %8.3f      %8.3f\n", fp / 1000, fr, 1, 1
+  printf "zandrel32              %8.1f ms     %8d kB        %8.3f      %8.3f\n", pp / 1000, pr, pp / fp, pr / fr
+  printf "bare window            %8.1f ms     %8d kB        %8.3f      %8.3f\n", bp / 1000, br, bp / fp, br / fr
+  printf "zandrel32 / bare window %7.3f        %8.3f\n", pp / bp, pr / br
+  printf "target: zandrel32 <= 1.10 x floor for both\n"
+  exit !(pp <= 1.10 * fp && pr <= 1.10 * fr)
 }'

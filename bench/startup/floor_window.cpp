@@ -1,0 +1,110 @@
+// The toolkit floor of the startup benchmark: what any Qt Widgets window of
+// the main window's size costs before a program adds anything of its own. A
+// borderless 216 x 377 window, one QLabel over a 5 x 5 grid of QPushButtons,
+// everything in the default font and style; no fonts asked for, no drawings,
+// no settings.
+//
+// With ZANDREL_REPORT_FIRST_PAINT=1 it prints the wall-clock time of its
+// first complete frame ("first-paint-ns") and, after ZANDREL_REPORT_IDLE_MS
+// (default 1000) of idling, its resident memory ("rss-kb"), then quits, the
+// way zandrel32 reports. Without it, it stays open like a program, so the
+// key-latency benchmark can type into it: digits and operators append to the
+// label, BackSpace takes the last character off again.
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+namespace {
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+// Posted from the first paint of the window itself, so it runs once the
+// whole first frame, every child included, has gone to the screen.
+void ReportFrameThenMemory() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first-paint-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+    bool ok = false;
+    const int idle = qEnvironmentVariableIntValue("ZANDREL_REPORT_IDLE_MS", &ok);
+    QTimer::singleShot(ok ? idle : 1000, [] {
+        std::printf("rss-kb %ld\n", ResidentKilobytes());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+}
+
+class FloorWindow final : public QWidget {
+public:
+    FloorWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+        setFixedSize(216, 377);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(4, 4, 4, 4);
+        display_ = new QLabel(QStringLiteral("0"), this);
+        display_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        display_->setMinimumHeight(60);
+        column->addWidget(display_);
+        auto* keys = new QGridLayout;
+        static constexpr std::array<char, 25> kCaptions = {'7', '8', '9', '/', 'C', '4', '5', '6', '*',
+                                                           '(', '1', '2', '3', '-', ')', '0', '.', ':',
+                                                           '+', 'h', 'd', 'm', 's', '<', '='};
+        for (int i = 0; i < 25; ++i) {
+            const char c = kCaptions[i];
+            auto* key = new QPushButton(QString(QChar(c)), this);
+            key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            key->setShortcut(c == '<' ? QKeySequence(Qt::Key_Backspace) : QKeySequence(QString(QChar(c))));
+            connect(key, &QPushButton::clicked, this, [this, c] { Type(c); });
+            keys->addWidget(key, i / 5, i % 5);
+        }
+        column->addLayout(keys, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QWidget::paintEvent(event);
+        if (painted_) return;
+        painted_ = true;
+        if (qEnvironmentVariableIntValue("ZANDREL_REPORT_FIRST_PAINT") == 1) {
+            QTimer::singleShot(0, &ReportFrameThenMemory);
+        }
+    }
+
+private:
+    void Type(char c) {
+        QString text = display_->text();
+        if (c == '<') text = text.size() > 1 ? text.chopped(1) : QStringLiteral("0");
+        else text = text == QLatin1String("0") ? QString(QChar(c)) : text + QChar(c);
+        display_->setText(text);
+    }
+
+    QLabel* display_ = nullptr;
+    bool painted_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    FloorWindow window;
+    window.move(0, 0);
+    window.show();
+    return QApplication::exec();
+}
