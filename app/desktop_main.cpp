@@ -3,11 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTimer>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +12,7 @@
 
 #include "engine/settings_file.h"
 #include "desktop/desktop.h"
+#include "desktop/first_paint_report.h"
 #include "engine/key_names.h"
 
 namespace zandrel {
@@ -24,10 +21,11 @@ namespace {
 
 using gui::Desktop;
 using gui::FunctionKey;
+using gui::MainWindow;
 
 // Window placement needs X11: under a Wayland session with an X server at
 // hand, use it unless the user chose a platform.
-void PreferX11OnWayland() {
+void preferX11OnWayland() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY")) return;
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -39,7 +37,7 @@ struct Options {
     std::string keys;
 };
 
-Options ReadOptions(int argc, char** argv) {
+Options readOptions(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -71,7 +69,7 @@ private:
 
 // One key name of --keys: a keypad key clicked with the mouse, or a
 // function key.
-bool Click(Desktop& desk, std::string_view name) {
+bool clickNamedKey(Desktop& desk, std::string_view name) {
     static constexpr struct {
         std::string_view name;
         FunctionKey key;
@@ -81,15 +79,15 @@ bool Click(Desktop& desk, std::string_view name) {
     };
     if (std::optional<KeyId> key = padKeyNamed(name)) {
         // A click: only an available key takes the press.
-        if (desk.Main().Key(*key)->isEnabled()) {
-            desk.KeyPressed(*key);
-            desk.KeyReleased(*key);
+        if (desk.mainWindow().key(*key)->isEnabled()) {
+            desk.keyPressed(*key);
+            desk.keyReleased(*key);
         }
         return true;
     }
     for (const auto& f : kFunctions) {
         if (f.name != name) continue;
-        desk.FunctionClicked(f.key);
+        desk.functionClicked(f.key);
         return true;
     }
     return false;
@@ -97,12 +95,12 @@ bool Click(Desktop& desk, std::string_view name) {
 
 // The main window and the shown secondary windows, placed as on the screen.
 QImage windowImage(Desktop& desk) {
-    std::vector<QWidget*> windows{&desk.Main()};
-    if (desk.History() && desk.History()->isVisible()) windows.push_back(desk.History());
-    if (desk.About() && desk.About()->isVisible()) windows.push_back(desk.About());
+    std::vector<QWidget*> windows{&desk.mainWindow()};
+    if (desk.historyWindow() && desk.historyWindow()->isVisible()) windows.push_back(desk.historyWindow());
+    if (desk.aboutBox() && desk.aboutBox()->isVisible()) windows.push_back(desk.aboutBox());
     QRect all;
     for (QWidget* w : windows) all |= w->geometry();  // inner rectangles: grab() has no frame
-    const qreal ratio = desk.Main().devicePixelRatioF();
+    const qreal ratio = desk.mainWindow().devicePixelRatioF();
     QImage image(all.size() * ratio, QImage::Format_ARGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(QColor(0x30, 0x30, 0x30));
@@ -112,14 +110,14 @@ QImage windowImage(Desktop& desk) {
     return image;
 }
 
-int Screenshot(const BuildTexts& build, const Options& o) {
+int takeScreenshot(const BuildTexts& build, const Options& o) {
     MemorySettings settings(o.hms);
     Desktop desk(build, settings);
     desk.answerBox = [](const Text& message, bool yesNo) {
         std::fprintf(stderr, "message: %s\n", toUtf8(message).c_str());
         return !yesNo;  // OK for a message, No for the quit question
     };
-    desk.Start();
+    desk.start();
     std::string_view keys = o.keys;
     while (!keys.empty()) {
         const std::size_t start = keys.find_first_not_of(' ');
@@ -127,7 +125,7 @@ int Screenshot(const BuildTexts& build, const Options& o) {
         keys.remove_prefix(start);
         const std::size_t end = std::min(keys.find(' '), keys.size());
         const std::string_view name = keys.substr(0, end);
-        if (!Click(desk, name)) {
+        if (!clickNamedKey(desk, name)) {
             std::fprintf(stderr, "unknown key name: %.*s\n", static_cast<int>(name.size()), name.data());
             return 2;
         }
@@ -141,54 +139,28 @@ int Screenshot(const BuildTexts& build, const Options& o) {
     return 0;
 }
 
-long ResidentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return -1;
-}
-
-// ZANDREL_REPORT_FIRST_PAINT=1: print the wall-clock time of the first frame
-// and, after ZANDREL_REPORT_IDLE_MS (default 1000) of idling, the resident
-// memory; then leave without touching the settings file. For the startup
-// benchmark.
-void ReportFirstPaint(Desktop& desk) {
-    if (qEnvironmentVariableIntValue("ZANDREL_REPORT_FIRST_PAINT") != 1) return;
-    desk.Main().firstPainted = [] {
-        // Posted from the window's first paint, so it runs once the whole
-        // first frame, every control included, has been drawn.
-        QTimer::singleShot(0, [] {
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            std::printf("first-paint-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-            std::fflush(stdout);
-            bool ok = false;
-            const int idle = qEnvironmentVariableIntValue("ZANDREL_REPORT_IDLE_MS", &ok);
-            QTimer::singleShot(ok ? idle : 1000, [] {
-                std::printf("rss-kb %ld\n", ResidentKilobytes());
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        });
-    };
+// ZANDREL_REPORT_FIRST_PAINT=1: report the first frame and the idle memory
+// to the startup benchmark, then leave without touching the settings file.
+void reportFirstPaintWhenAsked(Desktop& desk) {
+    if (!gui::firstPaintReportRequested()) return;
+    MainWindow& window = desk.mainWindow();
+    window.firstPainted = [&window] { gui::reportFirstPaint(&window); };
 }
 
 }  // namespace
 
 int RunGui(int argc, char** argv, const BuildTexts& build) {
-    PreferX11OnWayland();
+    preferX11OnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zandrel"));
-    const Options options = ReadOptions(argc, argv);
-    if (options.screenshot) return Screenshot(build, options);
+    const Options options = readOptions(argc, argv);
+    if (options.screenshot) return takeScreenshot(build, options);
 
     ProfileSettings settings(IniPathFor(RunningExecutable()));
     Desktop desk(build, settings);
-    ReportFirstPaint(desk);
-    desk.Start();
-    if (desk.Ended()) return 0;
+    reportFirstPaintWhenAsked(desk);
+    desk.start();
+    if (desk.ended()) return 0;
     return QApplication::exec();
 }
 

@@ -14,15 +14,15 @@ namespace {
 // The box's own area, inside the title bar and border: its frame and OK
 // button reach down to 2550 twips, so a title bar taken off these 2640
 // would cut them off.
-const QSize kInner(Px(3990), Px(2640));
+const QSize kInner(toPixels(3990), toPixels(2640));
 
 // A label that is never narrower or lower than its text.
-void GrowWithText(QLabel* label) {
+void growWithText(QLabel* label) {
     const QSize needed = label->sizeHint();
     label->resize(std::max(label->width(), needed.width()), std::max(label->height(), needed.height()));
 }
 
-QFrame* MakeFrame(QWidget* parent, QRect place) {
+QFrame* makeFrame(QWidget* parent, QRect place) {
     auto* frame = new QFrame(parent);
     frame->setGeometry(place);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -39,41 +39,39 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
     setFixedSize(kInner);
     setModal(false);
     QPalette p = palette();
-    p.setColor(QPalette::Window, FromBgr(0x00C0C0C0));
+    p.setColor(QPalette::Window, fromBgr(0x00C0C0C0));
     setPalette(p);
     setAutoFillBackground(true);
 
-    QFrame* frame = MakeFrame(this, TwipRect(90, 60, 3735, 2490));
-    title_ = MakeLabel(frame, TwipRect(120, 240, 690, 285), MakeFont(FontFace::Arial, 11.25, true, true), Qt::AlignLeft,
+    QFrame* frame = makeFrame(this, twipRect(90, 60, 3735, 2490));
+    title_ = makeLabel(frame, twipRect(120, 240, 690, 285), makeFont(FontFace::Arial, 11.25, true, true), Qt::AlignLeft,
                        QString::fromStdU16String(title));
     title_->setFrameStyle(QFrame::Box | QFrame::Plain);
     title_->setLineWidth(1);
-    GrowWithText(title_);
-    version_ = MakeLabel(frame, TwipRect(840, 600, 2670, 225), MakeFont(FontFace::Arial, 9, false, true), Qt::AlignRight,
+    growWithText(title_);
+    version_ = makeLabel(frame, twipRect(840, 600, 2670, 225), makeFont(FontFace::Arial, 9, false, true), Qt::AlignRight,
                          QString::fromStdU16String(version));
-    GrowWithText(version_);
-    platform_ = MakeLabel(frame, TwipRect(720, 825, 2775, 255), MakeFont(FontFace::Arial, 9, false, true), Qt::AlignRight,
+    growWithText(version_);
+    platform_ = makeLabel(frame, twipRect(720, 825, 2775, 255), makeFont(FontFace::Arial, 9, false, true), Qt::AlignRight,
                           QString::fromStdU16String(platform));
-    MakeFrame(frame, TwipRect(120, 1080, 3495, 135));
-    QLabel* copyright = MakeLabel(frame, TwipRect(105, 1320, 3525, 225), MakeFont(FontFace::Gothic, 11.25),
+    makeFrame(frame, twipRect(120, 1080, 3495, 135));
+    QLabel* copyright = makeLabel(frame, twipRect(105, 1320, 3525, 225), makeFont(FontFace::Gothic, 11.25),
                                   Qt::AlignHCenter, QStringLiteral("(C) 1997 Zandrel"));
     copyright->setWordWrap(true);
-    GrowWithText(copyright);
-    QLabel* mail = MakeLabel(frame, TwipRect(120, 1680, 3495, 255), MakeFont(FontFace::Arial, 8.25), Qt::AlignHCenter,
+    growWithText(copyright);
+    QLabel* mail = makeLabel(frame, twipRect(120, 1680, 3495, 255), makeFont(FontFace::Arial, 8.25), Qt::AlignHCenter,
                              QStringLiteral("Reports and questions: see the README"));
     mail->setWordWrap(true);
 
     ok_ = new QPushButton(QStringLiteral("OK"), frame);
-    ok_->setGeometry(TwipRect(2520, 1995, 1095, 375));
-    ok_->setFont(MakeFont(FontFace::Gothic, 9.75));
+    ok_->setGeometry(twipRect(2520, 1995, 1095, 375));
+    ok_->setFont(makeFont(FontFace::Gothic, 9.75));
     ok_->setAutoDefault(false);
-    connect(ok_, &QPushButton::clicked, this, [this] {
-        if (closedByUser) closedByUser();
-    });
+    connect(ok_, &QPushButton::clicked, this, [this] { reportClosed(); });
 
     // The icon lies above the frame.
     auto* picture = new QLabel(this);
-    picture->setGeometry(TwipRect(240, 645, 480, 480));
+    picture->setGeometry(twipRect(240, 645, 480, 480));
     picture->setPixmap(QIcon(QStringLiteral(":/zandrel/zandrel.svg")).pixmap(QSize(32, 32)));
     picture->resize(32, 32);
     picture->raise();
@@ -81,7 +79,7 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
 
 void AboutBox::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (closedByUser) closedByUser();
+    reportClosed();
 }
 
 // Escape would close the box behind the model's back; it closes it as the
@@ -89,10 +87,18 @@ void AboutBox::closeEvent(QCloseEvent* event) {
 void AboutBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        if (closedByUser) closedByUser();
+        reportClosed();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+// The callback may close the box and so reset closedByUser, which would
+// destroy the very closure that is running: it runs from a copy.
+void AboutBox::reportClosed() {
+    if (!closedByUser) return;
+    const std::function<void()> callback = closedByUser;
+    callback();
 }
 
 }  // namespace zandrel::gui

@@ -15,12 +15,13 @@ class AboutBox final : public QDialog {
 public:
     AboutBox(QWidget* owner, const Text& title, const Text& version, const Text& platform);
 
-    QLabel* TitleLabel() const { return title_; }
-    QLabel* VersionLabel() const { return version_; }
-    QLabel* PlatformLabel() const { return platform_; }
-    QPushButton* OkButton() const { return ok_; }
+    QLabel* titleLabel() const { return title_; }
+    QLabel* versionLabel() const { return version_; }
+    QLabel* platformLabel() const { return platform_; }
+    QPushButton* okButton() const { return ok_; }
 
-    // OK or the box's close command.
+    // OK, Escape or the box's close command. It may reset itself, as
+    // closing the box does.
     std::function<void()> closedByUser;
 
 protected:
@@ -28,6 +29,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void reportClosed();
+
     QLabel* title_;
     QLabel* version_;
     QLabel* platform_;

@@ -17,12 +17,12 @@ namespace {
 const QString kBoxTitle = QStringLiteral("Zandrel");
 
 // Screen pixels of a position in twips; nothing beyond any screen's reach.
-int ScreenPixels(float twips) {
+int screenPixels(float twips) {
     if (!std::isfinite(twips) || std::fabs(twips) > 1.0e7f) return 1 << 24;
-    return Px(twips);
+    return toPixels(twips);
 }
 
-bool AnyScreenShows(const QRect& place) {
+bool anyScreenShows(const QRect& place) {
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen->geometry().intersects(place)) return true;
     }
@@ -32,118 +32,90 @@ bool AnyScreenShows(const QRect& place) {
 }  // namespace
 
 Desktop::Desktop(const BuildTexts& build, SettingsPort& settings) {
-    calc_ = std::make_unique<Calculator>(build, Ports{*this, *this, *this, *this, settings, *this});
-    main_ = std::make_unique<MainWindow>(*this);
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    calculator_ = std::make_unique<Calculator>(build, Ports{*this, *this, *this, *this, settings, *this});
+    mainWindow_ = std::make_unique<MainWindow>(*this);
+    idleTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&idleTimer_, &QTimer::timeout, &idleTimer_, [this] { idleTimerFired(); });
 }
 
-Desktop::~Desktop() {
-    timer_.stop();
-    delete about_.data();
-    delete history_.data();
+// The History window and the About box are the main window's children and
+// go with it.
+Desktop::~Desktop() = default;
+
+void Desktop::start() {
+    calculator_->start();
+    mirror();
+    // After its load handler the window is the active one, the focus on the focus target.
+    if (!ended_) mainWindow_->focusEntryTarget();
 }
 
-void Desktop::Start() {
-    calc_->start();
-    Mirror();
-    // After its load handler the window is the active one, the focus on EnterCapt.
-    if (!ended_) main_->focusEntryTarget();
-}
-
-void Desktop::Mirror() {
-    main_->Mirror(*calc_);
-    if (history_) history_->Mirror(calc_->tape);
-    FollowTimer();
+void Desktop::mirror() {
+    mainWindow_->mirror(*calculator_);
+    if (historyWindow_) historyWindow_->mirror(calculator_->tape);
+    followTimer();
 }
 
 // The real timer restarts its count whenever the model's does; an interval
 // of 0 never fires.
-void Desktop::FollowTimer() {
-    const TimerModel& t = calc_->display.idleTimer;
-    if (t.restarts == timer_restarts_) return;
-    timer_restarts_ = t.restarts;
+void Desktop::followTimer() {
+    const TimerModel& t = calculator_->display.idleTimer;
+    if (t.restarts == timerRestarts_) return;
+    timerRestarts_ = t.restarts;
     if (t.enabled && t.interval > 0 && !ended_) {
-        timer_.start(t.interval);
+        idleTimer_.start(t.interval);
     } else {
-        timer_.stop();
+        idleTimer_.stop();
     }
 }
 
-void Desktop::Tick() {
-    calc_->idleTimerFired();
-    Mirror();
+void Desktop::idleTimerFired() { afterEngine([this] { calculator_->idleTimerFired(); }); }
+void Desktop::keyPressed(KeyId key) { afterEngine([this, key] { calculator_->mouseDownOnKey(key); }); }
+void Desktop::keyReleased(KeyId key) { afterEngine([this, key] { calculator_->mouseUpOnKey(key); }); }
+void Desktop::surfaceMouseMoved() { afterEngine([this] { calculator_->mouseMoveOnSurface(); }); }
+void Desktop::keyboardDown(int virtualKey) { afterEngine([this, virtualKey] { calculator_->keyDown(virtualKey); }); }
+void Desktop::keyboardUp(int virtualKey) { afterEngine([this, virtualKey] { calculator_->keyUp(virtualKey); }); }
+void Desktop::resized() { afterEngine([this] { calculator_->mainWindowResized(); }); }
+
+void Desktop::functionClicked(FunctionKey key) {
+    afterEngine([this, key] {
+        switch (key) {
+            case FunctionKey::Off: calculator_->requestQuit(); break;
+            case FunctionKey::Clip: calculator_->copyValue(); break;
+            case FunctionKey::His: calculator_->toggleHistoryWindow(); break;
+            case FunctionKey::Time: calculator_->toggleClock(); break;
+            case FunctionKey::About: calculator_->toggleAboutBox(); break;
+            case FunctionKey::Iconize: minimizeMainWindow(); break;
+        }
+    });
 }
 
-void Desktop::KeyPressed(KeyId key) {
-    calc_->mouseDownOnKey(key);
-    Mirror();
-}
-
-void Desktop::KeyReleased(KeyId key) {
-    calc_->mouseUpOnKey(key);
-    Mirror();
-}
-
-void Desktop::SurfaceMouseMove() {
-    calc_->mouseMoveOnSurface();
-    Mirror();
-}
-
-void Desktop::KeyboardDown(int virtualKey) {
-    calc_->keyDown(virtualKey);
-    Mirror();
-}
-
-void Desktop::KeyboardUp(int virtualKey) {
-    calc_->keyUp(virtualKey);
-    Mirror();
-}
-
-void Desktop::FunctionClicked(FunctionKey key) {
-    switch (key) {
-        case FunctionKey::Off: calc_->requestQuit(); break;
-        case FunctionKey::Clip: calc_->copyValue(); break;
-        case FunctionKey::His: calc_->toggleHistoryWindow(); break;
-        case FunctionKey::Time: calc_->toggleClock(); break;
-        case FunctionKey::About: calc_->toggleAboutBox(); break;
-        case FunctionKey::Iconize: minimizeMainWindow(); break;
-    }
-    Mirror();
-}
-
-void Desktop::Resized() {
-    calc_->mainWindowResized();
-    Mirror();
-}
-
-void Desktop::ClosedBySystem() {
+void Desktop::closedBySystem() {
     if (ended_) return;
-    calc_->closedBySystem();
-    Mirror();
+    calculator_->closedBySystem();
+    mirror();
     endProgram();
 }
 
 void Desktop::showMessage(const Text& message) {
-    Mirror();
+    mirror();
     if (answerBox) {
         answerBox(message, false);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, QString::fromStdU16String(message), QMessageBox::Ok, main_.get());
+    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, QString::fromStdU16String(message), QMessageBox::Ok, mainWindow_.get());
     box.exec();
 }
 
 bool Desktop::askYesNo(const Text& question) {
-    Mirror();
+    mirror();
     if (answerBox) return answerBox(question, true);
     QMessageBox box(QMessageBox::NoIcon, kBoxTitle, QString::fromStdU16String(question),
-                    QMessageBox::Yes | QMessageBox::No, main_.get());
+                    QMessageBox::Yes | QMessageBox::No, mainWindow_.get());
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
-void Desktop::focusEntryTarget() { main_->focusEntryTarget(); }
+void Desktop::focusEntryTarget() { mainWindow_->focusEntryTarget(); }
 
 void Desktop::clearClipboard() { QGuiApplication::clipboard()->clear(); }
 
@@ -159,83 +131,84 @@ DateTime Desktop::currentTime() {
 // (another monitor layout, a stray value) places the window at 0, 0 instead;
 // a partly visible one, negative included, is kept.
 void Desktop::placeMainWindow(float left, float top) {
-    QPoint at(ScreenPixels(left), ScreenPixels(top));
-    if (!AnyScreenShows(QRect(at, main_->size()))) at = QPoint(0, 0);
-    main_->move(at);
+    QPoint at(screenPixels(left), screenPixels(top));
+    if (!anyScreenShows(QRect(at, mainWindow_->size()))) at = QPoint(0, 0);
+    mainWindow_->move(at);
 }
 
 void Desktop::showMainWindow() {
-    main_->show();
-    if (main_->isMinimized()) return;
+    mainWindow_->show();
+    if (mainWindow_->isMinimized()) return;
     static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
-    if (canRaise) main_->raise();
-    main_->activateWindow();
+    if (canRaise) mainWindow_->raise();
+    mainWindow_->activateWindow();
 }
 
-float Desktop::mainWindowLeft() { return static_cast<float>(Twips(main_->x())); }
-float Desktop::mainWindowTop() { return static_cast<float>(Twips(main_->y())); }
-bool Desktop::mainWindowMinimized() { return main_->isMinimized(); }
-void Desktop::minimizeMainWindow() { main_->showMinimized(); }
+float Desktop::mainWindowLeft() { return static_cast<float>(toTwips(mainWindow_->x())); }
+float Desktop::mainWindowTop() { return static_cast<float>(toTwips(mainWindow_->y())); }
+bool Desktop::mainWindowMinimized() { return mainWindow_->isMinimized(); }
+void Desktop::minimizeMainWindow() { mainWindow_->showMinimized(); }
 
 // The History window's load handler: created when first needed, beside the
 // main window, filled from the tape, not shown.
-HistoryWindow& Desktop::LoadHistoryWindow() {
-    if (!history_) {
-        history_ = new HistoryWindow(main_.get());
-        history_->move(Px(mainWindowLeft() + 3500), Px(mainWindowTop()));
-        history_->lineSelected = [this](int line) { calc_->selectTapeLine(line); };
-        history_->doubleClicked = [this] {
-            calc_->recallLine();
-            Mirror();
+HistoryWindow& Desktop::loadHistoryWindow() {
+    if (!historyWindow_) {
+        historyWindow_ = new HistoryWindow(mainWindow_.get());
+        historyWindow_->move(toPixels(mainWindowLeft() + 3500), toPixels(mainWindowTop()));
+        historyWindow_->lineSelected = [this](int line) { calculator_->selectTapeLine(line); };
+        historyWindow_->doubleClicked = [this] { afterEngine([this] { calculator_->recallLine(); }); };
+        historyWindow_->closedByUser = [this] {
+            afterEngine([this] {
+                HistoryWindow* closing = historyWindow_;
+                historyWindow_ = nullptr;
+                calculator_->historyWindowClosed();
+                closing->deleteLater();
+            });
         };
-        history_->closedByUser = [this] {
-            HistoryWindow* closing = history_;
-            history_ = nullptr;
-            calc_->historyWindowClosed();
-            closing->deleteLater();
-            Mirror();
-        };
-        history_->Mirror(calc_->tape);
+        historyWindow_->mirror(calculator_->tape);
     }
-    return *history_;
+    return *historyWindow_;
 }
 
 void Desktop::placeHistoryWindow(float left, float top) {
-    LoadHistoryWindow().move(ScreenPixels(left), ScreenPixels(top));
+    loadHistoryWindow().move(screenPixels(left), screenPixels(top));
 }
 
-void Desktop::showHistoryWindow() { LoadHistoryWindow().show(); }
+void Desktop::showHistoryWindow() { loadHistoryWindow().show(); }
 
 void Desktop::hideHistoryWindow() {
-    if (history_) history_->hide();
+    if (historyWindow_) historyWindow_->hide();
 }
 
 void Desktop::closeHistoryWindow() {
-    if (!history_) return;
-    HistoryWindow* closing = history_;
-    history_ = nullptr;
+    if (!historyWindow_) return;
+    HistoryWindow* closing = historyWindow_;
+    historyWindow_ = nullptr;
     closing->hide();
     closing->deleteLater();
 }
 
 void Desktop::showAboutBox(float left, float top) {
-    if (!about_) {
-        const WindowsState& life = calc_->life;
-        about_ = new AboutBox(main_.get(), life.title, life.version, life.platform);
-        about_->closedByUser = [this] {
-            calc_->aboutBoxClosed();
-            closeAboutBox();
-            Mirror();
+    if (!aboutBox_) {
+        const WindowsState& life = calculator_->life;
+        aboutBox_ = new AboutBox(mainWindow_.get(), life.title, life.version, life.platform);
+        // Closing the box drops this callback while it runs; the box runs it
+        // from a copy, so what it captured lives until it returns.
+        aboutBox_->closedByUser = [this] {
+            afterEngine([this] {
+                calculator_->aboutBoxClosed();
+                closeAboutBox();
+            });
         };
     }
-    about_->move(ScreenPixels(left), ScreenPixels(top));
-    about_->show();
+    aboutBox_->move(screenPixels(left), screenPixels(top));
+    aboutBox_->show();
 }
 
 void Desktop::closeAboutBox() {
-    if (!about_) return;
-    AboutBox* closing = about_;
-    about_ = nullptr;
+    if (!aboutBox_) return;
+    AboutBox* closing = aboutBox_;
+    aboutBox_ = nullptr;
     closing->closedByUser = nullptr;
     closing->hide();
     closing->deleteLater();
@@ -245,8 +218,8 @@ void Desktop::closeAboutBox() {
 // handed to the desktop's clipboard keeper on the way out.
 void Desktop::endProgram() {
     ended_ = true;
-    timer_.stop();
-    main_->hide();
+    idleTimer_.stop();
+    mainWindow_->hide();
     QCoreApplication::exit(0);
 }
 

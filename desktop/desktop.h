@@ -27,19 +27,19 @@ public:
     ~Desktop() override;
 
     // The main window's load handler: places and shows the windows.
-    void Start();
+    void start();
 
-    Calculator& Calc() { return *calc_; }
-    MainWindow& Main() { return *main_; }
-    HistoryWindow* History() const { return history_; }
-    AboutBox* About() const { return about_; }
-    QTimer& Timer() { return timer_; }
-    bool Ended() const { return ended_; }
+    Calculator& calculator() { return *calculator_; }
+    MainWindow& mainWindow() { return *mainWindow_; }
+    HistoryWindow* historyWindow() const { return historyWindow_; }
+    AboutBox* aboutBox() const { return aboutBox_; }
+    QTimer& idleTimer() { return idleTimer_; }
+    bool ended() const { return ended_; }
 
     // Mirrors the model onto every widget and the timer.
-    void Mirror();
+    void mirror();
     // What the timer does when it fires.
-    void Tick();
+    void idleTimerFired();
 
     // When set, a message box is answered by this instead of being shown:
     // (text, asks Yes/No) -> Yes. Tests use it.
@@ -48,14 +48,14 @@ public:
     std::function<DateTime()> now;
 
     // Main window events.
-    void KeyPressed(KeyId key) override;
-    void KeyReleased(KeyId key) override;
-    void SurfaceMouseMove() override;
-    void KeyboardDown(int virtualKey) override;
-    void KeyboardUp(int virtualKey) override;
-    void FunctionClicked(FunctionKey key) override;
-    void Resized() override;
-    void ClosedBySystem() override;
+    void keyPressed(KeyId key) override;
+    void keyReleased(KeyId key) override;
+    void surfaceMouseMoved() override;
+    void keyboardDown(int virtualKey) override;
+    void keyboardUp(int virtualKey) override;
+    void functionClicked(FunctionKey key) override;
+    void resized() override;
+    void closedBySystem() override;
 
     // Ports.
     void showMessage(const Text& message) override;
@@ -79,15 +79,22 @@ public:
     void endProgram() override;
 
 private:
-    HistoryWindow& LoadHistoryWindow();
-    void FollowTimer();
+    // One engine step, then the model mirrored onto the widgets: what every
+    // widget event comes to.
+    template <typename Step>
+    void afterEngine(Step step) {
+        step();
+        mirror();
+    }
+    HistoryWindow& loadHistoryWindow();
+    void followTimer();
 
-    std::unique_ptr<Calculator> calc_;
-    std::unique_ptr<MainWindow> main_;
-    QPointer<HistoryWindow> history_;
-    QPointer<AboutBox> about_;
-    QTimer timer_;
-    int timer_restarts_ = -1;
+    std::unique_ptr<Calculator> calculator_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    QPointer<HistoryWindow> historyWindow_;
+    QPointer<AboutBox> aboutBox_;
+    QTimer idleTimer_;
+    int timerRestarts_ = -1;
     bool ended_ = false;
 };
 

@@ -9,7 +9,7 @@
 namespace zandrel::gui {
 
 namespace {
-const QSize kOuter(Px(3120), Px(4515));
+const QSize kOuter(toPixels(3120), toPixels(4515));
 }
 
 HistoryWindow::HistoryWindow(QWidget* owner)
@@ -20,8 +20,8 @@ HistoryWindow::HistoryWindow(QWidget* owner)
     setFixedSize(kOuter);
 
     list_ = new QListWidget(this);
-    list_->setGeometry(TwipRect(0, 0, 3132, 4512));  // covers the whole window
-    list_->setFont(MakeFont(FontFace::FixedCells, 13.5));
+    list_->setGeometry(twipRect(0, 0, 3132, 4512));  // covers the whole window
+    list_->setFont(makeFont(FontFace::FixedCells, 13.5));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
     list_->setSortingEnabled(false);
@@ -33,7 +33,7 @@ HistoryWindow::HistoryWindow(QWidget* owner)
     });
 }
 
-void HistoryWindow::Mirror(const Tape& tape) {
+void HistoryWindow::mirror(const Tape& tape) {
     if (revision_ == tape.revision) return;
     revision_ = tape.revision;
     mirroring_ = true;
@@ -59,7 +59,7 @@ void HistoryWindow::Mirror(const Tape& tape) {
 }
 
 bool HistoryWindow::event(QEvent* event) {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Move) FitOuterSize(this, kOuter);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) fitOuterSize(this, kOuter);
     return QWidget::event(event);
 }
 

@@ -14,9 +14,9 @@ public:
     explicit HistoryWindow(QWidget* owner);
 
     // Writes the tape's lines and selection onto the list when they changed.
-    void Mirror(const Tape& tape);
+    void mirror(const Tape& tape);
 
-    QListWidget* List() const { return list_; }
+    QListWidget* list() const { return list_; }
 
     std::function<void(int line)> lineSelected;  // the user selected a line
     std::function<void()> doubleClicked;         // the list's double-click

@@ -9,7 +9,7 @@ namespace zandrel::gui {
 
 namespace {
 
-Drawing DrawingOf(Face picture) {
+Drawing drawingOf(Face picture) {
     return picture == Face::Pressed || picture == Face::WidePressed ? Drawing::PressedKey
                                                                       : Drawing::ReleasedKey;
 }
@@ -17,14 +17,14 @@ Drawing DrawingOf(Face picture) {
 }  // namespace
 
 KeyFaceWidget::KeyFaceWidget(KeyId id, QRect face, QRect caption, QFont font, QWidget* parent)
-    : QWidget(parent), id_(id), caption_rect_(caption) {
+    : QWidget(parent), id_(id), captionRect_(caption) {
     setGeometry(face);
     setFont(font);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void KeyFaceWidget::Mirror(const KeyState& key) {
+void KeyFaceWidget::mirror(const KeyState& key) {
     bool repaint = false;
     if (face_ != key.face) {
         face_ = key.face;
@@ -35,9 +35,9 @@ void KeyFaceWidget::Mirror(const KeyState& key) {
         caption_ = caption;
         repaint = true;
     }
-    const QColor color = FromBgr(key.captionColor);
-    if (color_ != color) {
-        color_ = color;
+    const QColor color = fromBgr(key.captionColor);
+    if (colour_ != color) {
+        colour_ = color;
         repaint = true;
     }
     if (isEnabled() != key.enabled) setEnabled(key.enabled);
@@ -47,13 +47,13 @@ void KeyFaceWidget::Mirror(const KeyState& key) {
 void KeyFaceWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (face_ == Face::None) {
-        painter.fillRect(rect(), FromBgr(0x00808080));  // the face before its first picture
+        painter.fillRect(rect(), fromBgr(0x00808080));  // the face before its first picture
     } else {
-        painter.drawPixmap(0, 0, DrawingPixmap(DrawingOf(face_), size(), devicePixelRatioF()));
+        painter.drawPixmap(0, 0, drawingPixmap(drawingOf(face_), size(), devicePixelRatioF()));
     }
-    painter.setPen(color_);
+    painter.setPen(colour_);
     painter.setFont(font());
-    painter.drawText(caption_rect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption_);
+    painter.drawText(captionRect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption_);
 }
 
 void KeyFaceWidget::mousePressEvent(QMouseEvent* event) {

@@ -18,15 +18,15 @@ public:
     // rectangle inside the face. Both in logical pixels.
     KeyFaceWidget(KeyId id, QRect face, QRect caption, QFont font, QWidget* parent);
 
-    KeyId Id() const { return id_; }
+    KeyId id() const { return id_; }
 
     // Brings the widget in line with the key's model, touching only what
     // differs. The button's enabled state is the widget's own.
-    void Mirror(const KeyState& key);
+    void mirror(const KeyState& key);
 
     Face shownFace() const { return face_; }
-    QString Caption() const { return caption_; }
-    QColor CaptionColor() const { return color_; }
+    QString caption() const { return caption_; }
+    QColor captionColour() const { return colour_; }
 
     // Any mouse button presses the key; the release goes to the key that took
     // the press, wherever the pointer is then.
@@ -41,10 +41,10 @@ protected:
 
 private:
     KeyId id_;
-    QRect caption_rect_;
+    QRect captionRect_;
     Face face_ = Face::None;
     QString caption_;
-    QColor color_;
+    QColor colour_;
 };
 
 }  // namespace zandrel::gui

@@ -4,7 +4,7 @@ namespace zandrel::gui {
 
 namespace {
 
-int KeypadKey(int qtKey) {
+int keypadKey(int qtKey) {
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 96 + (qtKey - Qt::Key_0);
     switch (qtKey) {
         case Qt::Key_Asterisk: return 106;
@@ -19,9 +19,9 @@ int KeypadKey(int qtKey) {
 
 }  // namespace
 
-int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::KeypadModifier) {
-        const int code = KeypadKey(qtKey);
+        const int code = keypadKey(qtKey);
         if (code >= 0) return code;
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);

@@ -11,6 +11,6 @@ namespace zandrel::gui {
 // Delete 46 (so the keypad's 7, 1 and point with NumLock off act the same),
 // top-row digits 48..57, and the usual codes of other named keys. 0 for a key
 // without a code; no code but 96..111 stands for a keypad key.
-int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
+int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
 }  // namespace zandrel::gui

@@ -10,19 +10,19 @@
 
 namespace zandrel::gui {
 
-int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
-double Twips(int pixels) { return static_cast<double>(pixels) * kTwipsPerPixel; }
+int toPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+double toTwips(int pixels) { return static_cast<double>(pixels) * kTwipsPerPixel; }
 
-QRect TwipRect(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
+QRect twipRect(int left, int top, int width, int height) {
+    return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
 }
 
-QColor FromBgr(std::uint32_t bgr) {
+QColor fromBgr(std::uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-void FitOuterSize(QWidget* window, QSize outer) {
+void fitOuterSize(QWidget* window, QSize outer) {
     const QSize frame = window->frameGeometry().size() - window->geometry().size();
     const QSize inner = outer - frame;
     if (inner.isValid() && inner != window->size()) window->setFixedSize(inner);
@@ -31,7 +31,7 @@ void FitOuterSize(QWidget* window, QSize outer) {
 namespace {
 
 // The Windows name first, then the font a Debian desktop has in its place.
-QStringList WantedFamilies(FontFace face) {
+QStringList wantedFamilies(FontFace face) {
     switch (face) {
         case FontFace::Gothic: return {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")};
         case FontFace::Arial: return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
@@ -42,12 +42,12 @@ QStringList WantedFamilies(FontFace face) {
 
 // Only installed families: a name that is not there would send the font
 // matcher through every fallback at startup.
-const QStringList& Families(FontFace face) {
+const QStringList& installedFamilies(FontFace face) {
     static QStringList cache[3];
     static bool filled[3] = {};
     const int i = static_cast<int>(face);
     if (!filled[i]) {
-        const QStringList wanted = WantedFamilies(face);
+        const QStringList wanted = wantedFamilies(face);
         for (const QString& family : wanted) {
             if (QFontDatabase::hasFamily(family)) cache[i] << family;
         }
@@ -57,7 +57,7 @@ const QStringList& Families(FontFace face) {
     return cache[i];
 }
 
-const char* DrawingFile(Drawing drawing) {
+const char* drawingFile(Drawing drawing) {
     switch (drawing) {
         case Drawing::Panel: return ":/zandrel/panel.svg";
         case Drawing::ReleasedKey: return ":/zandrel/key_released.svg";
@@ -68,9 +68,9 @@ const char* DrawingFile(Drawing drawing) {
 
 }  // namespace
 
-QFont MakeFont(FontFace face, double points, bool bold, bool italic) {
+QFont makeFont(FontFace face, double points, bool bold, bool italic) {
     QFont font;
-    font.setFamilies(Families(face));
+    font.setFamilies(installedFamilies(face));
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setBold(bold);
     font.setItalic(italic);
@@ -78,7 +78,7 @@ QFont MakeFont(FontFace face, double points, bool bold, bool italic) {
     return font;
 }
 
-const QPixmap& DrawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
+const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
     struct Key {
         Drawing drawing;
         int width, height, ratio;
@@ -96,7 +96,7 @@ const QPixmap& DrawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
 
     static QSvgRenderer* renderers[3] = {};
     QSvgRenderer*& renderer = renderers[static_cast<int>(drawing)];
-    if (!renderer) renderer = new QSvgRenderer(QString::fromLatin1(DrawingFile(drawing)));
+    if (!renderer) renderer = new QSvgRenderer(QString::fromLatin1(drawingFile(drawing)));
 
     QPixmap pixmap(size * pixelRatio);
     pixmap.setDevicePixelRatio(pixelRatio);
@@ -107,7 +107,7 @@ const QPixmap& DrawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
     return cache.emplace(key, std::move(pixmap)).first->second;
 }
 
-QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align, const QString& text) {
+QLabel* makeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(place);
     label->setFont(font);

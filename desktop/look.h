@@ -15,12 +15,12 @@ namespace zandrel::gui {
 
 // 15 twips make one logical pixel; Qt scales logical pixels for the screen.
 inline constexpr int kTwipsPerPixel = 15;
-int Px(double twips);
-double Twips(int pixels);
-QRect TwipRect(int left, int top, int width, int height);
+int toPixels(double twips);
+double toTwips(int pixels);
+QRect twipRect(int left, int top, int width, int height);
 
 // A colour written &H00BBGGRR&.
-QColor FromBgr(std::uint32_t bgr);
+QColor fromBgr(std::uint32_t bgr);
 
 enum class FontFace : std::uint8_t {
     Gothic,      // the proportional Japanese Gothic of the window
@@ -30,20 +30,20 @@ enum class FontFace : std::uint8_t {
 // A font of the given size in points. Sizes become pixels at 96 dots per
 // inch, so text keeps its place on the twip grid whatever the screen's DPI;
 // Qt's device pixel ratio then scales both alike.
-QFont MakeFont(FontFace face, double points, bool bold = false, bool italic = false);
+QFont makeFont(FontFace face, double points, bool bold = false, bool italic = false);
 
 // A plain-text label at a place, drawn on its parent unless given a background.
-QLabel* MakeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align,
+QLabel* makeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align,
                   const QString& text = QString());
 
 // Sizes of secondary windows are outer sizes, title bar and border
 // included. Gives the window the inner size that makes its outer size the
 // given one, once the window manager has told how wide its frame is (with no
 // frame, the inner size is the outer one).
-void FitOuterSize(QWidget* window, QSize outer);
+void fitOuterSize(QWidget* window, QSize outer);
 
 enum class Drawing : std::uint8_t { Panel, ReleasedKey, PressedKey };
 // The drawing stretched to size, rendered once per size and pixel ratio.
-const QPixmap& DrawingPixmap(Drawing drawing, QSize size, qreal pixelRatio);
+const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio);
 
 }  // namespace zandrel::gui

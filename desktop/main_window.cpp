@@ -59,32 +59,32 @@ constexpr int kCaptionTop = 60, kCaptionHeight = 315;
 
 constexpr std::uint32_t kBlack = 0x00000000, kCyan = 0x00FFFF00, kDarkGrey = 0x00404040;
 
-bool IsWide(KeyId id) { return id == KeyId::Digit0 || id == KeyId::AutoUnit || id == KeyId::SecondsMode; }
+bool isWide(KeyId id) { return id == KeyId::Digit0 || id == KeyId::AutoUnit || id == KeyId::SecondsMode; }
 
-QRect CaptionRect(KeyId id) {
-    if (id == KeyId::Digit0) return TwipRect(300, kCaptionTop, kFaceWidth, kCaptionHeight);
-    if (IsWide(id)) return TwipRect(0, kCaptionTop, kWideFaceWidth, kCaptionHeight);
-    return TwipRect(0, kCaptionTop, kFaceWidth, kCaptionHeight);
+QRect captionRect(KeyId id) {
+    if (id == KeyId::Digit0) return twipRect(300, kCaptionTop, kFaceWidth, kCaptionHeight);
+    if (isWide(id)) return twipRect(0, kCaptionTop, kWideFaceWidth, kCaptionHeight);
+    return twipRect(0, kCaptionTop, kFaceWidth, kCaptionHeight);
 }
 
-void SetColors(QWidget* w, std::uint32_t text, std::uint32_t back) {
+void setColours(QWidget* w, std::uint32_t text, std::uint32_t back) {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, FromBgr(text));
-    p.setColor(QPalette::Window, FromBgr(back));
+    p.setColor(QPalette::WindowText, fromBgr(text));
+    p.setColor(QPalette::Window, fromBgr(back));
     w->setPalette(p);
 }
 
 // A single sunken line around an opaque label.
-void GiveBorder(QLabel* label) {
+void giveBorder(QLabel* label) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     QPalette p = label->palette();
-    p.setColor(QPalette::Dark, FromBgr(0x00808080));
-    p.setColor(QPalette::Light, FromBgr(0x00FFFFFF));
+    p.setColor(QPalette::Dark, fromBgr(0x00808080));
+    p.setColor(QPalette::Light, fromBgr(0x00FFFFFF));
     label->setPalette(p);
 }
 
-void SetText(QLabel* label, const Text& text) {
+void showText(QLabel* label, const Text& text) {
     const QString value = QString::fromStdU16String(text);
     if (label->text() != value) label->setText(value);
 }
@@ -92,60 +92,60 @@ void SetText(QLabel* label, const Text& text) {
 }  // namespace
 
 MainWindow::MainWindow(MainWindowEvents& events) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), events_(events) {
-    setFixedSize(Px(3240), Px(5655));
+    setFixedSize(toPixels(3240), toPixels(5655));
     setWindowTitle(QStringLiteral("ZANDREL"));
     setWindowIcon(QIcon(QStringLiteral(":/zandrel/zandrel.svg")));
-    setFont(MakeFont(FontFace::Gothic, 12, true, true));
+    setFont(makeFont(FontFace::Gothic, 12, true, true));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     installEventFilter(this);
 
-    BuildTitleStrip();
-    BuildDisplay();
-    BuildFunctionStrip();
-    BuildKeypad();
+    buildTitleStrip();
+    buildDisplay();
+    buildFunctionStrip();
+    buildKeypad();
 }
 
-void MainWindow::BuildTitleStrip() {
-    title_ = MakeLabel(this, TwipRect(120, 120, 2535, 315), MakeFont(FontFace::Arial, 11.25, true, true), Qt::AlignHCenter);
+void MainWindow::buildTitleStrip() {
+    title_ = makeLabel(this, twipRect(120, 120, 2535, 315), makeFont(FontFace::Arial, 11.25, true, true), Qt::AlignHCenter);
     title_->setText(QStringLiteral("Zandrel"));
     title_->setAutoFillBackground(true);
-    SetColors(title_, 0x00C0C0C0, kBlack);
-    GiveBorder(title_);
+    setColours(title_, 0x00C0C0C0, kBlack);
+    giveBorder(title_);
 
     auto* iconize = new QPushButton(QStringLiteral("▼"), this);
-    iconize->setGeometry(TwipRect(2700, 120, 435, 315));
-    iconize->setFont(MakeFont(FontFace::Gothic, 9.75, true));
+    iconize->setGeometry(twipRect(2700, 120, 435, 315));
+    iconize->setFont(makeFont(FontFace::Gothic, 9.75, true));
     iconize->setFocusPolicy(Qt::NoFocus);
     functions_[static_cast<int>(FunctionKey::Iconize)] = iconize;
-    connect(iconize, &QPushButton::clicked, this, [this] { events_.FunctionClicked(FunctionKey::Iconize); });
+    connect(iconize, &QPushButton::clicked, this, [this] { events_.functionClicked(FunctionKey::Iconize); });
 }
 
-void MainWindow::BuildDisplay() {
+void MainWindow::buildDisplay() {
     // Created first, so the display labels lie above it.
-    disp_back_ = MakeLabel(this, TwipRect(120, 480, 3015, 735), font(), Qt::AlignRight);
-    disp_back_->setAutoFillBackground(true);
-    SetColors(disp_back_, kCyan, kBlack);
-    GiveBorder(disp_back_);
+    displayBack_ = makeLabel(this, twipRect(120, 480, 3015, 735), font(), Qt::AlignRight);
+    displayBack_->setAutoFillBackground(true);
+    setColours(displayBack_, kCyan, kBlack);
+    giveBorder(displayBack_);
 
-    mode_ = MakeLabel(this, TwipRect(240, 600, 2175, 255), MakeFont(FontFace::Gothic, 8.25, true, true), Qt::AlignLeft);
-    enzansi_ = MakeLabel(this, TwipRect(2640, 600, 375, 255), MakeFont(FontFace::Gothic, 9.75), Qt::AlignLeft);
-    hugou_ = MakeLabel(this, TwipRect(240, 900, 255, 255), MakeFont(FontFace::Gothic, 9), Qt::AlignLeft);
-    disp_ = MakeLabel(this, TwipRect(120, 840, 2955, 375), MakeFont(FontFace::Gothic, 11.25, true, true), Qt::AlignRight);
-    for (QLabel* label : {disp_, mode_, enzansi_, hugou_}) SetColors(label, kCyan, kBlack);
-    hugou_->setText(QStringLiteral("Label1"));
-    enzansi_->setText(QStringLiteral("Label2"));
+    modeName_ = makeLabel(this, twipRect(240, 600, 2175, 255), makeFont(FontFace::Gothic, 8.25, true, true), Qt::AlignLeft);
+    operatorSymbol_ = makeLabel(this, twipRect(2640, 600, 375, 255), makeFont(FontFace::Gothic, 9.75), Qt::AlignLeft);
+    sign_ = makeLabel(this, twipRect(240, 900, 255, 255), makeFont(FontFace::Gothic, 9), Qt::AlignLeft);
+    value_ = makeLabel(this, twipRect(120, 840, 2955, 375), makeFont(FontFace::Gothic, 11.25, true, true), Qt::AlignRight);
+    for (QLabel* label : {value_, modeName_, operatorSymbol_, sign_}) setColours(label, kCyan, kBlack);
+    sign_->setText(QStringLiteral("Label1"));
+    operatorSymbol_->setText(QStringLiteral("Label2"));
 }
 
-void MainWindow::BuildFunctionStrip() {
+void MainWindow::buildFunctionStrip() {
     // Created before the function keys, so it lies behind them.
-    enter_capt_ = new QWidget(this);
-    enter_capt_->setGeometry(TwipRect(180, 1380, 2895, 495));
-    enter_capt_->setAutoFillBackground(true);
-    SetColors(enter_capt_, kDarkGrey, kDarkGrey);
-    enter_capt_->setFocusPolicy(Qt::StrongFocus);
-    enter_capt_->installEventFilter(this);
+    focusTarget_ = new QWidget(this);
+    focusTarget_->setGeometry(twipRect(180, 1380, 2895, 495));
+    focusTarget_->setAutoFillBackground(true);
+    setColours(focusTarget_, kDarkGrey, kDarkGrey);
+    focusTarget_->setFocusPolicy(Qt::StrongFocus);
+    focusTarget_->installEventFilter(this);
 
     struct Place {
         FunctionKey key;
@@ -162,68 +162,68 @@ void MainWindow::BuildFunctionStrip() {
     };
     for (const Place& p : kStrip) {
         auto* button = new QPushButton(QString::fromUtf16(p.caption), this);
-        button->setGeometry(TwipRect(p.left, 1440, p.width, p.height));
-        button->setFont(MakeFont(FontFace::Gothic, p.points));
+        button->setGeometry(twipRect(p.left, 1440, p.width, p.height));
+        button->setFont(makeFont(FontFace::Gothic, p.points));
         button->setFocusPolicy(Qt::NoFocus);
         functions_[static_cast<int>(p.key)] = button;
         const FunctionKey key = p.key;
-        connect(button, &QPushButton::clicked, this, [this, key] { events_.FunctionClicked(key); });
+        connect(button, &QPushButton::clicked, this, [this, key] { events_.functionClicked(key); });
     }
 }
 
-void MainWindow::BuildKeypad() {
+void MainWindow::buildKeypad() {
     for (const KeyPlace& k : kKeypad) {
-        const QRect face = TwipRect(k.left, k.top, IsWide(k.id) ? kWideFaceWidth : kFaceWidth, kFaceHeight);
-        auto* key = new KeyFaceWidget(k.id, face, CaptionRect(k.id), MakeFont(k.font, k.points, k.bold, k.italic), this);
-        key->pressed = [this](KeyId id) { events_.KeyPressed(id); };
-        key->released = [this](KeyId id) { events_.KeyReleased(id); };
+        const QRect face = twipRect(k.left, k.top, isWide(k.id) ? kWideFaceWidth : kFaceWidth, kFaceHeight);
+        auto* key = new KeyFaceWidget(k.id, face, captionRect(k.id), makeFont(k.font, k.points, k.bold, k.italic), this);
+        key->pressed = [this](KeyId id) { events_.keyPressed(id); };
+        key->released = [this](KeyId id) { events_.keyReleased(id); };
         keys_[static_cast<int>(k.id)] = key;
     }
 }
 
-void MainWindow::Mirror(const Calculator& c) {
-    for (int i = 0; i < kKeyCount; ++i) keys_[i]->Mirror(c.pad.keys[i]);
-    SetText(disp_, c.display.value);
-    SetText(hugou_, c.display.sign);
-    SetText(enzansi_, c.display.operatorSymbol);
-    SetText(mode_, c.display.modeName);
-    SetText(title_, c.display.title);
+void MainWindow::mirror(const Calculator& c) {
+    for (int i = 0; i < kKeyCount; ++i) keys_[i]->mirror(c.pad.keys[i]);
+    showText(value_, c.display.value);
+    showText(sign_, c.display.sign);
+    showText(operatorSymbol_, c.display.operatorSymbol);
+    showText(modeName_, c.display.modeName);
+    showText(title_, c.display.title);
     const QString caption = QString::fromStdU16String(c.display.windowCaption);
     if (windowTitle() != caption) setWindowTitle(caption);
 }
 
 void MainWindow::focusEntryTarget() {
     if (isVisible() && !isMinimized()) activateWindow();
-    enter_capt_->setFocus(Qt::OtherFocusReason);
+    focusTarget_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, DrawingPixmap(Drawing::Panel, size(), devicePixelRatioF()));
+    painter.drawPixmap(0, 0, drawingPixmap(Drawing::Panel, size(), devicePixelRatioF()));
     // The raised frame around the function strip.
-    const QPointF a(Px(3120), Px(1320)), b(Px(120), Px(1320)), c(Px(120), Px(1920)), d(Px(3120), Px(1920));
-    painter.setPen(QPen(FromBgr(0x00C0C0C0), 2, Qt::SolidLine, Qt::FlatCap));
+    const QPointF a(toPixels(3120), toPixels(1320)), b(toPixels(120), toPixels(1320)), c(toPixels(120), toPixels(1920)), d(toPixels(3120), toPixels(1920));
+    painter.setPen(QPen(fromBgr(0x00C0C0C0), 2, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(a, b);
     painter.drawLine(b, c);
-    painter.setPen(QPen(FromBgr(kBlack), 2, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(fromBgr(kBlack), 2, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(d, c);
     painter.drawLine(d, a);
     painter.end();
-    if (!painted_once_) {
-        painted_once_ = true;
+    if (!paintedOnce_) {
+        paintedOnce_ = true;
         if (firstPainted) firstPainted();
     }
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (!childAt(event->position().toPoint())) events_.SurfaceMouseMove();
+    if (!childAt(event->position().toPoint())) events_.surfaceMouseMoved();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!shown_once_ && !event->spontaneous()) {
-        shown_once_ = true;
-        events_.Resized();
+    if (!shownOnce_ && !event->spontaneous()) {
+        shownOnce_ = true;
+        events_.resized();
     }
 }
 
@@ -231,31 +231,31 @@ void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
         const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-        if (bool(old & Qt::WindowMinimized) != isMinimized()) events_.Resized();
+        if (bool(old & Qt::WindowMinimized) != isMinimized()) events_.resized();
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        enter_capt_->setFocus(Qt::ActiveWindowFocusReason);
+        focusTarget_->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    events_.ClosedBySystem();
+    events_.closedBySystem();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == this || watched == enter_capt_) && KeyEvent(event)) return true;
+    if ((watched == this || watched == focusTarget_) && handleKeyEvent(event)) return true;
     return QWidget::eventFilter(watched, event);
 }
 
 // Every key reaches the window's handlers before any control sees it.
-bool MainWindow::KeyEvent(QEvent* event) {
+bool MainWindow::handleKeyEvent(QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    const int code = VirtualKey(key->key(), key->modifiers());
+    const int code = virtualKey(key->key(), key->modifiers());
     if (event->type() == QEvent::KeyPress) {
-        events_.KeyboardDown(code);  // auto-repeated presses run again
+        events_.keyboardDown(code);  // auto-repeated presses run again
     } else if (!key->isAutoRepeat()) {
-        events_.KeyboardUp(code);
+        events_.keyboardUp(code);
     }
     return true;
 }

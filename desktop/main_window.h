@@ -22,14 +22,14 @@ enum class FunctionKey : std::uint8_t { Off, Clip, His, Time, About, Iconize };
 class MainWindowEvents {
 public:
     virtual ~MainWindowEvents() = default;
-    virtual void KeyPressed(KeyId key) = 0;
-    virtual void KeyReleased(KeyId key) = 0;
-    virtual void SurfaceMouseMove() = 0;
-    virtual void KeyboardDown(int virtualKey) = 0;
-    virtual void KeyboardUp(int virtualKey) = 0;
-    virtual void FunctionClicked(FunctionKey key) = 0;
-    virtual void Resized() = 0;  // minimised, restored or first shown
-    virtual void ClosedBySystem() = 0;
+    virtual void keyPressed(KeyId key) = 0;
+    virtual void keyReleased(KeyId key) = 0;
+    virtual void surfaceMouseMoved() = 0;
+    virtual void keyboardDown(int virtualKey) = 0;
+    virtual void keyboardUp(int virtualKey) = 0;
+    virtual void functionClicked(FunctionKey key) = 0;
+    virtual void resized() = 0;  // minimised, restored or first shown
+    virtual void closedBySystem() = 0;
 };
 
 class MainWindow final : public QWidget {
@@ -37,18 +37,18 @@ public:
     explicit MainWindow(MainWindowEvents& events);
 
     // Writes the model onto the widgets, each only where it differs.
-    void Mirror(const Calculator& calculator);
+    void mirror(const Calculator& calculator);
     void focusEntryTarget();
 
-    KeyFaceWidget* Key(KeyId key) const { return keys_[static_cast<int>(key)]; }
-    QPushButton* Function(FunctionKey key) const { return functions_[static_cast<int>(key)]; }
-    QWidget* EnterCapt() const { return enter_capt_; }
-    QLabel* DispBack() const { return disp_back_; }
-    QLabel* Disp() const { return disp_; }
-    QLabel* Hugou() const { return hugou_; }
-    QLabel* Enzansi() const { return enzansi_; }
-    QLabel* Mode() const { return mode_; }
-    QLabel* Title() const { return title_; }
+    KeyFaceWidget* key(KeyId key) const { return keys_[static_cast<int>(key)]; }
+    QPushButton* functionButton(FunctionKey key) const { return functions_[static_cast<int>(key)]; }
+    QWidget* focusTarget() const { return focusTarget_; }
+    QLabel* displayBack() const { return displayBack_; }
+    QLabel* value() const { return value_; }
+    QLabel* sign() const { return sign_; }
+    QLabel* operatorSymbol() const { return operatorSymbol_; }
+    QLabel* modeName() const { return modeName_; }
+    QLabel* title() const { return title_; }
 
     // Called once, at the end of the first paint of the window.
     std::function<void()> firstPainted;
@@ -62,24 +62,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildTitleStrip();
-    void BuildDisplay();
-    void BuildFunctionStrip();
-    void BuildKeypad();
-    bool KeyEvent(QEvent* event);
+    void buildTitleStrip();
+    void buildDisplay();
+    void buildFunctionStrip();
+    void buildKeypad();
+    bool handleKeyEvent(QEvent* event);
 
     MainWindowEvents& events_;
     std::array<KeyFaceWidget*, kKeyCount> keys_{};
     std::array<QPushButton*, 6> functions_{};
-    QWidget* enter_capt_ = nullptr;
+    QWidget* focusTarget_ = nullptr;
     QLabel* title_ = nullptr;
-    QLabel* disp_back_ = nullptr;
-    QLabel* mode_ = nullptr;
-    QLabel* enzansi_ = nullptr;
-    QLabel* hugou_ = nullptr;
-    QLabel* disp_ = nullptr;
-    bool shown_once_ = false;
-    bool painted_once_ = false;
+    QLabel* displayBack_ = nullptr;
+    QLabel* modeName_ = nullptr;
+    QLabel* operatorSymbol_ = nullptr;
+    QLabel* sign_ = nullptr;
+    QLabel* value_ = nullptr;
+    bool shownOnce_ = false;
+    bool paintedOnce_ = false;
 };
 
 }  // namespace zandrel::gui

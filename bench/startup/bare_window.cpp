@@ -9,16 +9,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <fstream>
-#include <string>
+#include "desktop/first_paint_report.h"
 
 namespace {
 
-QFont Font(const QStringList& wanted, int pixels, bool bold, bool italic) {
+QFont installedFont(const QStringList& wanted, int pixels, bool bold, bool italic) {
     QStringList families;
     for (const QString& f : wanted) {
         if (QFontDatabase::hasFamily(f)) families << f;
@@ -31,25 +26,16 @@ QFont Font(const QStringList& wanted, int pixels, bool bold, bool italic) {
     return font;
 }
 
-QFont Gothic(int px, bool bold = false, bool italic = false) {
-    return Font({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}, px, bold, italic);
+QFont gothicFont(int px, bool bold = false, bool italic = false) {
+    return installedFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}, px, bold, italic);
 }
-QFont Sans(int px, bool bold = false, bool italic = false) {
-    return Font({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, px, bold, italic);
-}
-
-long ResidentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return -1;
+QFont sansFont(int px, bool bold = false, bool italic = false) {
+    return installedFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, px, bold, italic);
 }
 
-class Key final : public QWidget {
+class KeyFace final : public QWidget {
 public:
-    Key(QRect place, QString caption, QFont font, QWidget* parent) : QWidget(parent), caption_(std::move(caption)) {
+    KeyFace(QRect place, QString caption, QFont font, QWidget* parent) : QWidget(parent), caption_(std::move(caption)) {
         setGeometry(place);
         setFont(font);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -84,19 +70,19 @@ public:
             l->setPalette(p);
             return l;
         };
-        QLabel* title = label({8, 8, 169, 21}, Sans(15, true, true), "Zandrel 32bit ");
+        QLabel* title = label({8, 8, 169, 21}, sansFont(15, true, true), "Zandrel 32bit ");
         title->setAutoFillBackground(true);
         title->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         auto* iconize = new QPushButton(QStringLiteral("▼"), this);
         iconize->setGeometry(180, 8, 29, 21);
-        iconize->setFont(Gothic(13, true));
-        QLabel* back = label({8, 32, 201, 49}, Gothic(16, true, true), "");
+        iconize->setFont(gothicFont(13, true));
+        QLabel* back = label({8, 32, 201, 49}, gothicFont(16, true, true), "");
         back->setAutoFillBackground(true);
         back->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label({16, 40, 145, 17}, Gothic(11, true, true), "H:M:S-Auto");
-        label({176, 40, 25, 17}, Gothic(13), " ");
-        label({16, 60, 17, 17}, Gothic(12), " ");
-        label({8, 56, 197, 25}, Gothic(15, true, true), "     °  ’    0”");
+        label({16, 40, 145, 17}, gothicFont(11, true, true), "H:M:S-Auto");
+        label({176, 40, 25, 17}, gothicFont(13), " ");
+        label({16, 60, 17, 17}, gothicFont(12), " ");
+        label({8, 56, 197, 25}, gothicFont(15, true, true), "     °  ’    0”");
         auto* capt = new QWidget(this);
         capt->setGeometry(12, 92, 193, 33);
         capt->setAutoFillBackground(true);
@@ -105,7 +91,7 @@ public:
         for (int i = 0; i < 5; ++i) {
             auto* b = new QPushButton(QString::fromUtf8(strip[i]), this);
             b->setGeometry(20 + 36 * i, 96, 33, 25);
-            b->setFont(Gothic(i == 1 || i == 3 ? 11 : 13));
+            b->setFont(gothicFont(i == 1 || i == 3 ? 11 : 13));
             b->setFocusPolicy(Qt::NoFocus);
         }
         const char* captions[] = {"H", "M", "S", "√", "AC", "CE", "％", "÷", "7", "8", "9", "×", "4",
@@ -117,7 +103,7 @@ public:
             else if (i < 23) place = QRect(112 + 40 * (i - 21), 300, 33, 25);
             else place = QRect(32 + 80 * (i - 23), 332, 73, 25);
             const bool letters = i < 3 || i == 4 || i == 5 || (i >= 8 && i <= 20 && (i % 4) != 3);
-            new Key(place, QString::fromUtf8(captions[i]), letters ? Sans(15, true, i >= 8) : Gothic(15, true), this);
+            new KeyFace(place, QString::fromUtf8(captions[i]), letters ? sansFont(15, true, i >= 8) : gothicFont(15, true), this);
         }
         capt->setFocus();
     }
@@ -128,19 +114,7 @@ protected:
         p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
         if (painted_) return;
         painted_ = true;
-        QTimer::singleShot(0, [] {  // once the whole first frame is drawn
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            std::printf("first-paint-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-            std::fflush(stdout);
-            bool ok = false;
-            const int idle = qEnvironmentVariableIntValue("ZANDREL_REPORT_IDLE_MS", &ok);
-            QTimer::singleShot(ok ? idle : 1000, [] {
-                std::printf("rss-kb %ld\n", ResidentKilobytes());
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        });
+        zandrel::gui::reportFirstPaint(this);
     }
 
 private:

@@ -15,42 +15,13 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <fstream>
-#include <string>
+
+#include "desktop/first_paint_report.h"
 
 namespace {
-
-long ResidentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return -1;
-}
-
-// Posted from the first paint of the window itself, so it runs once the
-// whole first frame, every child included, has gone to the screen.
-void ReportFrameThenMemory() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::printf("first-paint-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-    std::fflush(stdout);
-    bool ok = false;
-    const int idle = qEnvironmentVariableIntValue("ZANDREL_REPORT_IDLE_MS", &ok);
-    QTimer::singleShot(ok ? idle : 1000, [] {
-        std::printf("rss-kb %ld\n", ResidentKilobytes());
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
-}
 
 class FloorWindow final : public QWidget {
 public:
@@ -82,9 +53,7 @@ protected:
         QWidget::paintEvent(event);
         if (painted_) return;
         painted_ = true;
-        if (qEnvironmentVariableIntValue("ZANDREL_REPORT_FIRST_PAINT") == 1) {
-            QTimer::singleShot(0, &ReportFrameThenMemory);
-        }
+        if (zandrel::gui::firstPaintReportRequested()) zandrel::gui::reportFirstPaint(this);
     }
 
 private:

@@ -14,50 +14,50 @@ using K = KeyId;
 
 TEST(ClockTest, TimeKeyShowsTheClockAndBringsTheCalculatorBack) {
     Session s;
-    s.Click({K::Digit5, K::Subtract});
-    s.ClickFunction(FunctionKey::Time);
-    EXPECT_EQ(s.Disp(), QStringLiteral("05-28-1997 14:03:09 "));
-    EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("NOW"));
-    EXPECT_EQ(s.Main().Enzansi()->text(), QString());
-    EXPECT_TRUE(s.desk.Timer().isActive());
-    EXPECT_EQ(s.desk.Timer().interval(), 250);
+    s.click({K::Digit5, K::Subtract});
+    s.clickFunction(FunctionKey::Time);
+    EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:09 "));
+    EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("NOW"));
+    EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QString());
+    EXPECT_TRUE(s.desk.idleTimer().isActive());
+    EXPECT_EQ(s.desk.idleTimer().interval(), 250);
 
-    s.ClickFunction(FunctionKey::Time);
-    EXPECT_EQ(s.Disp(), Shown(u"·····°··’····0”"));
-    EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("H:M:S-Auto"));
-    EXPECT_EQ(s.Main().Enzansi()->text(), QStringLiteral("－"));
-    EXPECT_EQ(s.desk.Timer().interval(), 65535);
+    s.clickFunction(FunctionKey::Time);
+    EXPECT_EQ(s.shownValue(), shown(u"·····°··’····0”"));
+    EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("H:M:S-Auto"));
+    EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QStringLiteral("－"));
+    EXPECT_EQ(s.desk.idleTimer().interval(), 65535);
 }
 
 TEST(ClockTest, TimerWaitsForTheIdleTickAfterEveryRendering) {
     Session s;
-    EXPECT_TRUE(s.desk.Timer().isActive());
-    EXPECT_EQ(s.desk.Timer().interval(), 65535);
-    const int before = s.desk.Calc().display.idleTimer.restarts;
-    s.Click(K::Digit2);
-    EXPECT_GT(s.desk.Calc().display.idleTimer.restarts, before);
-    EXPECT_TRUE(s.desk.Timer().isActive());
-    EXPECT_LE(s.desk.Timer().remainingTime(), 65535);
-    EXPECT_GT(s.desk.Timer().remainingTime(), 60000);  // started anew, not long ago
+    EXPECT_TRUE(s.desk.idleTimer().isActive());
+    EXPECT_EQ(s.desk.idleTimer().interval(), 65535);
+    const int before = s.desk.calculator().display.idleTimer.restarts;
+    s.click(K::Digit2);
+    EXPECT_GT(s.desk.calculator().display.idleTimer.restarts, before);
+    EXPECT_TRUE(s.desk.idleTimer().isActive());
+    EXPECT_LE(s.desk.idleTimer().remainingTime(), 65535);
+    EXPECT_GT(s.desk.idleTimer().remainingTime(), 60000);  // started anew, not long ago
 }
 
 TEST(ClockTest, IdleTickBringsTheClockThenEveryTickRedrawsIt) {
     Session s;
-    s.Click(K::Digit2);
-    s.desk.Tick();  // what 65,535 ms without a rendering lead to
-    EXPECT_EQ(s.Disp(), QStringLiteral("05-28-1997 14:03:09 "));
-    EXPECT_EQ(s.desk.Timer().interval(), 250);
+    s.click(K::Digit2);
+    s.desk.idleTimerFired();  // what 65,535 ms without a rendering lead to
+    EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:09 "));
+    EXPECT_EQ(s.desk.idleTimer().interval(), 250);
     s.desk.now = [] { return DateTime{1997, 5, 28, 14, 3, 10}; };
-    s.desk.Tick();
-    EXPECT_EQ(s.Disp(), QStringLiteral("05-28-1997 14:03:10 "));
+    s.desk.idleTimerFired();
+    EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:10 "));
     // A key that renders puts the calculator back, the key's effect applied.
-    s.Click(K::Digit3);
-    EXPECT_EQ(s.Disp(), Shown(u"·····°··’23.00”"));
-    EXPECT_EQ(s.desk.Timer().interval(), 65535);
+    s.click(K::Digit3);
+    EXPECT_EQ(s.shownValue(), shown(u"·····°··’23.00”"));
+    EXPECT_EQ(s.desk.idleTimer().interval(), 65535);
     // The Time key switches a clock off that the idle tick started.
-    s.desk.Tick();
-    s.ClickFunction(FunctionKey::Time);
-    EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("H:M:S-Auto"));
+    s.desk.idleTimerFired();
+    s.clickFunction(FunctionKey::Time);
+    EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("H:M:S-Auto"));
 }
 
 TEST(ClipboardTest, ClipCopiesTheCurrentValueAsPlainText) {
@@ -79,20 +79,20 @@ TEST(ClipboardTest, ClipCopiesTheCurrentValueAsPlainText) {
         SCOPED_TRACE(c.name);
         Session s;
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
-        for (KeyId k : c.keys) s.Click(k);
-        s.ClickFunction(FunctionKey::Clip);
+        for (KeyId k : c.keys) s.click(k);
+        s.clickFunction(FunctionKey::Clip);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.text));
-        EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
+        EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
     }
 }
 
 TEST(ClipboardTest, CopyWhileTheClockShowsCopiesTheValueAndKeepsTheClock) {
     Session s;
-    s.Click({K::SecondsMode, K::Digit7});
-    s.ClickFunction(FunctionKey::Time);
-    s.ClickFunction(FunctionKey::Clip);
+    s.click({K::SecondsMode, K::Digit7});
+    s.clickFunction(FunctionKey::Time);
+    s.clickFunction(FunctionKey::Clip);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("7"));
-    EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("NOW"));
+    EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("NOW"));
 }
 
 // Run also with LC_ALL=de_DE.UTF-8: Qt then switches the C library to the
@@ -106,12 +106,12 @@ TEST(LocaleTest, NumbersIgnoreTheSessionLocale) {
         std::snprintf(printed, sizeof printed, "%.1f", 5.5);
         ASSERT_STREQ(printed, "5,5") << "the German locale is not installed, so this run proves nothing";
     }
-    s.Click({K::SecondsMode, K::Digit5, K::Point, K::Digit5, K::Add, K::Point, K::Digit2, K::Digit5, K::Equals});
-    EXPECT_EQ(s.Disp(), Shown(u"··········5.75·"));
-    s.ClickFunction(FunctionKey::Clip);
+    s.click({K::SecondsMode, K::Digit5, K::Point, K::Digit5, K::Add, K::Point, K::Digit2, K::Digit5, K::Equals});
+    EXPECT_EQ(s.shownValue(), shown(u"··········5.75·"));
+    s.clickFunction(FunctionKey::Clip);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("5.75"));
-    ASSERT_FALSE(s.desk.Calc().tape.lines.empty());
-    EXPECT_EQ(QString::fromStdU16String(s.desk.Calc().tape.lines[0]), Shown(u"············5.5··＋"));
+    ASSERT_FALSE(s.desk.calculator().tape.lines.empty());
+    EXPECT_EQ(QString::fromStdU16String(s.desk.calculator().tape.lines[0]), shown(u"············5.5··＋"));
 }
 
 }  // namespace

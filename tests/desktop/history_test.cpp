@@ -7,8 +7,8 @@ namespace {
 
 using K = KeyId;
 
-void DoubleClickLine(HistoryWindow& h, int line) {
-    QListWidget* list = h.List();
+void doubleClickLine(HistoryWindow& h, int line) {
+    QListWidget* list = h.list();
     const QPoint at = list->visualItemRect(list->item(line)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -16,50 +16,50 @@ void DoubleClickLine(HistoryWindow& h, int line) {
 
 TEST(HistoryTest, HisShowsTheWindowBesideTheMainWindowAndHidesIt) {
     Session s("[INIT_XY]\nX=1500\nY=750\n");
-    EXPECT_EQ(s.desk.History(), nullptr);  // created only when first needed
-    s.ClickFunction(FunctionKey::His);
-    HistoryWindow* h = s.desk.History();
+    EXPECT_EQ(s.desk.historyWindow(), nullptr);  // created only when first needed
+    s.clickFunction(FunctionKey::His);
+    HistoryWindow* h = s.desk.historyWindow();
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(h->isVisible());
     EXPECT_EQ(h->pos(), QPoint(100 + 3500 / 15, 50));
     EXPECT_EQ(h->windowTitle(), QStringLiteral("History List"));
     EXPECT_EQ(h->frameGeometry().size(), QSize(208, 301));  // outer size, title bar included
-    EXPECT_EQ(s.desk.Calc().life.historyVisible, 1);
-    EXPECT_TRUE(s.Main().isActiveWindow());
+    EXPECT_EQ(s.desk.calculator().life.historyVisible, 1);
+    EXPECT_TRUE(s.mainWindow().isActiveWindow());
 
-    s.ClickFunction(FunctionKey::His);
+    s.clickFunction(FunctionKey::His);
     EXPECT_FALSE(h->isVisible());
-    EXPECT_EQ(s.desk.Calc().life.historyVisible, 0);
-    EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
+    EXPECT_EQ(s.desk.calculator().life.historyVisible, 0);
+    EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
 }
 
 TEST(HistoryTest, HisPutsAMovedWindowBackBesideTheMainWindow) {
     Session s;
-    s.ClickFunction(FunctionKey::His);
-    s.desk.History()->move(400, 300);
-    s.ClickFunction(FunctionKey::His);
-    s.ClickFunction(FunctionKey::His);
-    EXPECT_EQ(s.desk.History()->pos(), QPoint(3500 / 15, 0));
+    s.clickFunction(FunctionKey::His);
+    s.desk.historyWindow()->move(400, 300);
+    s.clickFunction(FunctionKey::His);
+    s.clickFunction(FunctionKey::His);
+    EXPECT_EQ(s.desk.historyWindow()->pos(), QPoint(3500 / 15, 0));
 }
 
 TEST(HistoryTest, ListShowsTheTapeWithTheNewestLineSelected) {
     Session s;
-    s.ClickFunction(FunctionKey::His);
-    s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add, K::Digit4, K::Digit5, K::Digit0, K::Digit0, K::Equals});
-    QListWidget* list = s.desk.History()->List();
+    s.clickFunction(FunctionKey::His);
+    s.click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add, K::Digit4, K::Digit5, K::Digit0, K::Digit0, K::Equals});
+    QListWidget* list = s.desk.historyWindow()->list();
     ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->item(0)->text(), Shown(u"·······°13’00.00”＋"));
-    EXPECT_EQ(list->item(2)->text(), Shown(u"·······°58’00.00”·"));
-    EXPECT_EQ(list->item(3)->text(), Shown(u"·￣￣￣￣￣￣￣￣￣￣￣￣￣￣···"));
+    EXPECT_EQ(list->item(0)->text(), shown(u"·······°13’00.00”＋"));
+    EXPECT_EQ(list->item(2)->text(), shown(u"·······°58’00.00”·"));
+    EXPECT_EQ(list->item(3)->text(), shown(u"·￣￣￣￣￣￣￣￣￣￣￣￣￣￣···"));
     EXPECT_EQ(list->currentRow(), 3);
 }
 
 TEST(HistoryTest, LinesWrittenWhileHiddenAreThereWhenShown) {
     Session s;
-    s.Click({K::Digit9, K::Add});
-    s.ClickFunction(FunctionKey::His);
-    ASSERT_EQ(s.desk.History()->List()->count(), 1);
-    EXPECT_EQ(s.desk.History()->List()->item(0)->text(), Shown(u"·······°··’·9.00”＋"));
+    s.click({K::Digit9, K::Add});
+    s.clickFunction(FunctionKey::His);
+    ASSERT_EQ(s.desk.historyWindow()->list()->count(), 1);
+    EXPECT_EQ(s.desk.historyWindow()->list()->item(0)->text(), shown(u"·······°··’·9.00”＋"));
 }
 
 TEST(HistoryTest, DoubleClickRecallsTheLine) {
@@ -76,67 +76,67 @@ TEST(HistoryTest, DoubleClickRecallsTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Session s;
-        s.ClickFunction(FunctionKey::His);
-        s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add, K::Digit4, K::Digit5, K::Digit0, K::Digit0,
+        s.clickFunction(FunctionKey::His);
+        s.click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add, K::Digit4, K::Digit5, K::Digit0, K::Digit0,
                  K::Equals, K::ClearAll});
-        ASSERT_EQ(s.Disp(), Shown(u"·····°··’·0.00”"));
-        DoubleClickLine(*s.desk.History(), c.line);
-        EXPECT_EQ(s.Disp(), Shown(c.disp));
-        EXPECT_TRUE(s.Main().isActiveWindow());
+        ASSERT_EQ(s.shownValue(), shown(u"·····°··’·0.00”"));
+        doubleClickLine(*s.desk.historyWindow(), c.line);
+        EXPECT_EQ(s.shownValue(), shown(c.disp));
+        EXPECT_TRUE(s.mainWindow().isActiveWindow());
     }
 }
 
 TEST(HistoryTest, RecallAfterAnOperatorIsTheSecondOperand) {
     Session s;
-    s.ClickFunction(FunctionKey::His);
-    s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add});
-    DoubleClickLine(*s.desk.History(), 0);
-    s.Click(K::Equals);
-    EXPECT_EQ(s.Disp(), Shown(u"·····°26’00.00”"));
+    s.clickFunction(FunctionKey::His);
+    s.click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add});
+    doubleClickLine(*s.desk.historyWindow(), 0);
+    s.click(K::Equals);
+    EXPECT_EQ(s.shownValue(), shown(u"·····°26’00.00”"));
 }
 
 TEST(HistoryTest, RecalledLineStaysHighlightedWhenTheNextLineIsWritten) {
     Session s;
-    s.ClickFunction(FunctionKey::His);
-    s.Click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add});
-    DoubleClickLine(*s.desk.History(), 0);
-    s.Click(K::Subtract);
-    QListWidget* list = s.desk.History()->List();
+    s.clickFunction(FunctionKey::His);
+    s.click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add});
+    doubleClickLine(*s.desk.historyWindow(), 0);
+    s.click(K::Subtract);
+    QListWidget* list = s.desk.historyWindow()->list();
     ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(1)->text(), Shown(u"·······°13’00.00”－"));
+    EXPECT_EQ(list->item(1)->text(), shown(u"·······°13’00.00”－"));
     EXPECT_EQ(list->currentRow(), 0);
 }
 
 TEST(HistoryTest, CloseBoxUnloadsTheWindowAndItsLines) {
     Session s;
-    s.ClickFunction(FunctionKey::His);
-    s.Click({K::Digit5, K::Add});
-    s.desk.History()->close();
+    s.clickFunction(FunctionKey::His);
+    s.click({K::Digit5, K::Add});
+    s.desk.historyWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(s.desk.History(), nullptr);
-    EXPECT_EQ(s.desk.Calc().life.historyVisible, 0);
-    s.ClickFunction(FunctionKey::His);
-    ASSERT_NE(s.desk.History(), nullptr);
-    EXPECT_EQ(s.desk.History()->List()->count(), 0);
+    EXPECT_EQ(s.desk.historyWindow(), nullptr);
+    EXPECT_EQ(s.desk.calculator().life.historyVisible, 0);
+    s.clickFunction(FunctionKey::His);
+    ASSERT_NE(s.desk.historyWindow(), nullptr);
+    EXPECT_EQ(s.desk.historyWindow()->list()->count(), 0);
 }
 
 TEST(HistoryTest, MinimisingHidesTheWindowAndRestoringShowsIt) {
     Session s;
-    s.ClickFunction(FunctionKey::His);
-    s.ClickFunction(FunctionKey::Iconize);
-    EXPECT_TRUE(s.Main().isMinimized());
-    EXPECT_FALSE(s.desk.History()->isVisible());
-    EXPECT_EQ(s.desk.Calc().life.historyVisible, 1);
-    s.Main().showNormal();
-    EXPECT_TRUE(s.desk.History()->isVisible());
+    s.clickFunction(FunctionKey::His);
+    s.clickFunction(FunctionKey::Iconize);
+    EXPECT_TRUE(s.mainWindow().isMinimized());
+    EXPECT_FALSE(s.desk.historyWindow()->isVisible());
+    EXPECT_EQ(s.desk.calculator().life.historyVisible, 1);
+    s.mainWindow().showNormal();
+    EXPECT_TRUE(s.desk.historyWindow()->isVisible());
 }
 
 TEST(HistoryTest, MinimisingWithTheWindowClosedLeavesItClosed) {
     Session s;
-    s.ClickFunction(FunctionKey::Iconize);
-    s.Main().showNormal();
-    EXPECT_EQ(s.desk.History(), nullptr);
-    EXPECT_TRUE(s.Main().isVisible());
+    s.clickFunction(FunctionKey::Iconize);
+    s.mainWindow().showNormal();
+    EXPECT_EQ(s.desk.historyWindow(), nullptr);
+    EXPECT_TRUE(s.mainWindow().isVisible());
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(KeyboardMapTest, QtKeysBecomeTheirVirtualKeyCodes) {
         {Qt::Key_Eacute, {}, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(VirtualKey(c.key, c.modifiers), c.code) << "Qt key 0x" << std::hex << c.key;
+        EXPECT_EQ(virtualKey(c.key, c.modifiers), c.code) << "Qt key 0x" << std::hex << c.key;
     }
 }
 
@@ -71,13 +71,13 @@ struct KeyCase {
     Effect effect;
 };
 
-void Check(Session& s, const Effect& e) {
-    if (e.disp) { EXPECT_EQ(s.Disp(), Shown(*e.disp)); }
-    if (e.op) { EXPECT_EQ(s.Main().Enzansi()->text(), Shown(*e.op)); }
-    if (e.mode) { EXPECT_EQ(s.Main().Mode()->text(), Shown(*e.mode)); }
-    if (e.history) { EXPECT_EQ(s.desk.History() && s.desk.History()->isVisible(), *e.history); }
-    if (e.about) { EXPECT_EQ(s.desk.About() && s.desk.About()->isVisible(), *e.about); }
-    if (e.clipboard) { EXPECT_EQ(QGuiApplication::clipboard()->text(), Shown(*e.clipboard)); }
+void check(Session& s, const Effect& e) {
+    if (e.disp) { EXPECT_EQ(s.shownValue(), shown(*e.disp)); }
+    if (e.op) { EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), shown(*e.op)); }
+    if (e.mode) { EXPECT_EQ(s.mainWindow().modeName()->text(), shown(*e.mode)); }
+    if (e.history) { EXPECT_EQ(s.desk.historyWindow() && s.desk.historyWindow()->isVisible(), *e.history); }
+    if (e.about) { EXPECT_EQ(s.desk.aboutBox() && s.desk.aboutBox()->isVisible(), *e.about); }
+    if (e.clipboard) { EXPECT_EQ(QGuiApplication::clipboard()->text(), shown(*e.clipboard)); }
     if (e.boxes) { EXPECT_EQ(static_cast<int>(s.boxes.size()), *e.boxes); }
 }
 
@@ -126,10 +126,10 @@ TEST(KeyboardTest, EachKeyRunsItsRow) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         Session s;
-        for (KeyId k : c.before) s.Click(k);
-        QTest::keyClick(s.Main().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
-        Check(s, c.effect);
-        EXPECT_FALSE(s.desk.Ended());
+        for (KeyId k : c.before) s.click(k);
+        QTest::keyClick(s.mainWindow().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
+        check(s, c.effect);
+        EXPECT_FALSE(s.desk.ended());
     }
 }
 
@@ -152,12 +152,12 @@ TEST(KeyboardTest, KeyUpReleasesTheKeysFace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Session s;
-        for (KeyId k : c.before) s.Click(k);
-        QTest::keyPress(s.Main().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
-        EXPECT_EQ(s.Main().Key(c.face)->shownFace(), c.pressed);
-        QTest::keyRelease(s.Main().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
-        EXPECT_EQ(s.Main().Key(c.face)->shownFace(), c.released);
-        EXPECT_EQ(s.desk.Calc().pad.heldKey, 0);
+        for (KeyId k : c.before) s.click(k);
+        QTest::keyPress(s.mainWindow().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_EQ(s.mainWindow().key(c.face)->shownFace(), c.pressed);
+        QTest::keyRelease(s.mainWindow().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_EQ(s.mainWindow().key(c.face)->shownFace(), c.released);
+        EXPECT_EQ(s.desk.calculator().pad.heldKey, 0);
     }
 }
 
@@ -165,7 +165,7 @@ TEST(KeyboardTest, KeyUpReleasesTheKeysFace) {
 TEST(KeyboardTest, HeldKeyRepeatsAndReleasesOnceAtTheEnd) {
     Session s;
     QWidget* focus = QApplication::focusWidget();
-    ASSERT_EQ(focus, s.Main().EnterCapt());
+    ASSERT_EQ(focus, s.mainWindow().focusTarget());
     auto send = [&](QEvent::Type type, bool repeat) {
         QKeyEvent e(type, Qt::Key_5, kPad, QStringLiteral("5"), repeat);
         QApplication::sendEvent(focus, &e);
@@ -175,32 +175,32 @@ TEST(KeyboardTest, HeldKeyRepeatsAndReleasesOnceAtTheEnd) {
     send(QEvent::KeyPress, true);
     send(QEvent::KeyRelease, true);
     send(QEvent::KeyPress, true);
-    EXPECT_EQ(s.Disp(), Shown(u"·····°·5’55.00”"));
-    EXPECT_EQ(s.Main().Key(KeyId::Digit5)->shownFace(), Face::Pressed);
+    EXPECT_EQ(s.shownValue(), shown(u"·····°·5’55.00”"));
+    EXPECT_EQ(s.mainWindow().key(KeyId::Digit5)->shownFace(), Face::Pressed);
     send(QEvent::KeyRelease, false);
-    EXPECT_EQ(s.Main().Key(KeyId::Digit5)->shownFace(), Face::Released);
+    EXPECT_EQ(s.mainWindow().key(KeyId::Digit5)->shownFace(), Face::Released);
 }
 
 // Shift alone is a key without a row: it clears heldKey, so the mouse-up
 // of a press still held finds nothing to release.
 TEST(KeyboardTest, ShiftAloneLeavesAMouseHeldFacePressed) {
     Session s;
-    QWindow* window = s.Main().windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Digit7));
+    QWindow* window = s.mainWindow().windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Digit7));
     QTest::keyPress(window, Qt::Key_Shift, Qt::ShiftModifier);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Digit7));
-    EXPECT_EQ(s.Main().Key(KeyId::Digit7)->shownFace(), Face::Pressed);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Digit7));
+    EXPECT_EQ(s.mainWindow().key(KeyId::Digit7)->shownFace(), Face::Pressed);
 }
 
 TEST(KeyboardTest, QuitQuestionAnsweredYesEndsTheProgram) {
     Session s;
     s.answerYes = true;
-    QTest::keyClick(s.Main().windowHandle(), Qt::Key_F);
+    QTest::keyClick(s.mainWindow().windowHandle(), Qt::Key_F);
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_TRUE(s.boxes[0].yesNo);
     EXPECT_EQ(s.boxes[0].text, QStringLiteral("終了します．よろしいですか?"));
-    EXPECT_TRUE(s.desk.Ended());
-    EXPECT_FALSE(s.Main().isVisible());
+    EXPECT_TRUE(s.desk.ended());
+    EXPECT_FALSE(s.mainWindow().isVisible());
 }
 
 }  // namespace

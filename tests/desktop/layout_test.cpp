@@ -15,7 +15,7 @@ namespace {
 using K = KeyId;
 
 // A place in twips as it lands on the screen, 15 twips to a pixel.
-QRect Twips(int left, int top, int width, int height) {
+QRect toTwips(int left, int top, int width, int height) {
     auto px = [](int t) { return static_cast<int>(std::lround(t / 15.0)); };
     return {px(left), px(top), px(width), px(height)};
 }
@@ -29,7 +29,7 @@ struct FontLook {
 // The font a control is drawn in: its size in pixels at 96 dots per inch,
 // its style, and the family the font matcher really picks, which must be
 // the first of the wanted pair that is installed.
-void ExpectFont(const QFont& font, const FontLook& want) {
+void expectFont(const QFont& font, const FontLook& want) {
     EXPECT_EQ(font.pixelSize(), std::lround(want.points * 96 / 72)) << want.points << " pt";
     EXPECT_EQ(font.bold(), want.bold);
     EXPECT_EQ(font.italic(), want.italic);
@@ -48,17 +48,17 @@ void ExpectFont(const QFont& font, const FontLook& want) {
 
 TEST(LayoutTest, MainWindowIsAFixedBorderlessPanel) {
     Session s;
-    MainWindow& w = s.Main();
+    MainWindow& w = s.mainWindow();
     EXPECT_EQ(w.size(), QSize(216, 377));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Zandrel 32bit "));
-    ExpectFont(w.font(), {FontFace::Gothic, 12, true, true});
+    expectFont(w.font(), {FontFace::Gothic, 12, true, true});
 }
 
 TEST(LayoutTest, TitleStripDisplayAndFunctionStripControls) {
     Session s;
-    MainWindow& w = s.Main();
+    MainWindow& w = s.mainWindow();
     struct Case {
         const char* name;
         QWidget* widget;
@@ -67,22 +67,22 @@ TEST(LayoutTest, TitleStripDisplayAndFunctionStripControls) {
         QString text;
     };
     const Case cases[] = {
-        {"Title", w.Title(), Twips(120, 120, 2535, 315), {FontFace::Arial, 11.25, true, true}, QStringLiteral("Zandrel 32bit ")},
-        {"Iconize", w.Function(FunctionKey::Iconize), Twips(2700, 120, 435, 315), {FontFace::Gothic, 9.75, true}, QStringLiteral("▼")},
-        {"MODE", w.Mode(), Twips(240, 600, 2175, 255), {FontFace::Gothic, 8.25, true, true}, QStringLiteral("H:M:S-Auto")},
-        {"ENZANSI", w.Enzansi(), Twips(2640, 600, 375, 255), {FontFace::Gothic, 9.75}, QStringLiteral(" ")},
-        {"Hugou", w.Hugou(), Twips(240, 900, 255, 255), {FontFace::Gothic, 9}, QStringLiteral(" ")},
-        {"Disp", w.Disp(), Twips(120, 840, 2955, 375), {FontFace::Gothic, 11.25, true, true}, Shown(u"·····°··’····0”")},
-        {"OFF", w.Function(FunctionKey::Off), Twips(300, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("OFF")},
-        {"CLIP_COPY", w.Function(FunctionKey::Clip), Twips(840, 1440, 495, 375), {FontFace::Gothic, 8.25}, QStringLiteral("CLIP")},
-        {"His", w.Function(FunctionKey::His), Twips(1380, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("HIS")},
-        {"NowTime", w.Function(FunctionKey::Time), Twips(1920, 1440, 492, 372), {FontFace::Gothic, 8.25}, QStringLiteral("Time")},
-        {"About", w.Function(FunctionKey::About), Twips(2460, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("?")},
+        {"Title", w.title(), toTwips(120, 120, 2535, 315), {FontFace::Arial, 11.25, true, true}, QStringLiteral("Zandrel 32bit ")},
+        {"Iconize", w.functionButton(FunctionKey::Iconize), toTwips(2700, 120, 435, 315), {FontFace::Gothic, 9.75, true}, QStringLiteral("▼")},
+        {"MODE", w.modeName(), toTwips(240, 600, 2175, 255), {FontFace::Gothic, 8.25, true, true}, QStringLiteral("H:M:S-Auto")},
+        {"ENZANSI", w.operatorSymbol(), toTwips(2640, 600, 375, 255), {FontFace::Gothic, 9.75}, QStringLiteral(" ")},
+        {"Hugou", w.sign(), toTwips(240, 900, 255, 255), {FontFace::Gothic, 9}, QStringLiteral(" ")},
+        {"Disp", w.value(), toTwips(120, 840, 2955, 375), {FontFace::Gothic, 11.25, true, true}, shown(u"·····°··’····0”")},
+        {"OFF", w.functionButton(FunctionKey::Off), toTwips(300, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("OFF")},
+        {"CLIP_COPY", w.functionButton(FunctionKey::Clip), toTwips(840, 1440, 495, 375), {FontFace::Gothic, 8.25}, QStringLiteral("CLIP")},
+        {"His", w.functionButton(FunctionKey::His), toTwips(1380, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("HIS")},
+        {"NowTime", w.functionButton(FunctionKey::Time), toTwips(1920, 1440, 492, 372), {FontFace::Gothic, 8.25}, QStringLiteral("Time")},
+        {"About", w.functionButton(FunctionKey::About), toTwips(2460, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("?")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.widget->geometry(), c.place);
-        ExpectFont(c.widget->font(), c.font);
+        expectFont(c.widget->font(), c.font);
         if (auto* label = qobject_cast<QLabel*>(c.widget)) {
             EXPECT_EQ(label->text(), c.text);
         }
@@ -91,15 +91,15 @@ TEST(LayoutTest, TitleStripDisplayAndFunctionStripControls) {
             EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
         }
     }
-    EXPECT_EQ(w.DispBack()->geometry(), Twips(120, 480, 3015, 735));
-    EXPECT_EQ(w.EnterCapt()->geometry(), Twips(180, 1380, 2895, 495));
+    EXPECT_EQ(w.displayBack()->geometry(), toTwips(120, 480, 3015, 735));
+    EXPECT_EQ(w.focusTarget()->geometry(), toTwips(180, 1380, 2895, 495));
 }
 
 // Only the display's back is opaque, so the four labels show cyan on black;
 // the title is light grey on its own black box.
 TEST(LayoutTest, DisplayAndTitleColours) {
     Session s;
-    MainWindow& w = s.Main();
+    MainWindow& w = s.mainWindow();
     const QColor black(Qt::black), cyan(0, 0xFF, 0xFF), lightGrey(0xC0, 0xC0, 0xC0);
     struct Case {
         const char* name;
@@ -108,9 +108,9 @@ TEST(LayoutTest, DisplayAndTitleColours) {
         bool opaque;
     };
     const Case cases[] = {
-        {"Disp", w.Disp(), cyan, black, false},      {"DispBack", w.DispBack(), cyan, black, true},
-        {"MODE", w.Mode(), cyan, black, false},      {"ENZANSI", w.Enzansi(), cyan, black, false},
-        {"Hugou", w.Hugou(), cyan, black, false},    {"Title", w.Title(), lightGrey, black, true},
+        {"Disp", w.value(), cyan, black, false},      {"DispBack", w.displayBack(), cyan, black, true},
+        {"MODE", w.modeName(), cyan, black, false},      {"ENZANSI", w.operatorSymbol(), cyan, black, false},
+        {"Hugou", w.sign(), cyan, black, false},    {"Title", w.title(), lightGrey, black, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,22 +118,22 @@ TEST(LayoutTest, DisplayAndTitleColours) {
         EXPECT_EQ(c.widget->palette().color(QPalette::Window), c.back);
         EXPECT_EQ(c.widget->autoFillBackground(), c.opaque);
     }
-    EXPECT_EQ(w.Disp()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_EQ(w.Title()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    EXPECT_EQ(w.Mode()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(w.value()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(w.title()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(w.modeName()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
 // Function keys above EnterCapt, the display labels above their back.
 TEST(LayoutTest, StackingOrder) {
     Session s;
-    MainWindow& w = s.Main();
+    MainWindow& w = s.mainWindow();
     const QObjectList& order = w.children();  // later siblings lie above earlier ones
     auto above = [&](QWidget* top, QWidget* under) { return order.indexOf(top) > order.indexOf(under); };
     for (FunctionKey f : {FunctionKey::Off, FunctionKey::Clip, FunctionKey::His, FunctionKey::Time, FunctionKey::About}) {
-        EXPECT_TRUE(above(w.Function(f), w.EnterCapt())) << static_cast<int>(f);
+        EXPECT_TRUE(above(w.functionButton(f), w.focusTarget())) << static_cast<int>(f);
     }
-    for (QLabel* label : {w.Mode(), w.Hugou(), w.Enzansi(), w.Disp()}) {
-        EXPECT_TRUE(above(label, w.DispBack())) << qPrintable(label->text());
+    for (QLabel* label : {w.modeName(), w.sign(), w.operatorSymbol(), w.value()}) {
+        EXPECT_TRUE(above(label, w.displayBack())) << qPrintable(label->text());
     }
 }
 
@@ -178,10 +178,10 @@ TEST(LayoutTest, KeypadPlacesCaptionsAndFonts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
-        KeyFaceWidget* key = s.Main().Key(c.key);
-        EXPECT_EQ(key->geometry(), Twips(c.left, c.top, c.width, 375));
-        EXPECT_EQ(key->Caption(), QString::fromUtf16(c.caption));
-        ExpectFont(key->font(), c.font);
+        KeyFaceWidget* key = s.mainWindow().key(c.key);
+        EXPECT_EQ(key->geometry(), toTwips(c.left, c.top, c.width, 375));
+        EXPECT_EQ(key->caption(), QString::fromUtf16(c.caption));
+        expectFont(key->font(), c.font);
         EXPECT_EQ(key->shownFace(), c.width == 1095 && c.key != K::Digit0 ? Face::WideReleased : Face::Released);
     }
 }
@@ -190,11 +190,11 @@ TEST(LayoutTest, KeypadPlacesCaptionsAndFonts) {
 // which a fullwidth mark takes two cells, so the lines of a layout line up.
 TEST(LayoutTest, HistoryListCoversTheWindowInTheFixedPitchFont) {
     Session s;
-    s.ClickFunction(FunctionKey::His);
-    ASSERT_NE(s.desk.History(), nullptr);
-    QListWidget* list = s.desk.History()->List();
-    EXPECT_EQ(list->geometry(), Twips(0, 0, 3132, 4512));
-    ExpectFont(list->font(), {FontFace::FixedCells, 13.5});
+    s.clickFunction(FunctionKey::His);
+    ASSERT_NE(s.desk.historyWindow(), nullptr);
+    QListWidget* list = s.desk.historyWindow()->list();
+    EXPECT_EQ(list->geometry(), toTwips(0, 0, 3132, 4512));
+    expectFont(list->font(), {FontFace::FixedCells, 13.5});
     const QFontMetrics metrics(list->font());
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("°")), 2 * metrics.horizontalAdvance(QStringLiteral("0")));
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("＋")), 2 * metrics.horizontalAdvance(QStringLiteral(" ")));
@@ -204,7 +204,7 @@ TEST(LayoutTest, HistoryListCoversTheWindowInTheFixedPitchFont) {
 // strip and the raised frame of four lines around it.
 TEST(LayoutTest, DrawnWindowShowsThePanelTheDisplayAndTheRaisedFrame) {
     Session s;
-    const QImage image = s.Main().grab().toImage().scaled(s.Main().size());
+    const QImage image = s.mainWindow().grab().toImage().scaled(s.mainWindow().size());
     struct Case {
         const char* where;
         QPoint at;

@@ -7,61 +7,61 @@ namespace {
 
 TEST(MouseTest, ClickedKeysReachTheDisplayAndTheTape) {
     Session s;
-    s.Click({KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add});
-    EXPECT_EQ(s.Disp(), Shown(u"·····°13’00.00”"));
-    EXPECT_EQ(s.Main().Enzansi()->text(), QStringLiteral("＋"));
-    ASSERT_EQ(s.desk.Calc().tape.lines.size(), 1u);
+    s.click({KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add});
+    EXPECT_EQ(s.shownValue(), shown(u"·····°13’00.00”"));
+    EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QStringLiteral("＋"));
+    ASSERT_EQ(s.desk.calculator().tape.lines.size(), 1u);
 }
 
 TEST(MouseTest, AnyMouseButtonPressesAKey) {
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(button);
         Session s;
-        s.Click(KeyId::Digit5, button);
-        EXPECT_EQ(s.Disp(), Shown(u"·····°··’·5.00”"));
+        s.click(KeyId::Digit5, button);
+        EXPECT_EQ(s.shownValue(), shown(u"·····°··’·5.00”"));
     }
 }
 
 TEST(MouseTest, FaceShowsPressedWhileTheButtonIsDown) {
     Session s;
-    KeyFaceWidget* seven = s.Main().Key(KeyId::Digit7);
-    QWindow* window = s.Main().windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Digit7));
+    KeyFaceWidget* seven = s.mainWindow().key(KeyId::Digit7);
+    QWindow* window = s.mainWindow().windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Digit7));
     EXPECT_EQ(seven->shownFace(), Face::Pressed);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Digit7));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Digit7));
     EXPECT_EQ(seven->shownFace(), Face::Released);
-    EXPECT_EQ(s.desk.Calc().pad.heldKey, 0);
+    EXPECT_EQ(s.desk.calculator().pad.heldKey, 0);
 }
 
 TEST(MouseTest, ReleaseAwayFromTheKeyStillReleasesItsFace) {
     Session s;
-    QWindow* window = s.Main().windowHandle();
+    QWindow* window = s.mainWindow().windowHandle();
     const QPoint background(4, 200);  // the panel's left margin
-    QTest::mousePress(window, Qt::LeftButton, {}, s.KeyCentre(KeyId::Add));
+    QTest::mousePress(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Add));
     QTest::mouseMove(window, background);
     QTest::mouseRelease(window, Qt::LeftButton, {}, background);
-    EXPECT_EQ(s.Main().Key(KeyId::Add)->shownFace(), Face::Released);
-    EXPECT_EQ(s.desk.Calc().pad.heldKey, 0);
+    EXPECT_EQ(s.mainWindow().key(KeyId::Add)->shownFace(), Face::Released);
+    EXPECT_EQ(s.desk.calculator().pad.heldKey, 0);
 }
 
 TEST(MouseTest, PressOnAnUnavailableKeyDoesNothing) {
     Session s;  // H:M:S-Auto: the unit keys are unavailable
-    KeyFaceWidget* h = s.Main().Key(KeyId::Hours);
+    KeyFaceWidget* h = s.mainWindow().key(KeyId::Hours);
     ASSERT_FALSE(h->isEnabled());
-    const QString before = s.Disp();
-    const int pressedKey = s.desk.Calc().pad.heldKey;
-    QTest::mousePress(s.Main().windowHandle(), Qt::LeftButton, {}, s.KeyCentre(KeyId::Hours));
+    const QString before = s.shownValue();
+    const int pressedKey = s.desk.calculator().pad.heldKey;
+    QTest::mousePress(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(KeyId::Hours));
     EXPECT_EQ(h->shownFace(), Face::Released);
-    EXPECT_EQ(s.desk.Calc().pad.heldKey, pressedKey);
-    QTest::mouseRelease(s.Main().windowHandle(), Qt::LeftButton, {}, s.KeyCentre(KeyId::Hours));
-    EXPECT_EQ(s.Disp(), before);
-    EXPECT_TRUE(s.desk.Calc().tape.lines.empty());
+    EXPECT_EQ(s.desk.calculator().pad.heldKey, pressedKey);
+    QTest::mouseRelease(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(KeyId::Hours));
+    EXPECT_EQ(s.shownValue(), before);
+    EXPECT_TRUE(s.desk.calculator().tape.lines.empty());
 }
 
 TEST(MouseTest, UnavailableKeyShowsItsDimCaption) {
     Session s;
-    EXPECT_EQ(s.Main().Key(KeyId::Hours)->CaptionColor(), QColor(0xC0, 0xC0, 0xC0));
-    EXPECT_EQ(s.Main().Key(KeyId::Digit1)->CaptionColor(), QColor(Qt::white));
+    EXPECT_EQ(s.mainWindow().key(KeyId::Hours)->captionColour(), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(s.mainWindow().key(KeyId::Digit1)->captionColour(), QColor(Qt::white));
 }
 
 // A face left pressed (here by the keyboard, whose key-up has not come) is
@@ -81,67 +81,67 @@ TEST(MouseTest, MoveOverTheSurfaceReleasesAHeldFace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         Session s;
-        s.desk.KeyboardDown(vk::Space);  // HMS/S: its face pressed, heldKey set
-        ASSERT_EQ(s.Main().Key(KeyId::SecondsMode)->shownFace(), Face::WidePressed);
-        QTest::mouseMove(s.Main().windowHandle(), c.point);
-        EXPECT_EQ(s.Main().Key(KeyId::SecondsMode)->shownFace() == Face::WideReleased, c.releases);
+        s.desk.keyboardDown(vk::Space);  // HMS/S: its face pressed, heldKey set
+        ASSERT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace(), Face::WidePressed);
+        QTest::mouseMove(s.mainWindow().windowHandle(), c.point);
+        EXPECT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace() == Face::WideReleased, c.releases);
     }
 }
 
 TEST(MouseTest, ModeKeyReleaseShowsTheWideReleasedPicture) {
     Session s;
-    s.Click(KeyId::SecondsMode);
-    EXPECT_EQ(s.Main().Key(KeyId::SecondsMode)->shownFace(), Face::WideReleased);
-    EXPECT_EQ(s.Main().Mode()->text(), QString());  // seconds mode
-    EXPECT_EQ(s.desk.Calc().pad.heldKey, 0);
+    s.click(KeyId::SecondsMode);
+    EXPECT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace(), Face::WideReleased);
+    EXPECT_EQ(s.mainWindow().modeName()->text(), QString());  // seconds mode
+    EXPECT_EQ(s.desk.calculator().pad.heldKey, 0);
 }
 
 // The box of a failure opens in the middle of the press: the window behind it
 // already shows the key pressed, and every face is released once it closes.
 TEST(MouseTest, MessageBoxOpensOverTheWindowAsTheModelStands) {
     Session s;
-    s.Click({KeyId::Digit9, KeyId::Divide, KeyId::Digit0});
+    s.click({KeyId::Digit9, KeyId::Divide, KeyId::Digit0});
     Face atBox = Face::None;
     s.desk.answerBox = [&](const Text& message, bool yesNo) {
         s.boxes.push_back({QString::fromStdU16String(message), yesNo});
-        atBox = s.Main().Key(KeyId::Equals)->shownFace();
+        atBox = s.mainWindow().key(KeyId::Equals)->shownFace();
         return false;
     };
-    QTest::mousePress(s.Main().windowHandle(), Qt::LeftButton, {}, s.KeyCentre(KeyId::Equals));
+    QTest::mousePress(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(KeyId::Equals));
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_EQ(s.boxes[0].text, QStringLiteral("ゼロによる割り算が実行されました"));
     EXPECT_FALSE(s.boxes[0].yesNo);
     EXPECT_EQ(atBox, Face::Pressed);
-    EXPECT_EQ(s.Main().Key(KeyId::Equals)->shownFace(), Face::Released);
-    EXPECT_EQ(s.Disp(), Shown(u"·····°··’·0.00”"));
+    EXPECT_EQ(s.mainWindow().key(KeyId::Equals)->shownFace(), Face::Released);
+    EXPECT_EQ(s.shownValue(), shown(u"·····°··’·0.00”"));
 }
 
 TEST(MouseTest, FunctionKeysAnswerThePrimaryButtonOnly) {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(button);
         Session s;
-        s.ClickFunction(FunctionKey::His, button);
-        s.ClickFunction(FunctionKey::About, button);
-        s.ClickFunction(FunctionKey::Time, button);
-        EXPECT_EQ(s.desk.History(), nullptr);
-        EXPECT_EQ(s.desk.About(), nullptr);
-        EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("H:M:S-Auto"));
+        s.clickFunction(FunctionKey::His, button);
+        s.clickFunction(FunctionKey::About, button);
+        s.clickFunction(FunctionKey::Time, button);
+        EXPECT_EQ(s.desk.historyWindow(), nullptr);
+        EXPECT_EQ(s.desk.aboutBox(), nullptr);
+        EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("H:M:S-Auto"));
     }
     Session s;
-    s.ClickFunction(FunctionKey::His);
-    ASSERT_NE(s.desk.History(), nullptr);
-    EXPECT_TRUE(s.desk.History()->isVisible());
+    s.clickFunction(FunctionKey::His);
+    ASSERT_NE(s.desk.historyWindow(), nullptr);
+    EXPECT_TRUE(s.desk.historyWindow()->isVisible());
 }
 
 TEST(MouseTest, EveryActionLeavesTheFocusOnEnterCapt) {
     Session s;
-    EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
-    s.Click(KeyId::Digit4);
-    EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
-    s.ClickFunction(FunctionKey::About);
-    s.ClickFunction(FunctionKey::His);
-    EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
-    EXPECT_TRUE(s.Main().isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
+    s.click(KeyId::Digit4);
+    EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
+    s.clickFunction(FunctionKey::About);
+    s.clickFunction(FunctionKey::His);
+    EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
+    EXPECT_TRUE(s.mainWindow().isActiveWindow());
 }
 
 }  // namespace

@@ -8,19 +8,19 @@ using K = KeyId;
 
 TEST(StartupTest, FirstStartWithoutAFile) {
     Session s;
-    EXPECT_EQ(s.Main().pos(), QPoint(0, 0));
-    EXPECT_TRUE(s.Main().isVisible());
-    EXPECT_EQ(s.Main().Mode()->text(), QStringLiteral("H:M:S-Auto"));
-    EXPECT_EQ(s.Main().Title()->text(), QStringLiteral("Zandrel 32bit "));
-    EXPECT_EQ(s.Main().windowTitle(), QStringLiteral("Zandrel 32bit "));
-    EXPECT_EQ(s.desk.History(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
-    EXPECT_FALSE(s.IniExists());
+    EXPECT_EQ(s.mainWindow().pos(), QPoint(0, 0));
+    EXPECT_TRUE(s.mainWindow().isVisible());
+    EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("H:M:S-Auto"));
+    EXPECT_EQ(s.mainWindow().title()->text(), QStringLiteral("Zandrel 32bit "));
+    EXPECT_EQ(s.mainWindow().windowTitle(), QStringLiteral("Zandrel 32bit "));
+    EXPECT_EQ(s.desk.historyWindow(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
+    EXPECT_FALSE(s.iniExists());
 
     s.answerYes = true;
-    s.ClickFunction(FunctionKey::Off);
-    EXPECT_TRUE(s.desk.Ended());
-    EXPECT_EQ(s.IniText(), "[INIT_XY]\nX=0\nY=0\n[INIT_MODE]\nHMS=0\nHIS=0\n");
+    s.clickFunction(FunctionKey::Off);
+    EXPECT_TRUE(s.desk.ended());
+    EXPECT_EQ(s.iniText(), "[INIT_XY]\nX=0\nY=0\n[INIT_MODE]\nHMS=0\nHIS=0\n");
 }
 
 TEST(StartupTest, MainWindowTakesTheStoredPlace) {
@@ -39,27 +39,27 @@ TEST(StartupTest, MainWindowTakesTheStoredPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
         Session s(c.ini);
-        EXPECT_EQ(s.Main().pos(), c.place);
+        EXPECT_EQ(s.mainWindow().pos(), c.place);
     }
 }
 
 TEST(StartupTest, StoredMinus255IsReplacedByZeroInTheFileAtOnce) {
     Session s("[INIT_XY]\nX=-255\nY=750\n");
-    EXPECT_EQ(s.IniText(), "[INIT_XY]\nX=0\nY=750\n");
+    EXPECT_EQ(s.iniText(), "[INIT_XY]\nX=0\nY=750\n");
     // Read twice during startup; the second read finds 0 already.
     EXPECT_EQ(s.settings.writes, std::vector<std::string>{"X=0"});
 }
 
 TEST(StartupTest, StoredSecondsModeStartsInIt) {
     Session s("[INIT_MODE]\nHMS=1\n");
-    EXPECT_EQ(s.Main().Mode()->text(), QString());
-    EXPECT_EQ(s.Disp(), Shown(u"·············0·"));
-    EXPECT_TRUE(s.Main().Key(K::Percent)->isEnabled());
-    EXPECT_TRUE(s.Main().Key(K::Root)->isEnabled());
-    KeyFaceWidget* autoUnit = s.Main().Key(K::AutoUnit);
-    EXPECT_EQ(autoUnit->Caption(), QStringLiteral("Auto>Unit"));
+    EXPECT_EQ(s.mainWindow().modeName()->text(), QString());
+    EXPECT_EQ(s.shownValue(), shown(u"·············0·"));
+    EXPECT_TRUE(s.mainWindow().key(K::Percent)->isEnabled());
+    EXPECT_TRUE(s.mainWindow().key(K::Root)->isEnabled());
+    KeyFaceWidget* autoUnit = s.mainWindow().key(K::AutoUnit);
+    EXPECT_EQ(autoUnit->caption(), QStringLiteral("Auto>Unit"));
     EXPECT_FALSE(autoUnit->isEnabled());
-    EXPECT_EQ(autoUnit->CaptionColor(), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(autoUnit->captionColour(), QColor(0xC0, 0xC0, 0xC0));
 }
 
 TEST(StartupTest, StoredOpenHistoryWindowOpensBesideTheMainWindow) {
@@ -75,51 +75,51 @@ TEST(StartupTest, StoredOpenHistoryWindowOpensBesideTheMainWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
         Session s(c.ini);
-        const bool shown = s.desk.History() && s.desk.History()->isVisible();
+        const bool shown = s.desk.historyWindow() && s.desk.historyWindow()->isVisible();
         EXPECT_EQ(shown, c.shown);
         if (shown) {
-            EXPECT_EQ(s.desk.History()->pos(), QPoint(100 + 3500 / 15, 50));
-            EXPECT_EQ(s.desk.History()->List()->count(), 0);
-            EXPECT_TRUE(s.Main().isActiveWindow());
-            EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
+            EXPECT_EQ(s.desk.historyWindow()->pos(), QPoint(100 + 3500 / 15, 50));
+            EXPECT_EQ(s.desk.historyWindow()->list()->count(), 0);
+            EXPECT_TRUE(s.mainWindow().isActiveWindow());
+            EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
         }
     }
 }
 
 TEST(ShutdownTest, OffWritesTheFourSettingsInOrderAndClosesEveryWindow) {
     Session s("[INIT_XY]\nX=1500\nY=750\n");
-    s.Click(K::SecondsMode);  // seconds mode
-    s.ClickFunction(FunctionKey::His);
-    s.ClickFunction(FunctionKey::About);
+    s.click(K::SecondsMode);  // seconds mode
+    s.clickFunction(FunctionKey::His);
+    s.clickFunction(FunctionKey::About);
     s.answerYes = true;
-    s.ClickFunction(FunctionKey::Off);
+    s.clickFunction(FunctionKey::Off);
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_EQ(s.boxes[0].text, QStringLiteral("終了します．よろしいですか?"));
     EXPECT_EQ(s.settings.writes, (std::vector<std::string>{"X=1500", "Y=750", "HMS=1", "HIS=1"}));
-    EXPECT_TRUE(s.desk.Ended());
-    EXPECT_EQ(s.desk.History(), nullptr);
-    EXPECT_EQ(s.desk.About(), nullptr);
-    EXPECT_FALSE(s.Main().isVisible());
+    EXPECT_TRUE(s.desk.ended());
+    EXPECT_EQ(s.desk.historyWindow(), nullptr);
+    EXPECT_EQ(s.desk.aboutBox(), nullptr);
+    EXPECT_FALSE(s.mainWindow().isVisible());
 }
 
 TEST(ShutdownTest, OffAnsweredNoChangesNothing) {
     Session s;
-    s.Click({K::Digit4, K::Add});
-    s.ClickFunction(FunctionKey::Off);
+    s.click({K::Digit4, K::Add});
+    s.clickFunction(FunctionKey::Off);
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_TRUE(s.boxes[0].yesNo);
-    EXPECT_FALSE(s.desk.Ended());
+    EXPECT_FALSE(s.desk.ended());
     EXPECT_TRUE(s.settings.writes.empty());
-    EXPECT_FALSE(s.IniExists());
-    EXPECT_EQ(s.Main().Enzansi()->text(), QStringLiteral("＋"));
-    EXPECT_EQ(QApplication::focusWidget(), s.Main().EnterCapt());
+    EXPECT_FALSE(s.iniExists());
+    EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QStringLiteral("＋"));
+    EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
 }
 
 TEST(ShutdownTest, SystemCloseWritesTheSettingsWithoutAsking) {
     Session s("[INIT_MODE]\nHMS=2\n");
-    s.Main().close();
+    s.mainWindow().close();
     EXPECT_TRUE(s.boxes.empty());
-    EXPECT_TRUE(s.desk.Ended());
+    EXPECT_TRUE(s.desk.ended());
     EXPECT_EQ(s.settings.writes, (std::vector<std::string>{"X=0", "Y=0", "HMS=2", "HIS=0"}));
 }
 
@@ -138,9 +138,9 @@ TEST(ShutdownTest, LinesThatAreNotOursStayByteForByte) {
         "Extra = yes\r\n";
     Session s(ini);
     s.answerYes = true;
-    s.Click(K::AutoUnit);  // H:M:S-Unit
-    s.ClickFunction(FunctionKey::Off);
-    EXPECT_EQ(s.IniText(),
+    s.click(K::AutoUnit);  // H:M:S-Unit
+    s.clickFunction(FunctionKey::Off);
+    EXPECT_EQ(s.iniText(),
               "; kept as it is\r\n"
               "[Other]\r\n"
               "X=12\r\n"
@@ -160,20 +160,20 @@ TEST(ShutdownTest, NextStartRestoresWhatTheLastRunStored) {
     const std::filesystem::path ini = std::filesystem::path(dir.path().toStdString()) / "zandrel32.INI";
     std::ofstream(ini) << "[INIT_XY]\nX=1500\nY=750\n";
     {
-        App();
+        application();
         ProfileSettings settings(ini);
         Desktop desk(buildTexts32(), settings);
         desk.answerBox = [](const Text&, bool) { return true; };
-        desk.Start();
-        desk.FunctionClicked(FunctionKey::His);
-        desk.FunctionClicked(FunctionKey::Off);
+        desk.start();
+        desk.functionClicked(FunctionKey::His);
+        desk.functionClicked(FunctionKey::Off);
     }
     ProfileSettings settings(ini);
     Desktop desk(buildTexts32(), settings);
-    desk.Start();
-    EXPECT_EQ(desk.Main().pos(), QPoint(100, 50));
-    ASSERT_NE(desk.History(), nullptr);
-    EXPECT_TRUE(desk.History()->isVisible());
+    desk.start();
+    EXPECT_EQ(desk.mainWindow().pos(), QPoint(100, 50));
+    ASSERT_NE(desk.historyWindow(), nullptr);
+    EXPECT_TRUE(desk.historyWindow()->isVisible());
 }
 
 }  // namespace
