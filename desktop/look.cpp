@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QSvgRenderer>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 namespace zandrel::gui {
@@ -94,9 +95,9 @@ const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
 
-    static QSvgRenderer* renderers[3] = {};
-    QSvgRenderer*& renderer = renderers[static_cast<int>(drawing)];
-    if (!renderer) renderer = new QSvgRenderer(QString::fromLatin1(drawingFile(drawing)));
+    static std::unique_ptr<QSvgRenderer> renderers[3];
+    std::unique_ptr<QSvgRenderer>& renderer = renderers[static_cast<int>(drawing)];
+    if (!renderer) renderer = std::make_unique<QSvgRenderer>(QString::fromLatin1(drawingFile(drawing)));
 
     QPixmap pixmap(size * pixelRatio);
     pixmap.setDevicePixelRatio(pixelRatio);

@@ -42,7 +42,7 @@ public:
             auto* key = new QPushButton(QString(QChar(c)), this);
             key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             key->setShortcut(c == '<' ? QKeySequence(Qt::Key_Backspace) : QKeySequence(QString(QChar(c))));
-            connect(key, &QPushButton::clicked, this, [this, c] { Type(c); });
+            connect(key, &QPushButton::clicked, this, [this, c] { typeKey(c); });
             keys->addWidget(key, i / 5, i % 5);
         }
         column->addLayout(keys, 1);
@@ -57,7 +57,7 @@ protected:
     }
 
 private:
-    void Type(char c) {
+    void typeKey(char c) {
         QString text = display_->text();
         if (c == '<') text = text.size() > 1 ? text.chopped(1) : QStringLiteral("0");
         else text = text == QLatin1String("0") ? QString(QChar(c)) : text + QChar(c);

@@ -1,5 +1,5 @@
 // The keyboard: Qt key events, sent through the window to the focused
-// EnterCapt, and what each one does.
+// focus target, and what each one does.
 #include <QClipboard>
 #include <QKeyEvent>
 

@@ -15,7 +15,7 @@ namespace {
 using K = KeyId;
 
 // A place in twips as it lands on the screen, 15 twips to a pixel.
-QRect toTwips(int left, int top, int width, int height) {
+QRect pixelRect(int left, int top, int width, int height) {
     auto px = [](int t) { return static_cast<int>(std::lround(t / 15.0)); };
     return {px(left), px(top), px(width), px(height)};
 }
@@ -67,17 +67,17 @@ TEST(LayoutTest, TitleStripDisplayAndFunctionStripControls) {
         QString text;
     };
     const Case cases[] = {
-        {"Title", w.title(), toTwips(120, 120, 2535, 315), {FontFace::Arial, 11.25, true, true}, QStringLiteral("Zandrel 32bit ")},
-        {"Iconize", w.functionButton(FunctionKey::Iconize), toTwips(2700, 120, 435, 315), {FontFace::Gothic, 9.75, true}, QStringLiteral("▼")},
-        {"MODE", w.modeName(), toTwips(240, 600, 2175, 255), {FontFace::Gothic, 8.25, true, true}, QStringLiteral("H:M:S-Auto")},
-        {"ENZANSI", w.operatorSymbol(), toTwips(2640, 600, 375, 255), {FontFace::Gothic, 9.75}, QStringLiteral(" ")},
-        {"Hugou", w.sign(), toTwips(240, 900, 255, 255), {FontFace::Gothic, 9}, QStringLiteral(" ")},
-        {"Disp", w.value(), toTwips(120, 840, 2955, 375), {FontFace::Gothic, 11.25, true, true}, shown(u"·····°··’····0”")},
-        {"OFF", w.functionButton(FunctionKey::Off), toTwips(300, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("OFF")},
-        {"CLIP_COPY", w.functionButton(FunctionKey::Clip), toTwips(840, 1440, 495, 375), {FontFace::Gothic, 8.25}, QStringLiteral("CLIP")},
-        {"His", w.functionButton(FunctionKey::His), toTwips(1380, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("HIS")},
-        {"NowTime", w.functionButton(FunctionKey::Time), toTwips(1920, 1440, 492, 372), {FontFace::Gothic, 8.25}, QStringLiteral("Time")},
-        {"About", w.functionButton(FunctionKey::About), toTwips(2460, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("?")},
+        {"title", w.title(), pixelRect(120, 120, 2535, 315), {FontFace::Arial, 11.25, true, true}, QStringLiteral("Zandrel 32bit ")},
+        {"Iconize", w.functionButton(FunctionKey::Iconize), pixelRect(2700, 120, 435, 315), {FontFace::Gothic, 9.75, true}, QStringLiteral("▼")},
+        {"modeName", w.modeName(), pixelRect(240, 600, 2175, 255), {FontFace::Gothic, 8.25, true, true}, QStringLiteral("H:M:S-Auto")},
+        {"operatorSymbol", w.operatorSymbol(), pixelRect(2640, 600, 375, 255), {FontFace::Gothic, 9.75}, QStringLiteral(" ")},
+        {"sign", w.sign(), pixelRect(240, 900, 255, 255), {FontFace::Gothic, 9}, QStringLiteral(" ")},
+        {"value", w.value(), pixelRect(120, 840, 2955, 375), {FontFace::Gothic, 11.25, true, true}, shown(u"·····°··’····0”")},
+        {"OFF", w.functionButton(FunctionKey::Off), pixelRect(300, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("OFF")},
+        {"CLIP_COPY", w.functionButton(FunctionKey::Clip), pixelRect(840, 1440, 495, 375), {FontFace::Gothic, 8.25}, QStringLiteral("CLIP")},
+        {"His", w.functionButton(FunctionKey::His), pixelRect(1380, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("HIS")},
+        {"NowTime", w.functionButton(FunctionKey::Time), pixelRect(1920, 1440, 492, 372), {FontFace::Gothic, 8.25}, QStringLiteral("Time")},
+        {"About", w.functionButton(FunctionKey::About), pixelRect(2460, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("?")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,8 +91,8 @@ TEST(LayoutTest, TitleStripDisplayAndFunctionStripControls) {
             EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
         }
     }
-    EXPECT_EQ(w.displayBack()->geometry(), toTwips(120, 480, 3015, 735));
-    EXPECT_EQ(w.focusTarget()->geometry(), toTwips(180, 1380, 2895, 495));
+    EXPECT_EQ(w.displayBack()->geometry(), pixelRect(120, 480, 3015, 735));
+    EXPECT_EQ(w.focusTarget()->geometry(), pixelRect(180, 1380, 2895, 495));
 }
 
 // Only the display's back is opaque, so the four labels show cyan on black;
@@ -108,9 +108,9 @@ TEST(LayoutTest, DisplayAndTitleColours) {
         bool opaque;
     };
     const Case cases[] = {
-        {"Disp", w.value(), cyan, black, false},      {"DispBack", w.displayBack(), cyan, black, true},
-        {"MODE", w.modeName(), cyan, black, false},      {"ENZANSI", w.operatorSymbol(), cyan, black, false},
-        {"Hugou", w.sign(), cyan, black, false},    {"Title", w.title(), lightGrey, black, true},
+        {"value", w.value(), cyan, black, false},      {"displayBack", w.displayBack(), cyan, black, true},
+        {"modeName", w.modeName(), cyan, black, false},      {"operatorSymbol", w.operatorSymbol(), cyan, black, false},
+        {"sign", w.sign(), cyan, black, false},    {"title", w.title(), lightGrey, black, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +123,7 @@ TEST(LayoutTest, DisplayAndTitleColours) {
     EXPECT_EQ(w.modeName()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
-// Function keys above EnterCapt, the display labels above their back.
+// Function keys above the focus target, the display labels above their back.
 TEST(LayoutTest, StackingOrder) {
     Session s;
     MainWindow& w = s.mainWindow();
@@ -179,7 +179,7 @@ TEST(LayoutTest, KeypadPlacesCaptionsAndFonts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
         KeyFaceWidget* key = s.mainWindow().key(c.key);
-        EXPECT_EQ(key->geometry(), toTwips(c.left, c.top, c.width, 375));
+        EXPECT_EQ(key->geometry(), pixelRect(c.left, c.top, c.width, 375));
         EXPECT_EQ(key->caption(), QString::fromUtf16(c.caption));
         expectFont(key->font(), c.font);
         EXPECT_EQ(key->shownFace(), c.width == 1095 && c.key != K::Digit0 ? Face::WideReleased : Face::Released);
@@ -193,7 +193,7 @@ TEST(LayoutTest, HistoryListCoversTheWindowInTheFixedPitchFont) {
     s.clickFunction(FunctionKey::His);
     ASSERT_NE(s.desk.historyWindow(), nullptr);
     QListWidget* list = s.desk.historyWindow()->list();
-    EXPECT_EQ(list->geometry(), toTwips(0, 0, 3132, 4512));
+    EXPECT_EQ(list->geometry(), pixelRect(0, 0, 3132, 4512));
     expectFont(list->font(), {FontFace::FixedCells, 13.5});
     const QFontMetrics metrics(list->font());
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("°")), 2 * metrics.horizontalAdvance(QStringLiteral("0")));
@@ -218,8 +218,8 @@ TEST(LayoutTest, DrawnWindowShowsThePanelTheDisplayAndTheRaisedFrame) {
         {"panel bottom bevel", {100, 375}, black},
         {"panel right bevel", {214, 200}, black},
         {"display back", {14, 76}, black},
-        {"EnterCapt", {15, 110}, darkGrey},
-        {"EnterCapt between keys", {54, 110}, darkGrey},
+        {"focus target", {15, 110}, darkGrey},
+        {"focus target between keys", {54, 110}, darkGrey},
         {"frame top (Line2)", {100, 88}, lightGrey},
         {"frame left (Line1)", {8, 110}, lightGrey},
         {"frame bottom (Line3)", {100, 128}, black},

@@ -133,7 +133,7 @@ TEST(MouseTest, FunctionKeysAnswerThePrimaryButtonOnly) {
     EXPECT_TRUE(s.desk.historyWindow()->isVisible());
 }
 
-TEST(MouseTest, EveryActionLeavesTheFocusOnEnterCapt) {
+TEST(MouseTest, EveryActionLeavesTheFocusOnTheFocusTarget) {
     Session s;
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
     s.click(KeyId::Digit4);
