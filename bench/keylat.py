@@ -9,7 +9,7 @@ label change:
             floor 5, undone by BackSpace
   operator  zandrel32 KP_Add, undone by KP_5 (a new entry; the launch's
             first press finds nothing to operate on and counts as missed);
-            floor plus, undone by BackSpace
+            floor KP_Add (its "+" shortcut), undone by BackSpace
   mode      zandrel32 space (seconds mode on, then off again)
 
 The calculator takes digits and operators from the numeric keypad only, so
@@ -60,7 +60,9 @@ def measure(label, cmd, key, undo, opts, work):
         rc = subprocess.run([sys.executable, os.path.abspath(__file__), "--referee-run", *argv],
                             stdout=f, stderr=subprocess.STDOUT).returncode
     if rc != 0 or not os.path.exists(out):
-        sys.exit("referee failed for %s %s, see %s" % (label, key, log))
+        with open(log) as f:
+            sys.stderr.write(f.read()[-2000:])
+        sys.exit("referee failed for %s %s" % (label, key))
     with open(out) as f:
         data = json.load(f)
     r = data["results"][label]
@@ -88,7 +90,7 @@ def main():
         shutil.copy2(program, copy)
         cases = [("qt_floor", floor, "digit", "5", "BackSpace"),
                  ("zandrel32", copy, "digit", "KP_5", "Delete"),
-                 ("qt_floor", floor, "operator", "plus", "BackSpace"),
+                 ("qt_floor", floor, "operator", "KP_Add", "BackSpace"),
                  ("zandrel32", copy, "operator", "KP_Add", "KP_5"),
                  ("zandrel32", copy, "mode", "space", "space")]
         results = []
