@@ -102,10 +102,13 @@ void Calculator::saveSettings() {
     const Text top = ValueText(ports_.windows.mainWindowTop());
     const Text mode = ValueText(s.mode);
     const Text his = ValueText(life.historyVisible);
+    // One save: the file is replaced once, with all four values.
+    ports_.settings.beginSave();
     ports_.settings.writeSetting(kSectionXY, u"X", left);
     ports_.settings.writeSetting(kSectionXY, u"Y", top);
     ports_.settings.writeSetting(kSectionMode, u"HMS", mode);
     ports_.settings.writeSetting(kSectionMode, u"HIS", his);
+    ports_.settings.endSave();
     // Each window's own unload handler runs as it goes.
     ports_.windows.closeHistoryWindow();
     historyWindowClosed();

@@ -48,6 +48,11 @@ public:
     virtual Text readSetting(const Text& section, const Text& key) = 0;
     // The outcome is not looked at.
     virtual void writeSetting(const Text& section, const Text& key, const Text& value) = 0;
+    // The writes between beginSave() and endSave() belong to one save: an
+    // implementation that stores them may keep them and store them all at
+    // endSave(), at once (a crash leaves the old values or all the new ones).
+    virtual void beginSave() {}
+    virtual void endSave() {}
 };
 
 // The windows themselves. Positions are screen coordinates in twips.

@@ -1,6 +1,8 @@
 #include "engine/settings_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,41 +258,209 @@ bool WriteAll(int fd, std::string_view bytes, const WriteCalls& calls) {
     return true;
 }
 
-// Writes the new content beside the old file and renames it into place; the
-// old file is never opened for writing, so it is either whole or replaced.
-bool Replace(const fs::path& target, std::string_view bytes, const Loaded& old, const WriteCalls& calls) {
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target.parent_path() / ("." + target.filename().string() + TempSuffix() + ".tmp");
-        constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-        // 0666: a new file gets the permissions the user's umask allows.
-        fd = calls.open ? calls.open(temp.c_str(), flags, 0666) : ::open(temp.c_str(), flags, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+fs::path FolderOf(const fs::path& file) {
+    fs::path folder = file.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// Temporary files are named ".<file name>.<pid>.<counter>.<time>.tmp", the
+// three numbers in hexadecimal, as every version of the program has named
+// them.
+fs::path TempName(const fs::path& target) {
+    return target.parent_path() / ("." + target.filename().string() + TempSuffix() + ".tmp");
+}
+
+// The process a temporary file name of ours names, if it is one.
+std::optional<pid_t> TempFileProcess(std::string_view name, std::string_view fileName) {
+    if (!name.starts_with('.')) return std::nullopt;
+    name.remove_prefix(1);
+    if (!name.starts_with(fileName) || !name.ends_with(".tmp")) return std::nullopt;
+    name.remove_prefix(fileName.size());
+    name.remove_suffix(4);
+    unsigned long long pid = 0;
+    for (int field = 0; field < 3; ++field) {
+        if (!name.starts_with('.')) return std::nullopt;
+        name.remove_prefix(1);
+        unsigned long long number = 0;
+        auto res = std::from_chars(name.data(), name.data() + name.size(), number, 16);
+        if (res.ec != std::errc{} || res.ptr == name.data()) return std::nullopt;
+        if (field == 0) pid = number;
+        name.remove_prefix(static_cast<std::size_t>(res.ptr - name.data()));
     }
-    if (fd < 0) return false;
+    if (!name.empty() || pid == 0 || pid > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max()))
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files that writes of processes no longer running
+// left beside target (a kill at the wrong moment, a file system without
+// unnamed files): regular files of this user only, and never one whose
+// process still runs.
+void RemoveLeftovers(const fs::path& target) {
+    const std::string fileName = target.filename().string();
+    int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        std::optional<pid_t> pid = TempFileProcess(entry->d_name, fileName);
+        if (!pid) continue;
+        struct stat info {};
+        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        if (::kill(*pid, 0) == -1 && errno == ESRCH) ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+int OpenFile(const char* path, int flags, mode_t mode, const WriteCalls& calls) {
+    return calls.open ? calls.open(path, flags, mode) : ::open(path, flags, mode);
+}
+
+// Gives the unnamed file fd the name `to`: directly where the process may
+// (CAP_DAC_READ_SEARCH), otherwise through /proc.
+int LinkUnnamed(int fd, const char* to, const WriteCalls& calls) {
+    if (calls.link) return calls.link(fd, to);
+    if (::linkat(fd, "", AT_FDCWD, to, AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return -1;
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
+
+// Fills the new file: the old file's owner (where we may set it) and
+// permissions, the bytes, on the disk.
+bool Fill(int fd, std::string_view bytes, const Loaded& old, const WriteCalls& calls) {
     if (old.status == Loaded::kRead) {
-        // The file keeps its owner (where we may set it) and permissions.
         [[maybe_unused]] int ignored = ::fchown(fd, old.info.st_uid, old.info.st_gid);
         ::fchmod(fd, old.info.st_mode & 07777);
     }
-    bool ok = WriteAll(fd, bytes, calls) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) {
-        ok = (calls.rename ? calls.rename(temp.c_str(), target.c_str())
-                           : std::rename(temp.c_str(), target.c_str())) == 0;
+    return WriteAll(fd, bytes, calls) && ::fsync(fd) == 0;
+}
+
+// Puts temp in target's place and makes the rename itself last.
+bool RenameIntoPlace(const fs::path& temp, const fs::path& target, const WriteCalls& calls) {
+    int r = calls.rename ? calls.rename(temp.c_str(), target.c_str()) : std::rename(temp.c_str(), target.c_str());
+    if (r != 0) return false;
+    int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
+    return true;
+}
+
+enum class Replaced { kYes, kNo, kNoUnnamedFiles };
+
+// The new content in an unnamed file of the folder, named only once it is
+// whole and on the disk, then renamed over the old file. Killed before the
+// link, the process leaves nothing behind; between link and rename, one
+// named temporary file, which a later write removes.
+Replaced ReplaceThroughUnnamedFile(const fs::path& target, std::string_view bytes, const Loaded& old,
+                                   const WriteCalls& calls) {
+    // 0666: a new file gets the permissions the user's umask allows.
+    int fd = OpenFile(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666, calls);
+    if (fd < 0) {
+        // EISDIR: a kernel that does not know O_TMPFILE; EOPNOTSUPP: a file
+        // system without unnamed files.
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? Replaced::kNoUnnamedFiles
+                                                                          : Replaced::kNo;
+    }
+    if (!Fill(fd, bytes, old, calls)) {
+        ::close(fd);
+        return Replaced::kNo;
+    }
+    fs::path temp;
+    int linked = -1;
+    for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
+        temp = TempName(target);
+        linked = LinkUnnamed(fd, temp.c_str(), calls);
+        if (linked != 0 && errno != EEXIST) break;
+    }
+    const int linkError = errno;
+    ::close(fd);
+    // No way to name it (no /proc, say): the named way still works.
+    if (linked != 0) return linkError == EEXIST ? Replaced::kNo : Replaced::kNoUnnamedFiles;
+    if (RenameIntoPlace(temp, target, calls)) return Replaced::kYes;
+    ::unlink(temp.c_str());
+    return Replaced::kNo;
+}
+
+// The new content in a named temporary file beside the old one.
+bool ReplaceThroughNamedFile(const fs::path& target, std::string_view bytes, const Loaded& old,
+                             const WriteCalls& calls) {
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = TempName(target);
+        fd = OpenFile(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666, calls);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    bool ok = Fill(fd, bytes, old, calls);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && RenameIntoPlace(temp, target, calls);
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }
 
-// A settings file reached through a symbolic link is updated where it lies,
-// and the link stays.
-fs::path Resolved(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_symlink(file, ec)) return file;
-    fs::path real = fs::canonical(file, ec);
-    return ec ? file : real;
+// Replaces target by a new file holding bytes; the old file is never opened
+// for writing, so it is either whole or replaced.
+bool Replace(const fs::path& target, std::string_view bytes, const Loaded& old, const WriteCalls& calls) {
+    switch (ReplaceThroughUnnamedFile(target, bytes, old, calls)) {
+        case Replaced::kYes: return true;
+        case Replaced::kNo: return false;
+        case Replaced::kNoUnnamedFiles: break;
+    }
+    return ReplaceThroughNamedFile(target, bytes, old, calls);
+}
+
+// The file a path names once every symbolic link on it is followed, whether
+// that file exists or not (a dangling link names the file it would create);
+// nothing for a loop or too long a chain.
+std::optional<fs::path> Resolved(const fs::path& file) {
+    fs::path path = file;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::error_code ec;
+        fs::path link = fs::read_symlink(path, ec);
+        if (ec) return std::nullopt;
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return std::nullopt;
+}
+
+// The file's content after storing each storable value in turn, as that
+// many single writes would leave it; `stored` tells whether any was.
+std::string WithValues(std::string bytes, const std::vector<ProfileValue>& values, bool& stored) {
+    stored = false;
+    for (const ProfileValue& v : values) {
+        auto sectionBytes = ToBytes(v.section);
+        auto keyBytes = ToBytes(v.key);
+        auto valueBytes = ToBytes(v.value);
+        if (!sectionBytes || !keyBytes || !valueBytes) continue;
+        std::string_view sectionName = Trim(*sectionBytes), keyName = Trim(*keyBytes);
+        if (!Storable(sectionName, keyName, *valueBytes)) continue;
+        bytes = WithValue(bytes, sectionName, keyName, *valueBytes);
+        stored = true;
+    }
+    return bytes;
+}
+
+// Creates the missing folders above file, each private to the user.
+void MakeFolders(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    if (folder.empty()) return;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) return;
+    fs::path path;
+    for (const fs::path& part : folder) {
+        path /= part;
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return;
+    }
 }
 
 }  // namespace
@@ -325,20 +495,27 @@ Text ReadProfileValue(const fs::path& file, TextView section, TextView key) {
 
 bool WriteProfileValue(const fs::path& file, TextView section, TextView key, TextView value,
                        const WriteCalls& calls) {
-    auto sectionBytes = ToBytes(section);
-    auto keyBytes = ToBytes(key);
-    auto valueBytes = ToBytes(value);
-    if (!sectionBytes || !keyBytes || !valueBytes) return false;
-    std::string_view sectionName = Trim(*sectionBytes), keyName = Trim(*keyBytes);
-    if (!Storable(sectionName, keyName, *valueBytes)) return false;
+    return writeProfileValues(file, {{Text(section), Text(key), Text(value)}}, calls);
+}
 
-    fs::path target = Resolved(file);
-    Loaded old = Load(target);
+bool writeProfileValues(const fs::path& file, const std::vector<ProfileValue>& values, const WriteCalls& calls) {
+    bool storable = false;
+    WithValues({}, values, storable);
+    if (!storable) return false;
+
+    std::optional<fs::path> target = Resolved(file);
+    if (!target) return false;
+    Loaded old = Load(*target);
     // What cannot be read cannot be rewritten without losing it.
     if (old.status == Loaded::kUnreadable) return false;
-    std::string bytes = WithValue(old.bytes, sectionName, keyName, *valueBytes);
+    // A file the user may not write was made so to keep it: it stays.
+    if (old.status == Loaded::kRead && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
+    RemoveLeftovers(*target);
+    bool stored = false;
+    std::string bytes = WithValues(old.bytes, values, stored);
     if (old.status == Loaded::kRead && bytes == old.bytes) return true;
-    return Replace(target, bytes, old, calls);
+    return Replace(*target, bytes, old, calls);
 }
 
 double readPosition(const Text& value) {
@@ -371,15 +548,49 @@ Text ValueText(double value) {
     return t;
 }
 
-ProfileSettings::ProfileSettings(fs::path file, WriteCalls calls)
-    : file_(std::move(file)), calls_(std::move(calls)) {}
+ProfileSettings::ProfileSettings(fs::path file, WriteCalls calls, bool createFolder)
+    : file_(std::move(file)), calls_(std::move(calls)), createFolder_(createFolder) {}
+
+ProfileSettings::~ProfileSettings() {
+    // A save left open still stores what it was given.
+    if (!pending_.empty()) store(pending_);
+}
 
 Text ProfileSettings::readSetting(const Text& section, const Text& key) {
-    return ReadProfileValue(file_, section, key);
+    if (pending_.empty()) return ReadProfileValue(file_, section, key);
+    // Inside a save: the file as the save will leave it.
+    auto sectionBytes = ToBytes(section);
+    auto keyBytes = ToBytes(key);
+    if (!sectionBytes || !keyBytes) return u"-";
+    std::optional<fs::path> target = Resolved(file_);
+    Loaded loaded = target ? Load(*target) : Loaded{};
+    if (loaded.status == Loaded::kUnreadable) return u"-";
+    bool stored = false;
+    std::string bytes = WithValues(loaded.bytes, pending_, stored);
+    auto value = StoredValue(bytes, Trim(*sectionBytes), Trim(*keyBytes));
+    return value ? FromBytes(*value) : Text(u"-");
 }
 
 void ProfileSettings::writeSetting(const Text& section, const Text& key, const Text& value) {
-    WriteProfileValue(file_, section, key, value, calls_);
+    if (saveDepth_ > 0) {
+        pending_.push_back({section, key, value});
+        return;
+    }
+    store({{section, key, value}});
+}
+
+void ProfileSettings::beginSave() { ++saveDepth_; }
+
+void ProfileSettings::endSave() {
+    if (saveDepth_ == 0 || --saveDepth_ > 0) return;
+    std::vector<ProfileValue> values = std::move(pending_);
+    pending_.clear();
+    if (!values.empty()) store(values);
+}
+
+bool ProfileSettings::store(const std::vector<ProfileValue>& values) {
+    if (createFolder_) MakeFolders(file_);
+    return writeProfileValues(file_, values, calls_);
 }
 
 }  // namespace zandrel

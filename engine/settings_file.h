@@ -1,5 +1,5 @@
-// The settings file: a profile (INI) file beside the executable, read and
-// updated one value at a time.
+// The settings file: a profile (INI) file, read one value at a time and
+// updated one value or one save (several values) at a time.
 //
 // File rules:
 // - A line whose first non-blank character is '[' opens a section; its name
@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "engine/text.h"
 #include "engine/ports.h"
@@ -41,12 +42,26 @@ std::filesystem::path RunningExecutable();
 std::filesystem::path IniPathFor(const std::filesystem::path& executable);
 
 // The system calls through which a write reaches the disk. An empty entry
-// stands for the real call; tests fill one in to act out a full disk or a
-// folder that refuses new files.
+// stands for the real call; tests fill one in to act out a full disk, a
+// folder that refuses new files, a file system without unnamed files, or a
+// program killed half-way.
+//
+// open serves both ways of making the new file: an unnamed one in the
+// folder (flags hold O_TMPFILE, path is the folder), and a named temporary
+// file when the file system has no unnamed ones. link gives the unnamed file
+// (by its descriptor) its temporary name in the folder.
 struct WriteCalls {
     std::function<int(const char* path, int flags, mode_t mode)> open;
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
+    std::function<int(int fd, const char* to)> link;
     std::function<int(const char* from, const char* to)> rename;
+};
+
+// One value to store.
+struct ProfileValue {
+    Text section;
+    Text key;
+    Text value;
 };
 
 // The value of key in section, blanks around it trimmed and cut to its first
@@ -59,14 +74,31 @@ Text ReadProfileValue(const std::filesystem::path& file, TextView section, TextV
 // "key=value" line after the last non-blank line of the section; a missing
 // section is added at the end of the file as "[section]" and the key line, a
 // missing file is created. New lines end the way the file's first line does.
-// The new content goes to a temporary file in the same folder, which then
-// replaces the old one, so a failed write leaves the old file whole.
+//
+// The new content goes to a new file in the same folder (unnamed until it is
+// whole and on the disk, where the file system allows), which then replaces
+// the old one by a rename: a failed or killed write leaves the old file
+// whole, and no temporary file of its own behind. Temporary files that
+// earlier writes of processes no longer running left in the folder are
+// removed. A symbolic link is followed to the file it names, which is
+// written (created, when the link dangles) while the link stays.
+//
 // Returns false when nothing was stored: a file that exists but cannot be
-// read, a folder that refuses the temporary file, a failed write, or a name
-// or value the file cannot hold (empty name, line breaks, '=' in a key, ']'
-// in a section, characters beyond U+00FF).
+// read, or that the user may not write (a read-only file is kept as it is,
+// even in a writable folder), a folder that refuses the new file, a failed
+// write, a chain of links that does not end, or a name or value the file
+// cannot hold (empty name, line breaks, '=' in a key, ']' in a section,
+// characters beyond U+00FF).
 bool WriteProfileValue(const std::filesystem::path& file, TextView section, TextView key,
                        TextView value, const WriteCalls& calls = {});
+
+// Stores several values with one replacement of the file: the content is
+// exactly what writing them one after the other with WriteProfileValue
+// would leave, and a reader (or a crash) sees either the old file or all of
+// them. A value the file cannot hold is left out, as its own write would
+// fail; the others are stored. False when nothing was stored.
+bool writeProfileValues(const std::filesystem::path& file, const std::vector<ProfileValue>& values,
+                        const WriteCalls& calls = {});
 
 // A stored position: its textValue, or 0 when that is not finite or lies
 // outside the single-precision range.
@@ -82,18 +114,32 @@ std::int16_t readSettingNumber(const Text& value);
 // not "1530.09997558594"); the 16-bit values pass through unchanged.
 Text ValueText(double value);
 
+// The settings port on a profile file. The writes between beginSave() and
+// endSave() are kept and stored together at endSave(), as one replacement
+// of the file; reads in between see them. Outside a save each write stores
+// at once.
 class ProfileSettings final : public SettingsPort {
 public:
-    explicit ProfileSettings(std::filesystem::path file, WriteCalls calls = {});
+    // createFolder: a missing folder of the file (and missing folders above
+    // it) is created, private to the user, when a value is first stored.
+    explicit ProfileSettings(std::filesystem::path file, WriteCalls calls = {}, bool createFolder = false);
+    ~ProfileSettings() override;
 
     const std::filesystem::path& File() const { return file_; }
 
     Text readSetting(const Text& section, const Text& key) override;
     void writeSetting(const Text& section, const Text& key, const Text& value) override;
+    void beginSave() override;
+    void endSave() override;
 
 private:
+    bool store(const std::vector<ProfileValue>& values);
+
     std::filesystem::path file_;
     WriteCalls calls_;
+    bool createFolder_ = false;
+    int saveDepth_ = 0;
+    std::vector<ProfileValue> pending_;
 };
 
 }  // namespace zandrel

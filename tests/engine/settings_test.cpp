@@ -1,8 +1,12 @@
-// The settings file: its path, reading and writing single values, and how
-// the program copes with files it did not write.
+// The settings file: its path, reading and writing single values and whole
+// saves, and how the program copes with files it did not write, with being
+// killed half-way and with other programs writing at the same time.
 
 #include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -19,8 +24,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/text.h"
+#include "engine/calculator.h"
 #include "engine/settings_file.h"
+#include "engine/settings_location.h"
+#include "engine/text.h"
 
 namespace zandrel {
 namespace {
@@ -44,6 +51,66 @@ std::set<std::string> Entries(const fs::path& folder) {
 }
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// The unprivileged account that stands for a user when the tests run as
+// root, who would pass every permission check.
+constexpr uid_t kNobody = 65534;
+
+// The user the permission cases run as: nobody under root, else ourselves.
+uid_t TestUser() { return RunningAsRoot() ? kNobody : ::geteuid(); }
+
+// Runs fn as TestUser() and hands back what it returns: in a child that
+// drops to nobody when the tests run as root, in this process otherwise.
+std::string AsUser(const std::function<std::string()>& fn) {
+    if (!RunningAsRoot()) return fn();
+    int out[2];
+    if (::pipe(out) != 0) return "pipe failed";
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        std::string result = "cannot become nobody";
+        if (::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+            ::setresuid(kNobody, kNobody, kNobody) == 0)
+            result = fn();
+        [[maybe_unused]] ssize_t n = ::write(out[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) result.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return result;
+}
+
+// Gives a path to TestUser() (nothing to do when that is ourselves).
+void GiveToUser(const fs::path& path) {
+    if (RunningAsRoot()) {
+        ASSERT_EQ(::lchown(path.c_str(), TestUser(), TestUser()), 0) << path;
+    }
+}
+
+// A process id that no process has: a child's, once it has ended.
+pid_t EndedProcess() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+std::string Hex(unsigned long long n) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%llx", n);
+    return buf;
+}
+
+// A temporary file name as a write of process pid makes it.
+std::string TempFileOf(const std::string& file, pid_t pid) {
+    return "." + file + "." + Hex(static_cast<unsigned long long>(pid)) + ".0.1a2b3c.tmp";
+}
 
 // Every test gets a fresh, empty folder, removed afterwards.
 class SettingsFile : public ::testing::Test {
@@ -448,6 +515,30 @@ TEST_P(BadFiles, ReadAndWriteHaveTheirDefinedOutcome) {
 }
 
 const std::string kOld = "[INIT_XY]\nX=7\n[INIT_MODE]\nHMS=2\n";
+const std::string kNew = "[INIT_XY]\nX=1530\n[INIT_MODE]\nHMS=2\n";
+
+// A file system without unnamed files (EOPNOTSUPP), or a kernel that does
+// not know them (EISDIR): the new file is a named one.
+WriteCalls UnnamedFilesFail(int error, WriteCalls calls = {}) {
+    calls.open = [error](const char* path, int flags, mode_t mode) {
+        if ((flags & O_TMPFILE) == O_TMPFILE) {
+            errno = error;
+            return -1;
+        }
+        return ::open(path, flags, mode);
+    };
+    return calls;
+}
+
+// No way to give the unnamed file a name (no /proc mounted).
+WriteCalls LinkFails() {
+    WriteCalls calls;
+    calls.link = [](int, const char*) {
+        errno = ENOENT;
+        return -1;
+    };
+    return calls;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, BadFiles,
@@ -482,7 +573,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{.name = "FullDisk", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
                 .afterWrite = std::nullopt, .calls = FullDisk()},
         BadFile{.name = "RenameFails", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
-                .afterWrite = std::nullopt, .calls = RenameFails()}),
+                .afterWrite = std::nullopt, .calls = RenameFails()},
+        BadFile{.name = "NoUnnamedFiles", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
+                .afterWrite = kNew, .calls = UnnamedFilesFail(EOPNOTSUPP)},
+        BadFile{.name = "KernelWithoutUnnamedFiles", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
+                .afterWrite = kNew, .calls = UnnamedFilesFail(EISDIR)},
+        BadFile{.name = "UnnamedFileCannotBeNamed", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
+                .afterWrite = kNew, .calls = LinkFails()},
+        BadFile{.name = "NoUnnamedFilesOnAFullDisk", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
+                .afterWrite = std::nullopt, .calls = UnnamedFilesFail(EOPNOTSUPP, FullDisk())}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 // Stored values as a user might leave them, and what startup makes of them.
@@ -516,6 +615,434 @@ TEST_F(SettingsFile, StoredValuesReadAsTheirLeadingNumber) {
         EXPECT_EQ(readPosition(value), c.position) << c.line;
         EXPECT_EQ(readSettingNumber(value), c.int16) << c.line;
     }
+}
+
+// --- Whole saves ------------------------------------------------------------
+
+// The four values of a shutdown, as the shutdown writes them.
+const std::vector<ProfileValue> kSave = {
+    {u"INIT_XY", u"X", u"1530"}, {u"INIT_XY", u"Y", u"-300"}, {u"INIT_MODE", u"HMS", u"1"}, {u"INIT_MODE", u"HIS", u"0"}};
+
+// Counts the renames, each a replacement of the file.
+WriteCalls CountingRenames(int& renames) {
+    WriteCalls calls;
+    calls.rename = [&renames](const char* from, const char* to) {
+        ++renames;
+        return std::rename(from, to);
+    };
+    return calls;
+}
+
+TEST_F(SettingsFile, ASaveReplacesTheFileOnceWithWhatFourWritesWouldLeave) {
+    const std::optional<std::string> befores[] = {
+        std::nullopt,
+        "",
+        "[INIT_XY]\nX=1\nY=2\n[INIT_MODE]\nHMS=2\nHIS=1\n",
+        "; mine\r\n[init_mode]\r\nhis = 1\r\n[OTHER]\r\nA=1",
+        "[INIT_MODE]\nHMS=0\n\n[INIT_XY]\nY=5\n\n[LAST]\n",
+        "\xEF\xBB\xBF[INIT_XY]\nX=1\nX=2\n",
+    };
+    const fs::path single = folder_ / "single.INI";
+    for (const auto& before : befores) {
+        const std::string name = before ? "\"" + *before + "\"" : "no file";
+        fs::remove(ini_);
+        fs::remove(single);
+        if (before) WriteBytes(ini_, *before), WriteBytes(single, *before);
+        for (const ProfileValue& v : kSave) ASSERT_TRUE(WriteProfileValue(single, v.section, v.key, v.value));
+
+        int renames = 0;
+        {
+            ProfileSettings settings(ini_, CountingRenames(renames));
+            settings.beginSave();
+            for (const ProfileValue& v : kSave) settings.writeSetting(v.section, v.key, v.value);
+            // Nothing is stored before the save ends, but reads see it.
+            EXPECT_EQ(fs::exists(ini_), before.has_value()) << name;
+            if (before) {
+                EXPECT_EQ(ReadBytes(ini_), *before) << name;
+            }
+            EXPECT_EQ(settings.readSetting(u"init_xy", u"y"), u"-300") << name;
+            settings.endSave();
+        }
+        EXPECT_EQ(renames, 1) << name;
+        EXPECT_EQ(ReadBytes(ini_), ReadBytes(single)) << name;
+        EXPECT_EQ(Entries(folder_), (std::set<std::string>{"single.INI", "zandrel32.INI"})) << name;
+    }
+}
+
+TEST_F(SettingsFile, ASaveLeavesOutOnlyTheValuesTheFileCannotHold) {
+    WriteBytes(ini_, "[INIT_XY]\nX=7\n");
+    EXPECT_TRUE(writeProfileValues(ini_, {{u"INIT_XY", u"X", u"1\n[EVIL]"}, {u"INIT_XY", u"Y", u"2"}}));
+    EXPECT_EQ(ReadBytes(ini_), "[INIT_XY]\nX=7\nY=2\n");
+    EXPECT_FALSE(writeProfileValues(ini_, {{u"", u"X", u"1"}, {u"INIT_XY", u"X=", u"2"}}));
+    EXPECT_EQ(ReadBytes(ini_), "[INIT_XY]\nX=7\nY=2\n");
+}
+
+TEST_F(SettingsFile, ShutdownStoresItsFourValuesInOneReplacement) {
+    WriteBytes(ini_, "[INIT_XY]\nX=1530\nY=2595\n[INIT_MODE]\nHMS=2\nHIS=0\n");
+    int renames = 0;
+    PlainPorts ports;
+    ProfileSettings settings(ini_, CountingRenames(renames));
+    Calculator calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    calc.start();
+    ports.left = 100;
+    ports.top = 200.5f;
+    calc.closedBySystem();
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(ReadBytes(ini_), "[INIT_XY]\nX=100\nY=200.5\n[INIT_MODE]\nHMS=2\nHIS=0\n");
+}
+
+// --- Killed half-way ----------------------------------------------------------
+
+// Where a save is killed, through the seam.
+enum class KillAt { kHalfWritten, kNaming, kRenaming };
+
+struct Kill {
+    const char* name;
+    bool unnamedFiles;  // the file system has them
+    KillAt at;
+    // Files the killed save leaves beside the settings file, before the next
+    // write clears them up.
+    std::size_t leftovers;
+};
+
+WriteCalls KilledAt(const Kill& k) {
+    WriteCalls calls;
+    if (!k.unnamedFiles) {
+        calls.open = [](const char* path, int flags, mode_t mode) {
+            if ((flags & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;
+                return -1;
+            }
+            return ::open(path, flags, mode);
+        };
+    }
+    auto die = [] { ::kill(::getpid(), SIGKILL); };
+    switch (k.at) {
+        case KillAt::kHalfWritten:
+            calls.write = [die](int fd, const void* data, std::size_t size) -> ssize_t {
+                [[maybe_unused]] ssize_t n = ::write(fd, data, size / 2);
+                die();
+                return -1;
+            };
+            break;
+        case KillAt::kNaming:
+            calls.link = [die](int, const char*) {
+                die();
+                return -1;
+            };
+            break;
+        case KillAt::kRenaming:
+            calls.rename = [die](const char*, const char*) {
+                die();
+                return -1;
+            };
+            break;
+    }
+    return calls;
+}
+
+TEST_F(SettingsFile, ASaveKilledHalfWayLeavesTheOldFileAndTheNextWriteClearsUp) {
+    const Kill kills[] = {
+        {"unnamed file, killed while writing", true, KillAt::kHalfWritten, 0},
+        {"unnamed file, killed before it is named", true, KillAt::kNaming, 0},
+        {"unnamed file, killed between naming and rename", true, KillAt::kRenaming, 1},
+        {"named file, killed while writing", false, KillAt::kHalfWritten, 1},
+        {"named file, killed before the rename", false, KillAt::kRenaming, 1},
+    };
+    const std::string old = "[INIT_XY]\nX=1\nY=2\n[INIT_MODE]\nHMS=2\nHIS=1\n";
+    for (const Kill& k : kills) {
+        WriteBytes(ini_, old);
+        pid_t child = ::fork();
+        if (child == 0) {
+            ProfileSettings settings(ini_, KilledAt(k));
+            settings.beginSave();
+            for (const ProfileValue& v : kSave) settings.writeSetting(v.section, v.key, v.value);
+            settings.endSave();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << k.name;
+        EXPECT_EQ(ReadBytes(ini_), old) << k.name;
+        EXPECT_EQ(Entries(folder_).size(), 1 + k.leftovers) << k.name;
+
+        ASSERT_TRUE(writeProfileValues(ini_, kSave)) << k.name;
+        EXPECT_EQ(ReadBytes(ini_), "[INIT_XY]\nX=1530\nY=-300\n[INIT_MODE]\nHMS=1\nHIS=0\n") << k.name;
+        EXPECT_EQ(Entries(folder_), std::set<std::string>{"zandrel32.INI"}) << k.name;
+    }
+}
+
+// The file after a save of the values of one program: A or B.
+std::string SaveOf(char program) {
+    const std::string v(1, program == 'A' ? '1' : '2');
+    return "[INIT_XY]\nX=" + v + "\nY=" + v + "\n[INIT_MODE]\nHMS=" + v + "\nHIS=" + v + "\n";
+}
+
+// Saves one program's values over and over until it is killed, or `times`.
+[[noreturn]] void SaveRepeatedly(const fs::path& file, char program, int times) {
+    const Text v(1, program == 'A' ? u'1' : u'2');
+    ProfileSettings settings(file);
+    for (int i = 0; times < 0 || i < times; ++i) {
+        settings.beginSave();
+        settings.writeSetting(u"INIT_XY", u"X", v);
+        settings.writeSetting(u"INIT_XY", u"Y", v);
+        settings.writeSetting(u"INIT_MODE", u"HMS", v);
+        settings.writeSetting(u"INIT_MODE", u"HIS", v);
+        settings.endSave();
+        // Alternate with the other program's values, so that every save
+        // changes the file.
+        if (times < 0) {
+            ProfileSettings(file).writeSetting(u"INIT_XY", u"X", v == u"1" ? u"2" : u"1");
+        }
+    }
+    ::_exit(0);
+}
+
+TEST_F(SettingsFile, KilledAtAnyMomentASaveLeavesTheOldOrTheNewFile) {
+    WriteBytes(ini_, SaveOf('B'));
+    // Between two saves of A's values the child writes X=2 alone.
+    const std::string a = SaveOf('A'), aWithX2 = "[INIT_XY]\nX=2\nY=1\n[INIT_MODE]\nHMS=1\nHIS=1\n";
+    const std::string b = SaveOf('B');
+    for (int round = 0; round < 40; ++round) {
+        pid_t child = ::fork();
+        if (child == 0) SaveRepeatedly(ini_, 'A', -1);
+        ::usleep(static_cast<useconds_t>(200 + (round * 397) % 3000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = ReadBytes(ini_);
+        ASSERT_TRUE(now == a || now == aWithX2 || now == b) << "round " << round << ":\n" << now;
+    }
+    ASSERT_TRUE(writeProfileValues(ini_, kSave));
+    EXPECT_EQ(Entries(folder_), std::set<std::string>{"zandrel32.INI"});
+}
+
+TEST_F(SettingsFile, TwoProgramsSavingAtOnceLeaveOneProgramsSettings) {
+    WriteBytes(ini_, SaveOf('A'));
+    pid_t a = ::fork();
+    if (a == 0) SaveRepeatedly(ini_, 'A', 300);
+    pid_t b = ::fork();
+    if (b == 0) SaveRepeatedly(ini_, 'B', 300);
+    int reads = 0, statusA = 0, statusB = 0;
+    for (bool running = true; running; ++reads) {
+        running = ::waitpid(a, &statusA, WNOHANG) == 0 || ::waitpid(b, &statusB, WNOHANG) == 0;
+        const std::string now = ReadBytes(ini_);
+        ASSERT_TRUE(now == SaveOf('A') || now == SaveOf('B')) << "read " << reads << ":\n" << now;
+    }
+    ::waitpid(a, &statusA, 0);
+    ::waitpid(b, &statusB, 0);
+    EXPECT_EQ(Entries(folder_), std::set<std::string>{"zandrel32.INI"});
+}
+
+// --- Leftovers of earlier writes ------------------------------------------------
+
+TEST_F(SettingsFile, AWriteRemovesTheTemporaryFilesOfEndedProcessesOnly) {
+    const pid_t ended = EndedProcess();
+    struct Entry {
+        std::string name;
+        bool removed;
+        bool directory = false;
+    };
+    const Entry entries[] = {
+        {TempFileOf("zandrel32.INI", ended), true},
+        {"." "zandrel32.INI." + Hex(static_cast<unsigned long long>(ended)) + ".ff.0.tmp", true},
+        {TempFileOf("zandrel32.INI", ::getpid()), false},     // this process still runs
+        {TempFileOf("zandrel32.INI", 1), false},              // so does the first
+        {TempFileOf("other.INI", ended), false},              // another file's
+        {TempFileOf("zandrel32.INI", ended) + "x", false},    // not a name we make
+        {".zandrel32.INI." + Hex(static_cast<unsigned long long>(ended)) + ".tmp", false},
+        {".zandrel32.INI.zz.0.0.tmp", false},
+        {"zandrel32.INI." + Hex(static_cast<unsigned long long>(ended)) + ".0.0.tmp", false},
+        {TempFileOf("zandrel32.INI", 0), false},
+        {".zandrel32.INI.ffffffffff.0.0.tmp", false},  // beyond any process id
+        {".zandrel32.INI." + Hex(static_cast<unsigned long long>(EndedProcess())) + ".1.2.tmp", false, true},
+    };
+    for (const Entry& e : entries) {
+        if (e.directory) fs::create_directory(folder_ / e.name);
+        else WriteBytes(folder_ / e.name, "[INIT_XY]\nX=1\n");
+    }
+    ASSERT_TRUE(Write(u"INIT_XY", u"X", u"1530"));
+    std::set<std::string> expected{"zandrel32.INI"};
+    for (const Entry& e : entries)
+        if (!e.removed) expected.insert(e.name);
+    EXPECT_EQ(Entries(folder_), expected);
+}
+
+TEST_F(SettingsFile, AWriteLeavesOtherUsersLeftoversAlone) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "needs a second user";
+    const std::string theirs = TempFileOf("zandrel32.INI", EndedProcess());
+    WriteBytes(folder_ / theirs, "x");
+    GiveToUser(folder_ / theirs);
+    ASSERT_TRUE(Write(u"INIT_XY", u"X", u"1530"));
+    EXPECT_EQ(Entries(folder_), (std::set<std::string>{theirs, "zandrel32.INI"}));
+}
+
+// --- Files the user may not write -------------------------------------------------
+
+TEST_F(SettingsFile, AFileTheUserMayNotWriteIsKept) {
+    struct Case {
+        const char* name;
+        fs::perms perms;
+        bool theirs;   // the file is the user's own
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"read-only (chmod 444)", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true,
+         false},
+        {"writable", fs::perms::owner_read | fs::perms::owner_write, true, true},
+        {"another user's, readable", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+         false, false},
+    };
+    if (!RunningAsRoot()) GTEST_SKIP() << "another user's file needs root to set up; see the next test";
+    GiveToUser(folder_);
+    for (const Case& c : cases) {
+        WriteBytes(ini_, kOld);
+        fs::permissions(ini_, c.perms);
+        if (c.theirs) GiveToUser(ini_);
+        else ASSERT_EQ(::chown(ini_.c_str(), 0, 0), 0);
+        const std::string result = AsUser([this] {
+            ProfileSettings settings(ini_);
+            settings.beginSave();
+            for (const ProfileValue& v : kSave) settings.writeSetting(v.section, v.key, v.value);
+            settings.endSave();
+            return toUtf8(settings.readSetting(u"INIT_XY", u"X"));
+        });
+        EXPECT_EQ(result, c.replaced ? "1530" : "7") << c.name;
+        EXPECT_EQ(ReadBytes(ini_) == kOld, !c.replaced) << c.name;
+        EXPECT_EQ(fs::status(ini_).permissions() & fs::perms::all, c.perms) << c.name;
+        EXPECT_EQ(Entries(folder_), std::set<std::string>{"zandrel32.INI"}) << c.name;
+    }
+}
+
+TEST_F(SettingsFile, AReadOnlyFileIsKeptForAnOrdinaryUser) {
+    if (RunningAsRoot()) GTEST_SKIP() << "root writes any file; see AFileTheUserMayNotWriteIsKept";
+    WriteBytes(ini_, kOld);
+    fs::permissions(ini_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(Write(u"INIT_XY", u"X", u"1530"));
+    EXPECT_EQ(ReadBytes(ini_), kOld);
+}
+
+// --- Symbolic links ----------------------------------------------------------------
+
+TEST_F(SettingsFile, ADanglingLinkIsFollowedAndKept) {
+    fs::create_directory(folder_ / "sub");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it names
+        const char* created;                                     // the file the write makes, if any
+    };
+    const Case cases[] = {
+        {"absolute", {{"zandrel32.INI", (folder_ / "real.ini").string()}}, "real.ini"},
+        {"relative, into a folder", {{"zandrel32.INI", "sub/real.ini"}}, "sub/real.ini"},
+        {"relative from the link's folder", {{"zandrel32.INI", "sub/link"}, {"sub/link", "../real.ini"}}, "real.ini"},
+        {"a loop", {{"zandrel32.INI", "loop"}, {"loop", "zandrel32.INI"}}, nullptr},
+        {"into a missing folder", {{"zandrel32.INI", "missing/real.ini"}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [link, to] : c.links) fs::create_symlink(to, folder_ / link);
+        EXPECT_EQ(Write(u"INIT_XY", u"X", u"1530"), c.created != nullptr) << c.name;
+        for (const auto& [link, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(folder_ / link)) << c.name << ": " << link;
+            EXPECT_EQ(fs::read_symlink(folder_ / link), to) << c.name;
+        }
+        if (c.created) {
+            EXPECT_EQ(ReadBytes(folder_ / c.created), "[INIT_XY]\nX=1530\n") << c.name;
+            EXPECT_EQ(Read(u"INIT_XY", u"X"), u"1530") << c.name;
+        }
+        std::set<std::string> expected{"sub"};
+        for (const auto& [link, to] : c.links) expected.insert(fs::path(link).begin()->string());
+        if (c.created) expected.insert(fs::path(c.created).begin()->string());
+        EXPECT_EQ(Entries(folder_), expected) << c.name;
+        EXPECT_LE(Entries(folder_ / "sub").size(), 2u) << c.name;
+        for (const auto& entry : fs::directory_iterator(folder_ / "sub")) fs::remove(entry.path());
+        for (const auto& entry : fs::directory_iterator(folder_))
+            if (entry.path().filename() != "sub") fs::remove(entry.path());
+    }
+}
+
+// --- Where the file lives ------------------------------------------------------------
+
+// Sets an environment variable for the test's length.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(SettingsFile, TheFileStaysBesideTheProgramWhereverThatWorks) {
+    const fs::path bin = folder_ / "bin", home = folder_ / "home";
+    fs::permissions(folder_, fs::perms::others_exec, fs::perm_options::add);
+    fs::create_directories(bin);
+    fs::create_directories(home);
+    GiveToUser(home);
+    ScopedVariable homeVariable("HOME", home.c_str());
+    struct Case {
+        const char* name;
+        const char* xdg;          // XDG_CONFIG_HOME, unset when null
+        bool writableFolder;      // the user may create files beside the program
+        std::string_view existing;  // what already lies beside it: "file", "link" or nothing
+        fs::path file;
+        bool inConfigFolder;
+    };
+    const Case cases[] = {
+        {"writable folder", nullptr, true, "", bin / "zandrel32.INI", false},
+        {"installed, existing file beside", nullptr, false, "file", bin / "zandrel32.INI", false},
+        {"installed, a dangling link beside", nullptr, false, "link", bin / "zandrel32.INI", false},
+        {"installed", nullptr, false, "", home / ".config/zandrel/zandrel32.INI", true},
+        {"installed, XDG_CONFIG_HOME set", "/somewhere/config", false, "", "/somewhere/config/zandrel/zandrel32.INI", true},
+        {"installed, XDG_CONFIG_HOME empty", "", false, "", home / ".config/zandrel/zandrel32.INI", true},
+        {"installed, XDG_CONFIG_HOME relative", "config", false, "", home / ".config/zandrel/zandrel32.INI", true},
+    };
+    for (const Case& c : cases) {
+        ScopedVariable xdg("XDG_CONFIG_HOME", c.xdg);
+        fs::remove(bin / "zandrel32.INI");
+        if (c.existing == "file") WriteBytes(bin / "zandrel32.INI", kOld);
+        if (c.existing == "link") fs::create_symlink("/nowhere/zandrel32.INI", bin / "zandrel32.INI");
+        if (c.writableFolder) {
+            GiveToUser(bin);
+        } else if (RunningAsRoot()) {
+            ASSERT_EQ(::chown(bin.c_str(), 0, 0), 0);
+        }
+        fs::permissions(bin, c.writableFolder || RunningAsRoot() ? fs::perms::owner_all | fs::perms::group_read |
+                                                                       fs::perms::group_exec | fs::perms::others_read |
+                                                                       fs::perms::others_exec
+                                                                 : fs::perms::owner_read | fs::perms::owner_exec);
+        const std::string got = AsUser([&] {
+            SettingsLocation where = settingsLocationFor(bin / "zandrel32");
+            return where.file.string() + (where.inConfigFolder ? " (config)" : "");
+        });
+        EXPECT_EQ(got, c.file.string() + (c.inConfigFolder ? " (config)" : "")) << c.name;
+        fs::permissions(bin, fs::perms::owner_all, fs::perm_options::add);
+    }
+    EXPECT_EQ(Entries(home), std::set<std::string>{}) << "looking created something";
+}
+
+TEST_F(SettingsFile, TheConfigFolderIsCreatedPrivateWhenFirstWritten) {
+    const fs::path file = folder_ / "config/zandrel/zandrel32.INI";
+    ProfileSettings settings(file, {}, true);
+    EXPECT_EQ(settings.readSetting(u"INIT_XY", u"X"), u"-");
+    EXPECT_FALSE(fs::exists(folder_ / "config"));
+    settings.beginSave();
+    for (const ProfileValue& v : kSave) settings.writeSetting(v.section, v.key, v.value);
+    settings.endSave();
+    EXPECT_EQ(ReadBytes(file), "[INIT_XY]\nX=1530\nY=-300\n[INIT_MODE]\nHMS=1\nHIS=0\n");
+    for (const fs::path& f : {folder_ / "config", folder_ / "config/zandrel"})
+        EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms::owner_all) << f;
+    EXPECT_EQ(Entries(file.parent_path()), std::set<std::string>{"zandrel32.INI"});
+    // Without the flag, a missing folder is not made: nothing is stored.
+    EXPECT_FALSE(WriteProfileValue(folder_ / "other/zandrel32.INI", u"INIT_XY", u"X", u"1"));
+    EXPECT_FALSE(fs::exists(folder_ / "other"));
 }
 
 }  // namespace
