@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/settings_file.h"
+#include "engine/settings_location.h"
 #include "desktop/desktop.h"
 #include "desktop/first_paint_report.h"
 #include "engine/key_names.h"
@@ -156,7 +157,8 @@ int RunGui(int argc, char** argv, const BuildTexts& build) {
     const Options options = readOptions(argc, argv);
     if (options.screenshot) return takeScreenshot(build, options);
 
-    ProfileSettings settings(IniPathFor(RunningExecutable()));
+    const SettingsLocation location = settingsLocationFor(RunningExecutable());
+    ProfileSettings settings(location.file, {}, location.inConfigFolder);
     Desktop desk(build, settings);
     reportFirstPaintWhenAsked(desk);
     desk.start();

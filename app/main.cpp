@@ -6,6 +6,8 @@
 
 #include "app/batch.h"
 #include "engine/calculator.h"
+#include "engine/settings_file.h"
+#include "engine/settings_location.h"
 #ifdef ZANDREL_WITH_GUI
 #include "app/desktop_main.h"
 #endif
@@ -21,7 +23,8 @@ static zandrel::BuildTexts Build() { return zandrel::buildTexts32(); }
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: " ZANDREL_PROGRAM " [--batch [--hms N] | --screenshot FILE [--hms N] [--keys KEYS] | --version | --help]\n";
+    "Usage: " ZANDREL_PROGRAM " [--batch [--hms N] | --screenshot FILE [--hms N] [--keys KEYS] | --settings-path |"
+    " --version | --help]\n";
 
 void PrintHelp() {
     std::cout << kUsage <<
@@ -32,8 +35,13 @@ void PrintHelp() {
                  "                         (0 H:M:S-Auto, 1 seconds, 2 H:M:S-Unit) as if stored\n"
                  "  --screenshot FILE      start, press --keys, write a PNG of the window, exit\n"
                  "  --keys \"KEYS\"          key names for --screenshot, e.g. \"1 3 0 0 +\"\n"
+                 "  --settings-path        print where the settings file is kept\n"
                  "  --version              print the build texts\n"
-                 "  --help                 print this help\n";
+                 "  --help                 print this help\n\n"
+                 "The window keeps its position, mode and History state in " ZANDREL_PROGRAM ".INI beside\n"
+                 "the program when that file exists or the program's folder is writable, otherwise\n"
+                 "in $XDG_CONFIG_HOME/zandrel/ (by default ~/.config/zandrel/). --batch and\n"
+                 "--screenshot never read or write it.\n";
 }
 
 void PrintVersion() {
@@ -66,6 +74,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--version") {
             PrintVersion();
+            return 0;
+        }
+        if (arg == "--settings-path") {
+            std::cout << zandrel::settingsLocationFor(zandrel::RunningExecutable()).file.string() << '\n';
             return 0;
         }
         const bool takesValue = arg == "--hms" || arg == "--screenshot" || arg == "--keys";
