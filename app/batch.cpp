@@ -144,18 +144,21 @@ void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool i
     j.Name("op"); j.String(c.display.operatorSymbol);
     j.Name("mode"); j.String(c.display.modeName);
     j.Name("msgs"); j.Array(msgs, [&](const Text& m) { j.String(m); });
+    // Codes print as their numbers.
+    auto number = [](auto code) { return static_cast<long>(code); };
+    constexpr Register kShown[] = {Register::Accumulator, Register::Operand, Register::UnitEntry};
     j.Name("reg");
-    j.Array(std::initializer_list<int>{0, 1, 2}, [&](int i) { j.String(c.s.registers[i]); });
+    j.Array(kShown, [&](Register r) { j.String(c.s.registers[r].text); });
     j.Name("regsign");
-    j.Array(std::initializer_list<int>{0, 1, 2}, [&](int i) { j.Int(c.s.registerSigns[i]); });
-    j.Name("cur"); j.Int(c.s.entryRegister);
-    j.Name("pending"); j.Int(c.s.pendingOperator);
+    j.Array(kShown, [&](Register r) { j.Int(number(c.s.registers[r].sign)); });
+    j.Name("cur"); j.Int(number(c.s.entryRegister));
+    j.Name("pending"); j.Int(number(c.s.pendingOperator));
     j.Name("digits"); j.Int(c.s.enteredLength);
-    j.Name("dot"); j.Int(c.s.hundredthsStage);
-    j.Name("hmsmode"); j.Int(c.s.mode);
-    j.Name("saved"); j.Int(c.s.savedHmsMode);
-    j.Name("toggled"); j.Int(c.s.firstEntryNegated);
-    j.Name("resultsign"); j.Int(c.s.lastResultSign);
+    j.Name("dot"); j.Int(number(c.s.hundredthsStage));
+    j.Name("hmsmode"); j.Int(number(c.s.mode));
+    j.Name("saved"); j.Int(number(c.s.savedHmsMode));
+    j.Name("toggled"); j.Int(c.s.firstEntryNegated ? 1 : 0);
+    j.Name("resultsign"); j.Int(number(c.s.lastResultSign));
     std::vector<const char*> off, dim;
     for (const auto& k : kListed) {
         if (!c.pad[k.id].enabled) off.push_back(k.name);
@@ -174,10 +177,13 @@ void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool i
     j.String(c.pad[KeyId::SecondsMode].caption);
     j.Raw('}');
     j.Name("tape"); j.Array(c.tape.lines, [&](const Text& l) { j.String(l); });
+    // Each entry as its layout letter, sign character and register text.
     j.Name("tapedata");
-    std::vector<int> lines(static_cast<std::size_t>(c.tape.lines.size()));
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = static_cast<int>(i);
-    j.Array(lines, [&](int i) { j.String(c.tape.entries[i]); });
+    j.Array(c.tape.entries, [&](const TapeEntry& e) {
+        Text packed(1, e.layout == TapeLayout::Hms ? u'H' : u'S');
+        packed.push_back(e.sign == Sign::Negative ? u'-' : u' ');
+        j.String(packed + e.text);
+    });
     if (clip) {
         j.Name("clip");
         j.String(*clip);
@@ -214,7 +220,7 @@ bool Press(Calculator& c, const Key& key, Text& clip) {
             clip = c.clipboardText();
             return true;
         case Key::Recall:
-            c.selectTapeLine(key.line < c.tape.lineCount ? static_cast<int>(key.line) : -1);
+            c.selectTapeLine(key.line < c.tape.lineCount() ? static_cast<int>(key.line) : -1);
             c.recallLine();
             return true;
         case Key::Pad:

@@ -41,7 +41,7 @@ void Soak(benchmark::State& state, bool check) {
                 std::abort();
             }
         }
-        tapeLines = driver->calc.tape.lineCount;
+        tapeLines = driver->calc.tape.lineCount();
         benchmark::DoNotOptimize(driver->calc.display.value.data());
     }
     state.SetItemsProcessed(state.iterations() * kActions);

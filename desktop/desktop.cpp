@@ -1,4 +1,5 @@
 #include "desktop/desktop.h"
+#include "desktop/keyboard_map.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -72,8 +73,8 @@ void Desktop::idleTimerFired() { afterEngine([this] { calculator_->idleTimerFire
 void Desktop::keyPressed(KeyId key) { afterEngine([this, key] { calculator_->mouseDownOnKey(key); }); }
 void Desktop::keyReleased(KeyId key) { afterEngine([this, key] { calculator_->mouseUpOnKey(key); }); }
 void Desktop::surfaceMouseMoved() { afterEngine([this] { calculator_->mouseMoveOnSurface(); }); }
-void Desktop::keyboardDown(int virtualKey) { afterEngine([this, virtualKey] { calculator_->keyDown(virtualKey); }); }
-void Desktop::keyboardUp(int virtualKey) { afterEngine([this, virtualKey] { calculator_->keyUp(virtualKey); }); }
+void Desktop::keyboardDown(int virtualKey) { afterEngine([this, virtualKey] { calculator_->keyDown(engineKeyCode(virtualKey)); }); }
+void Desktop::keyboardUp(int virtualKey) { afterEngine([this, virtualKey] { calculator_->keyUp(engineKeyCode(virtualKey)); }); }
 void Desktop::resized() { afterEngine([this] { calculator_->mainWindowResized(); }); }
 
 void Desktop::functionClicked(FunctionKey key) {

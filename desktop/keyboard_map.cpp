@@ -67,4 +67,23 @@ int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
     }
 }
 
+KeyCode engineKeyCode(int code) {
+    if (code >= 96 && code <= 105) return numpadDigit(code - 96);
+    if (code >= 'A' && code <= 'Z') return letter(static_cast<char>(code));
+    if (code >= '0' && code <= '9') return topRowDigit(code - '0');
+    switch (code) {
+        case 106: return KeyCode::NumpadMultiply;
+        case 107: return KeyCode::NumpadAdd;
+        case 109: return KeyCode::NumpadSubtract;
+        case 110: return KeyCode::NumpadDecimal;
+        case 111: return KeyCode::NumpadDivide;
+        case 13: return KeyCode::Enter;
+        case 32: return KeyCode::Space;
+        case 35: return KeyCode::End;
+        case 36: return KeyCode::Home;
+        case 46: return KeyCode::Delete;
+        default: return KeyCode::None;
+    }
+}
+
 }  // namespace zandrel::gui

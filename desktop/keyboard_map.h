@@ -3,6 +3,8 @@
 
 #include <Qt>
 
+#include "engine/key_code.h"
+
 namespace zandrel::gui {
 
 // The code of a key: keypad digits (only with the keypad modifier) 96..105,
@@ -12,5 +14,11 @@ namespace zandrel::gui {
 // top-row digits 48..57, and the usual codes of other named keys. 0 for a key
 // without a code; no code but 96..111 stands for a keypad key.
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
+
+// The calculator's key for a code of virtualKey: 96..105 the keypad digits,
+// 106 NumpadMultiply, 107 NumpadAdd, 109 NumpadSubtract, 110 NumpadDecimal,
+// 111 NumpadDivide, 13 Enter, 32 Space, 35 End, 36 Home, 46 Delete, 65..90
+// the letters, 48..57 the top-row digits; KeyCode::None for any other code.
+KeyCode engineKeyCode(int virtualKey);
 
 }  // namespace zandrel::gui

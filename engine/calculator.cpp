@@ -8,15 +8,16 @@ BuildTexts buildTexts16() { return {u"Zandrel 16bit ", u"Ver. 3.2", u"For Window
 Calculator::Calculator(const BuildTexts& build, const Ports& ports) : build_(build), ports_(ports) {}
 
 void Calculator::clearRegisters() {
-    s.registers[0] = blanks(s.secondsWidth) + u"0";
-    s.registers[1] = blanks(s.secondsWidth) + u"0";
-    s.entryRegister = 0;
-    s.unitReturnRegister = 0;
-    s.pendingOperator = 0;
-    s.registerSigns[0] = s.registerSigns[1] = s.registerSigns[2] = 1;
+    s.registers[Register::Accumulator].text = blanks(kSecondsWidth) + u"0";
+    s.registers[Register::Operand].text = blanks(kSecondsWidth) + u"0";
+    s.entryRegister = Register::Accumulator;
+    s.unitReturnRegister = Register::Accumulator;
+    s.pendingOperator = Operator::None;
+    for (Register r : {Register::Accumulator, Register::Operand, Register::UnitEntry})
+        s.registers[r].sign = Sign::Positive;
     s.enteredLength = 0;
-    s.hundredthsStage = 0;
-    s.firstEntryNegated = 0;
+    s.hundredthsStage = HundredthsStage::NoPoint;
+    s.firstEntryNegated = false;
 }
 
 }  // namespace zandrel

@@ -10,6 +10,8 @@
 #include "engine/tape.h"
 #include "engine/ports.h"
 #include "engine/keypad_model.h"
+#include "engine/key_code.h"
+#include "engine/calculator_state.h"
 
 namespace zandrel {
 
@@ -22,31 +24,44 @@ struct BuildTexts {
 BuildTexts buildTexts32();
 BuildTexts buildTexts16();
 
+// A register: a text that holds a magnitude, and its sign.
+struct RegisterValue {
+    Text text;
+    Sign sign = Sign::Unset;
+};
+
+// The registers by name; slot 3 is never used.
+struct Registers {
+    std::array<RegisterValue, kRegisterSlots> slots{};
+
+    RegisterValue& operator[](Register r) { return slots[static_cast<std::size_t>(r)]; }
+    const RegisterValue& operator[](Register r) const { return slots[static_cast<std::size_t>(r)]; }
+};
+
 struct CalculatorState {
-    std::array<Text, 5> registers{};
-    std::array<std::int16_t, 5> registerSigns{};
-    std::int16_t entryRegister = 0;
-    std::int16_t pendingOperator = 0;
-    std::int16_t mode = 0;
-    std::int16_t savedHmsMode = 0;
-    std::int16_t enteredLength = 0;
-    std::int16_t hundredthsStage = 0;
-    std::int16_t firstEntryNegated = 0;
-    std::int16_t lastResultSign = 0;
-    std::int16_t unitReturnRegister = 0;
-    std::int32_t maxSeconds = 0;
-    std::int16_t hmsWidth = 0;
-    std::int16_t secondsWidth = 0;
-    std::array<Text, 9> operatorSymbols{};
-    std::array<Text, 3> modeNames{};
-    std::array<Text, 3> signSymbols{};
-    std::array<Text, 3> unitKeyCaptions{};
+    Registers registers;
+    Register entryRegister = Register::Accumulator;  // receives entry, is displayed
+    Operator pendingOperator = Operator::None;
+    Mode mode = Mode::HmsAuto;
+    Mode savedHmsMode = Mode::HmsAuto;  // the H:M:S mode to go back to from seconds mode
+    int enteredLength = 0;              // 0: the next digit starts an entry
+    HundredthsStage hundredthsStage = HundredthsStage::NoPoint;
+    bool firstEntryNegated = false;
+    Sign lastResultSign = Sign::Unset;
+    Register unitReturnRegister = Register::Accumulator;  // where a unit entry's sum goes
+
+    RegisterValue& entry() { return registers[entryRegister]; }
+    const RegisterValue& entry() const { return registers[entryRegister]; }
 };
 
 struct WindowsState {
-    std::int16_t loading = 0;
+    bool loading = false;
+    // 1 while the History window is shown, 0 while it is hidden. Another
+    // number read from the settings file stays until the window is next
+    // toggled, is stored again on exit, and counts as shown except for a
+    // minimised main window.
     std::int16_t historyVisible = 0;
-    std::int16_t aboutVisible = 0;
+    bool aboutVisible = false;
     Text title, version, platform;
 };
 
@@ -59,12 +74,13 @@ struct Ports {
     WindowPort& windows;
 };
 
-// Windows virtual-key codes of the keys the keyboard handlers know.
-namespace vk {
-inline constexpr int Enter = 13, Space = 32, End = 35, Home = 36, Delete = 46;
-inline constexpr int Numpad0 = 96, Numpad9 = 105, Multiply = 106, Add = 107,
-                     Subtract = 109, Decimal = 110, Divide = 111;
-}  // namespace vk
+// Where the secondary windows open, in twips from the main window's corner.
+inline constexpr float kSecondaryWindowLeftOffset = 3500;
+inline constexpr float kAboutBoxTopOffset = 1000;
+
+// The clock's refresh and the idle wait, in milliseconds.
+inline constexpr int kClockInterval = 250;
+inline constexpr int kIdleInterval = 65535;
 
 // Settings file names.
 inline constexpr char16_t kSectionXY[] = u"INIT_XY";
@@ -82,17 +98,20 @@ public:
 
     // Text forms and conversions.
     Text hmsToSeconds(TextView text) const;
-    Text secondsToHms(Text& text);
-    Text Calculate(std::int16_t op, Text text0, Text text1, std::int16_t sign0, std::int16_t sign1);
+    // The H:M:S text of a seconds text; empty (after the overflow message)
+    // beyond kMaxSeconds.
+    Text secondsToHms(TextView text);
+    // The two values combined by op; the result's sign goes to lastResultSign.
+    Text evaluate(Operator op, RegisterValue first, RegisterValue second);
     void clearRegisters();
 
     // Press operations.
-    void pressDigit(std::int16_t Index);
+    void pressDigit(int digit);
     void pressPoint();
     void clearEntry();
-    void pressOperator(std::int16_t op);
+    void pressOperator(Operator op);
     void pressEquals();
-    void pressUnit(std::int16_t unit);
+    void pressUnit(Unit unit);
     void pressPercent();
     void pressRoot();
     void toggleSecondsMode();
@@ -104,8 +123,7 @@ public:
     void renderDisplay();
 
     // History tape and recall.
-    void addTapeLine(std::int16_t index, std::int16_t op);
-    void replaceTapeOperator(std::int16_t op);
+    void recordOnTape(Register r, Operator op);  // a line for the register's value
     void selectTapeLine(int line);   // the first click of a double-click; -1 for none
     void recallLine();                   // the double-click handler
     void historyWindowClosed();          // the History window's unload handler
@@ -114,8 +132,8 @@ public:
     bool mouseDownOnKey(KeyId key);       // false when the button is disabled
     void mouseUpOnKey(KeyId key);
     void mouseMoveOnSurface();
-    void keyDown(int vkCode);
-    void keyUp(int vkCode);
+    void keyDown(KeyCode key);
+    void keyUp(KeyCode key);
     void mainWindowResized();
 
     // Function keys.
@@ -138,8 +156,10 @@ public:
     static Text clockText(const DateTime& now);
 
 private:
+    void press(KeyId key);  // the key's operation
     void readPosition();
     std::int16_t readSettingNumber(const char16_t* section, const char16_t* key);
+    void lightOperatorKeys();  // the four operators and =
     void reportOverflow(const Text& message);
     void makeAutoUnitAvailable();
 

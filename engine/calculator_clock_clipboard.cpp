@@ -8,7 +8,7 @@ namespace zandrel {
 
 namespace {
 
-void TwoDigits(Text& out, int v) {
+void appendTwoDigits(Text& out, int v) {
     out.push_back(static_cast<char16_t>(u'0' + (v / 10) % 10));
     out.push_back(static_cast<char16_t>(u'0' + v % 10));
 }
@@ -17,18 +17,18 @@ void TwoDigits(Text& out, int v) {
 
 Text Calculator::clockText(const DateTime& now) {
     Text t;
-    TwoDigits(t, now.month);
+    appendTwoDigits(t, now.month);
     t += u"-";
-    TwoDigits(t, now.day);
+    appendTwoDigits(t, now.day);
     t += u"-";
-    TwoDigits(t, now.year / 100);
-    TwoDigits(t, now.year);
+    appendTwoDigits(t, now.year / 100);
+    appendTwoDigits(t, now.year);
     t += u" ";
-    TwoDigits(t, now.hour);
+    appendTwoDigits(t, now.hour);
     t += u":";
-    TwoDigits(t, now.minute);
+    appendTwoDigits(t, now.minute);
     t += u":";
-    TwoDigits(t, now.second);
+    appendTwoDigits(t, now.second);
     t += u" ";
     return t;
 }
@@ -38,36 +38,39 @@ void Calculator::idleTimerFired() {
     display.modeName = u"NOW";
     display.operatorSymbol.clear();
     display.sign.clear();
-    display.idleTimer.SetInterval(250);
+    display.idleTimer.setInterval(kClockInterval);
     display.idleTimer.setEnabled(true);
 }
 
 void Calculator::toggleClock() {
-    if (display.idleTimer.interval == 250) {
+    if (display.idleTimer.interval == kClockInterval) {
         display.idleTimer.setEnabled(false);
-        display.idleTimer.SetInterval(65535);
+        display.idleTimer.setInterval(kIdleInterval);
         renderDisplay();
     } else {
         display.idleTimer.setEnabled(false);
-        display.idleTimer.SetInterval(250);
+        display.idleTimer.setInterval(kClockInterval);
         idleTimerFired();
     }
     ports_.focus.focusEntryTarget();
 }
 
 Text Calculator::clipboardText() const {
-    const int chosen = textValue(s.registers[1]) != 0 ? 1 : 0;
-    const double v = textValue(s.registers[chosen]);
-    if (!std::isfinite(v)) {
+    // The second operand while it holds a value, else the first.
+    const RegisterValue& chosen = textValue(s.registers[Register::Operand].text) != 0
+                                      ? s.registers[Register::Operand]
+                                      : s.registers[Register::Accumulator];
+    const ExactNumber v = textValue(chosen.text);
+    if (!v.isFinite()) {
         // A typed exponent beyond any number: copy what the display shows.
         Text shown;
-        for (char16_t ch : s.registers[chosen])
+        for (char16_t ch : chosen.text)
             if (ch != u' ') shown.push_back(ch);
-        return s.registerSigns[chosen] == -1 ? u"-" + shown : shown;
+        return chosen.sign == Sign::Negative ? u"-" + shown : shown;
     }
     Text text = numberText(v).substr(1);
     // The sign lives apart from the register text; a pasted value keeps it.
-    if (s.registerSigns[chosen] == -1 && v != 0) text = u"-" + text;
+    if (chosen.sign == Sign::Negative && v != 0) text = u"-" + text;
     return text;
 }
 

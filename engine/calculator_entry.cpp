@@ -5,107 +5,102 @@ namespace zandrel {
 
 namespace {
 
-Text WithoutLast(const Text& t, std::size_t n) { return t.size() > n ? t.substr(0, t.size() - n) : Text(); }
+Text withoutLast(const Text& t, std::size_t n) { return t.size() > n ? t.substr(0, t.size() - n) : Text(); }
 
 }  // namespace
 
-void Calculator::pressDigit(std::int16_t Index) {
-    pad[digitKey(Index)].setFace(Face::Pressed);
-    if (Index == 0 && s.enteredLength == 0 && s.hundredthsStage == 0) return;  // leading zero
-    const char16_t d = static_cast<char16_t>(u'0' + Index);
-    Text& reg = s.registers[s.entryRegister];
-    const bool counted = !(s.enteredLength == 0 && Index == 0);
+void Calculator::pressDigit(int digit) {
+    pad[digitKey(digit)].setFace(Face::Pressed);
+    if (digit == 0 && s.enteredLength == 0 && s.hundredthsStage == HundredthsStage::NoPoint) return;  // leading zero
+    const char16_t d = static_cast<char16_t>(u'0' + digit);
+    RegisterValue& reg = s.entry();
+    const bool counted = !(s.enteredLength == 0 && digit == 0);
+    const bool resultShown = s.pendingOperator == Operator::Equals;
 
-    if (s.mode == 1) {
+    if (s.mode == Mode::Seconds) {
         // An uncounted 0 (after a point typed in another mode) must not grow
         // the register without end.
-        const bool fits = counted || reg.size() < static_cast<std::size_t>(s.secondsWidth);
-        if (s.enteredLength < s.secondsWidth && fits) {
-            if (s.enteredLength == 0 && Index != 0) {
-                reg.clear();
-                if (s.pendingOperator == 5) s.registerSigns[s.entryRegister] = 1;
+        const bool fits = counted || reg.text.size() < std::size_t{kSecondsWidth};
+        if (s.enteredLength < kSecondsWidth && fits) {
+            if (s.enteredLength == 0 && digit != 0) {
+                reg.text.clear();
+                if (resultShown) reg.sign = Sign::Positive;
             }
-            reg.push_back(d);
+            reg.text.push_back(d);
             if (counted) ++s.enteredLength;
         }
-    } else if (s.mode == 2) {
-        if (s.enteredLength < s.secondsWidth) {
+    } else if (s.mode == Mode::HmsUnit) {
+        if (s.enteredLength < kSecondsWidth) {
             bool firstDigit = false;
-            if (s.entryRegister != 2) {
-                // Every digit of a unit entry arrives in register 2, a 0 that
-                // survived the leading-zero rule included; it then counts.
+            RegisterValue& unitEntry = s.registers[Register::UnitEntry];
+            if (s.entryRegister != Register::UnitEntry) {
+                // Every digit of a unit entry arrives in its own register, a 0
+                // that survived the leading-zero rule included; it then counts.
                 s.unitReturnRegister = s.entryRegister;
-                s.entryRegister = 2;
+                s.entryRegister = Register::UnitEntry;
                 s.enteredLength = 0;
-                s.hundredthsStage = 0;
-                s.registers[2].clear();
-                s.registerSigns[2] = s.registerSigns[s.unitReturnRegister];
-                if (s.pendingOperator == 5) {
-                    s.registers[0].clear();
-                    s.registerSigns[0] = 1;
-                }
+                s.hundredthsStage = HundredthsStage::NoPoint;
+                unitEntry = {Text(), s.registers[s.unitReturnRegister].sign};
+                if (resultShown) s.registers[Register::Accumulator] = {Text(), Sign::Positive};
                 firstDigit = true;
             }
-            s.registers[2].push_back(d);
+            unitEntry.text.push_back(d);
             if (counted || firstDigit) ++s.enteredLength;
         }
     } else {
-        const std::size_t width = static_cast<std::size_t>(s.hmsWidth);
-        if (s.enteredLength < s.hmsWidth - 3) {
-            if (s.enteredLength == 0 && Index != 0) {
-                reg.clear();
-                if (s.pendingOperator == 5) s.registerSigns[s.entryRegister] = 1;
+        if (s.enteredLength < kHmsWidth - 3) {
+            if (s.enteredLength == 0 && digit != 0) {
+                reg.text.clear();
+                if (resultShown) reg.sign = Sign::Positive;
             }
-            if (s.hundredthsStage == 0) {
-                reg = fitRight(WithoutLast(reg, 3) + d, width) + u".00";
+            if (s.hundredthsStage == HundredthsStage::NoPoint) {
+                reg.text = fitRight(withoutLast(reg.text, 3) + d, kHmsWidth) + u".00";
                 if (counted) ++s.enteredLength;
             }
         }
-        if (s.hundredthsStage == 1) {
-            Text t = reg.empty() ? Text(u"0") : WithoutLast(reg, 3);
-            reg = fitRight(t, width) + u"." + d + u" ";
-            s.hundredthsStage = 2;
+        if (s.hundredthsStage == HundredthsStage::PointTyped) {
+            Text t = reg.text.empty() ? Text(u"0") : withoutLast(reg.text, 3);
+            reg.text = fitRight(t, kHmsWidth) + u"." + d + u" ";
+            s.hundredthsStage = HundredthsStage::FirstDigit;
             if (s.enteredLength == 0) s.enteredLength = 1;
-        } else if (s.hundredthsStage == 2) {
-            reg = fitRight(WithoutLast(reg, 1), width) + d;
-            s.hundredthsStage = 3;
+        } else if (s.hundredthsStage == HundredthsStage::FirstDigit) {
+            reg.text = fitRight(withoutLast(reg.text, 1), kHmsWidth) + d;
+            s.hundredthsStage = HundredthsStage::SecondDigit;
         }
     }
-    if (s.pendingOperator == 5) s.pendingOperator = 0;
+    if (s.pendingOperator == Operator::Equals) s.pendingOperator = Operator::None;
     renderDisplay();
 }
 
 void Calculator::pressPoint() {
     pad.showPressed(KeyId::Point);
-    Text& reg = s.registers[s.entryRegister];
-    if (s.enteredLength == 0) reg.clear();
-    if (s.mode == 1) {
-        if (reg.find(u'.') == Text::npos) {
+    RegisterValue& reg = s.entry();
+    if (s.enteredLength == 0) reg.text.clear();
+    if (s.mode == Mode::Seconds) {
+        if (reg.text.find(u'.') == Text::npos) {
             if (s.enteredLength == 0) {
-                reg = u".";
+                reg.text = u".";
                 s.enteredLength = 1;
-                if (s.firstEntryNegated == 0) s.registerSigns[s.entryRegister] = 1;
-            } else if (s.enteredLength <= s.secondsWidth - 2) {
-                reg.push_back(u'.');
+                if (!s.firstEntryNegated) reg.sign = Sign::Positive;
+            } else if (s.enteredLength <= kSecondsWidth - 2) {
+                reg.text.push_back(u'.');
                 ++s.enteredLength;
             }
         }
-    } else if (s.hundredthsStage == 0) {
-        s.hundredthsStage = 1;
-        reg = s.enteredLength != 0 ? WithoutLast(reg, 3) + u".  " : Text(u"0.  ");
+    } else if (s.hundredthsStage == HundredthsStage::NoPoint) {
+        s.hundredthsStage = HundredthsStage::PointTyped;
+        reg.text = s.enteredLength != 0 ? withoutLast(reg.text, 3) + u".  " : Text(u"0.  ");
     }
-    if (s.pendingOperator == 5) s.pendingOperator = 0;
+    if (s.pendingOperator == Operator::Equals) s.pendingOperator = Operator::None;
     renderDisplay();
 }
 
 void Calculator::clearEntry() {
     pad.showPressed(KeyId::ClearEntry);
-    s.registers[s.entryRegister] = blanks(11) + u"0";
-    s.registerSigns[s.entryRegister] = 1;
+    s.entry() = {blanks(11) + u"0", Sign::Positive};
     s.enteredLength = 0;
-    s.hundredthsStage = 0;
+    s.hundredthsStage = HundredthsStage::NoPoint;
     renderDisplay();
 }
 
 }  // namespace zandrel
-

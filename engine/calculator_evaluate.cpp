@@ -1,7 +1,6 @@
 // The one place where two register values are combined.
-#include <cmath>
-
 #include "engine/calculator.h"
+#include "engine/messages.h"
 
 namespace zandrel {
 
@@ -14,42 +13,43 @@ void Calculator::reportOverflow(const Text& message) {
 namespace {
 
 // A tiny seconds result keeps only as many mantissa digits as fit the
-// display beside its exponent.
-double ShortenTiny(double v) {
+// display beside its exponent: the cut mantissa times 10 to the power of
+// the exponent, that is the cut mantissa read with the exponent behind it.
+ExactNumber shortenTiny(const ExactNumber& v) {
     const Text t = numberText(v);
     const std::size_t e = t.find(u"E-");
     if (e == Text::npos) return v;
-    const double exponent = textValue(TextView(t).substr(e + 1));
-    const double keep = 16 + exponent;
-    if (keep <= 0) return 0;  // exponent -16 or lower leaves no digit
+    const ExactNumber keep = ExactNumber(16) + textValue(TextView(t).substr(e + 1));
+    if (keep <= 0) return ExactNumber();  // exponent -16 or lower leaves no digit
     Text mantissa = t.substr(0, e);
-    if (mantissa.size() > keep) mantissa.resize(static_cast<std::size_t>(keep));
-    return textValue(mantissa) * std::pow(10.0, exponent);
+    while (ExactNumber(static_cast<long>(mantissa.size())) > keep) mantissa.pop_back();
+    return textValue(mantissa + t.substr(e));
 }
+
+// The value of a register: its text's value times its sign.
+ExactNumber signedValue(TextView text, Sign sign) { return textValue(text) * ExactNumber(factor(sign)); }
 
 }  // namespace
 
-Text Calculator::Calculate(std::int16_t op, Text text0, Text text1, std::int16_t sign0,
-                           std::int16_t sign1) {
-    const bool seconds = s.mode != 0 && s.mode != 2;
-    double x, y;
+Text Calculator::evaluate(Operator op, RegisterValue first, RegisterValue second) {
+    const bool seconds = s.mode == Mode::Seconds;
+    ExactNumber x, y;
     if (seconds) {
-        x = textValue(text0) * sign0;
-        y = textValue(text1) * sign1;
+        x = signedValue(first.text, first.sign);
+        y = signedValue(second.text, second.sign);
     } else {
-        x = textValue(hmsToSeconds(text0)) * sign0;
-        y = textValue(hmsToSeconds(text1)) * sign1;
+        x = signedValue(hmsToSeconds(first.text), first.sign);
+        y = signedValue(hmsToSeconds(second.text), second.sign);
     }
-    double v = 0;
+    ExactNumber v;
     switch (op) {
-        case 1: v = x + y; break;
-        case 2: v = x - y; break;
-        case 3: v = x * y; break;
-        case 4:
-            if (y == 0) {
-                ports_.messages.showMessage(u"ゼロによる割り算が実行されました");
+        case Operator::Add: v = x + y; break;
+        case Operator::Subtract: v = x - y; break;
+        case Operator::Multiply: v = x * y; break;
+        case Operator::Divide:
+            if (y.isZero()) {
+                ports_.messages.showMessage(kDivisionByZeroMessage);
                 pad.releaseAllKeys();
-                v = 0;
             } else {
                 v = x / y;
             }
@@ -58,22 +58,21 @@ Text Calculator::Calculate(std::int16_t op, Text text0, Text text1, std::int16_t
     }
 
     auto overflow = [&] {
-        reportOverflow(u"桁あふれです");
+        reportOverflow(kOverflowMessage);
         pad.releaseAllKeys();
-        s.registerSigns[1] = 1;
-        s.registers[1] = blanks(s.secondsWidth);
+        s.registers[Register::Operand] = {blanks(kSecondsWidth), Sign::Positive};
         return Text();
     };
     // No infinity ever reaches a register text.
-    if (!std::isfinite(v)) return overflow();
+    if (!v.isFinite()) return overflow();
 
     Text result;
     if (seconds) {
-        v = ShortenTiny(v);
-        Text t = numberText(std::fabs(v));
-        const std::size_t width = static_cast<std::size_t>(s.secondsWidth);
+        v = shortenTiny(v);
+        Text t = numberText(v.abs());
+        constexpr std::size_t width = kSecondsWidth;
         if (t.size() > width + 1) {
-            if (textValue(t) > 99999999999999.0) return overflow();
+            if (textValue(t) > 99999999999999L) return overflow();
             // A cut inside the whole number would lose a digit of it: keep
             // every whole digit and drop the fraction instead.
             const std::size_t point = t.find(u'.');
@@ -82,11 +81,10 @@ Text Calculator::Calculate(std::int16_t op, Text text0, Text text1, std::int16_t
         }
         result = t;
     } else {
-        Text t = numberText(std::fabs(v));
-        if (v > s.maxSeconds) return overflow();
-        result = secondsToHms(t);
+        if (v > kMaxSeconds) return overflow();
+        result = secondsToHms(numberText(v.abs()));
     }
-    s.lastResultSign = v < 0 ? -1 : 1;
+    s.lastResultSign = signOf(v);
     return result;
 }
 

@@ -1,24 +1,19 @@
 // The main window's mouse, keyboard, resize and function-key handlers.
+#include <optional>
+
 #include "engine/calculator.h"
 
 namespace zandrel {
 
-bool Calculator::mouseDownOnKey(KeyId key) {
-    if (!pad[key].enabled) return false;
-    const int k = static_cast<int>(key);
-    if (k <= 9) {
-        pad.heldKey = static_cast<std::int16_t>(10 + k);
-        pressDigit(static_cast<std::int16_t>(k));
-        return true;
-    }
+void Calculator::press(KeyId key) {
     switch (key) {
-        case KeyId::Add:
-        case KeyId::Subtract:
-        case KeyId::Multiply:
-        case KeyId::Divide: pressOperator(static_cast<std::int16_t>(k - static_cast<int>(KeyId::Add) + 1)); break;
-        case KeyId::Hours:
-        case KeyId::Minutes:
-        case KeyId::Seconds: pressUnit(static_cast<std::int16_t>(k - static_cast<int>(KeyId::Hours))); break;
+        case KeyId::Add: pressOperator(Operator::Add); break;
+        case KeyId::Subtract: pressOperator(Operator::Subtract); break;
+        case KeyId::Multiply: pressOperator(Operator::Multiply); break;
+        case KeyId::Divide: pressOperator(Operator::Divide); break;
+        case KeyId::Hours: pressUnit(Unit::Hours); break;
+        case KeyId::Minutes: pressUnit(Unit::Minutes); break;
+        case KeyId::Seconds: pressUnit(Unit::Seconds); break;
         case KeyId::ClearAll: clearAll(); break;
         case KeyId::ClearEntry: clearEntry(); break;
         case KeyId::Percent: pressPercent(); break;
@@ -27,8 +22,15 @@ bool Calculator::mouseDownOnKey(KeyId key) {
         case KeyId::Equals: pressEquals(); break;
         case KeyId::SecondsMode: toggleSecondsMode(); break;
         case KeyId::AutoUnit: toggleUnitEntry(); break;
-        default: break;
+        default: pressDigit(static_cast<int>(key)); break;
     }
+}
+
+bool Calculator::mouseDownOnKey(KeyId key) {
+    if (!pad[key].enabled) return false;
+    // A digit's face is drawn pressed without taking heldKey: the mouse sets it.
+    if (static_cast<int>(key) <= 9) pad.heldKey = keyGroup(key);
+    press(key);
     return true;
 }
 
@@ -36,82 +38,70 @@ void Calculator::mouseUpOnKey(KeyId key) {
     pad.releaseHeldKey();
     if (key == KeyId::SecondsMode || key == KeyId::AutoUnit) {
         pad[key].setFace(Face::WideReleased);
-        pad.heldKey = 0;
+        pad.heldKey = KeyGroup::None;
     }
 }
 
 void Calculator::mouseMoveOnSurface() {
-    if (pad.heldKey > 0) pad.releaseHeldKey();
+    if (pad.heldKey != KeyGroup::None) pad.releaseHeldKey();
 }
 
-void Calculator::keyDown(int code) {
-    if (code >= vk::Numpad0 && code <= vk::Numpad9) {
-        pressDigit(static_cast<std::int16_t>(code - vk::Numpad0));
+namespace {
+
+// The keypad key a keyboard key stands for: the key-down runs its
+// operation, the key-up restores its face.
+struct KeyboardRow {
+    KeyCode code;
+    KeyId key;
+};
+constexpr KeyboardRow kKeyboardRows[] = {
+    {KeyCode::Enter, KeyId::Equals},       {KeyCode::End, KeyId::Equals},
+    {KeyCode::Home, KeyId::ClearAll},      {KeyCode::Delete, KeyId::ClearEntry},
+    {KeyCode::NumpadMultiply, KeyId::Multiply}, {KeyCode::NumpadAdd, KeyId::Add},
+    {KeyCode::NumpadSubtract, KeyId::Subtract}, {KeyCode::NumpadDivide, KeyId::Divide},
+    {KeyCode::NumpadDecimal, KeyId::Point}, {KeyCode::H, KeyId::Hours},
+    {KeyCode::M, KeyId::Minutes},          {KeyCode::S, KeyId::Seconds},
+    {KeyCode::Space, KeyId::SecondsMode},  {KeyCode::U, KeyId::AutoUnit},
+    {KeyCode::P, KeyId::Percent},          {KeyCode::R, KeyId::Root},
+};
+
+std::optional<KeyId> keypadKeyFor(KeyCode code) {
+    if (code >= KeyCode::Numpad0 && code <= KeyCode::Numpad9)
+        return digitKey(static_cast<int>(code) - static_cast<int>(KeyCode::Numpad0));
+    for (const KeyboardRow& row : kKeyboardRows)
+        if (row.code == code) return row.key;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Calculator::keyDown(KeyCode code) {
+    const std::optional<KeyId> key = keypadKeyFor(code);
+    if (!key) {
+        switch (code) {
+            case KeyCode::T: toggleClock(); break;
+            case KeyCode::C: copyValue(); break;
+            case KeyCode::L: toggleHistoryWindow(); break;
+            case KeyCode::A: toggleAboutBox(); break;
+            case KeyCode::F: requestQuit(); break;
+            default: break;
+        }
+        pad.heldKey = KeyGroup::None;
         return;
     }
-    // Run the operation only while the key's button is enabled.
-    auto when = [&](KeyId k, auto&& operation) {
-        if (pad[k].enabled) operation();
-    };
-    switch (code) {
-        case vk::Enter:
-        case vk::End: when(KeyId::Equals, [&] { pressEquals(); }); return;
-        case vk::Home: clearAll(); return;
-        case vk::Delete: clearEntry(); return;
-        case vk::Multiply: when(KeyId::Multiply, [&] { pressOperator(3); }); return;
-        case vk::Add: when(KeyId::Add, [&] { pressOperator(1); }); return;
-        case vk::Subtract: when(KeyId::Subtract, [&] { pressOperator(2); }); return;
-        case vk::Divide: when(KeyId::Divide, [&] { pressOperator(4); }); return;
-        case vk::Decimal: when(KeyId::Point, [&] { pressPoint(); }); return;
-        case 'H': when(KeyId::Hours, [&] { pressUnit(0); }); return;
-        case 'M': when(KeyId::Minutes, [&] { pressUnit(1); }); return;
-        case 'S': when(KeyId::Seconds, [&] { pressUnit(2); }); return;
-        case vk::Space: when(KeyId::SecondsMode, [&] { toggleSecondsMode(); }); return;
-        case 'P': when(KeyId::Percent, [&] { pressPercent(); }); return;
-        case 'R': when(KeyId::Root, [&] { pressRoot(); }); return;
-        case 'U':
-            if (pad[KeyId::AutoUnit].enabled) {
-                toggleUnitEntry();
-                pad.heldKey = 0;
-            }
-            return;
-        case 'T': toggleClock(); break;
-        case 'C': copyValue(); break;
-        case 'L': toggleHistoryWindow(); break;
-        case 'A': toggleAboutBox(); break;
-        case 'F': requestQuit(); break;
-        default: break;
-    }
-    pad.heldKey = 0;
+    // Digits, AC and CE run always; every other key only while its button
+    // is enabled. The held key stays for the key-up, but the Auto/Unit key's.
+    const bool always = static_cast<int>(*key) <= 9 || *key == KeyId::ClearAll || *key == KeyId::ClearEntry;
+    if (!always && !pad[*key].enabled) return;
+    press(*key);
+    if (*key == KeyId::AutoUnit) pad.heldKey = KeyGroup::None;
 }
 
-void Calculator::keyUp(int code) {
-    KeyId face;
-    if (code >= vk::Numpad0 && code <= vk::Numpad9) {
-        face = digitKey(code - vk::Numpad0);
-    } else {
-        switch (code) {
-            case vk::Enter:
-            case vk::End: face = KeyId::Equals; break;
-            case vk::Home: face = KeyId::ClearAll; break;
-            case vk::Delete: face = KeyId::ClearEntry; break;
-            case vk::Multiply: face = KeyId::Multiply; break;
-            case vk::Add: face = KeyId::Add; break;
-            case vk::Subtract: face = KeyId::Subtract; break;
-            case vk::Divide: face = KeyId::Divide; break;
-            case vk::Decimal: face = KeyId::Point; break;
-            case 'H': face = KeyId::Hours; break;
-            case 'M': face = KeyId::Minutes; break;
-            case 'S': face = KeyId::Seconds; break;
-            case vk::Space: face = KeyId::SecondsMode; break;
-            case 'U': face = KeyId::AutoUnit; break;
-            case 'P': face = KeyId::Percent; break;
-            case 'R': face = KeyId::Root; break;
-            default: return;  // T and keys without a row
-        }
-    }
-    pad[face].setFace(pad[face].releasedFace());
-    pad.heldKey = 0;
+void Calculator::keyUp(KeyCode code) {
+    const std::optional<KeyId> key = keypadKeyFor(code);
+    if (!key) return;  // T and keys without a row
+    pad[*key].setFace(pad[*key].releasedFace());
+    pad.heldKey = KeyGroup::None;
 }
 
 void Calculator::mainWindowResized() {
@@ -128,7 +118,7 @@ void Calculator::toggleHistoryWindow() {
         ports_.windows.hideHistoryWindow();
         life.historyVisible = 0;
     } else {
-        ports_.windows.placeHistoryWindow(ports_.windows.mainWindowLeft() + 3500,
+        ports_.windows.placeHistoryWindow(ports_.windows.mainWindowLeft() + kSecondaryWindowLeftOffset,
                                           ports_.windows.mainWindowTop());
         ports_.windows.showHistoryWindow();
         life.historyVisible = 1;
@@ -138,17 +128,17 @@ void Calculator::toggleHistoryWindow() {
 }
 
 void Calculator::toggleAboutBox() {
-    if (life.aboutVisible != 0) {
+    if (life.aboutVisible) {
         ports_.windows.closeAboutBox();
-        life.aboutVisible = 0;
+        life.aboutVisible = false;
     } else {
-        ports_.windows.showAboutBox(ports_.windows.mainWindowLeft() + 3500,
-                                    ports_.windows.mainWindowTop() + 1000);
-        life.aboutVisible = 1;
+        ports_.windows.showAboutBox(ports_.windows.mainWindowLeft() + kSecondaryWindowLeftOffset,
+                                    ports_.windows.mainWindowTop() + kAboutBoxTopOffset);
+        life.aboutVisible = true;
     }
     ports_.focus.focusEntryTarget();
 }
 
-void Calculator::aboutBoxClosed() { life.aboutVisible = 0; }
+void Calculator::aboutBoxClosed() { life.aboutVisible = false; }
 
 }  // namespace zandrel

@@ -5,60 +5,62 @@ namespace zandrel {
 
 namespace {
 
-void UnitKeys(KeypadModel& pad, bool on) {
-    for (int u = 0; u < 3; ++u) on ? pad.makeAvailable(unitKey(u)) : pad.makeUnavailable(unitKey(u));
+void setUnitKeys(KeypadModel& pad, bool available) {
+    for (Unit u : kUnits) available ? pad.makeAvailable(unitKey(u)) : pad.makeUnavailable(unitKey(u));
 }
 
 }  // namespace
 
 void Calculator::toggleSecondsMode() {
     pad.showPressed(KeyId::SecondsMode);
-    KeyState& hms = pad[KeyId::SecondsMode];
-    if (s.mode == 1) {
-        hms.buttonCaption = u"HMS>S";
+    KeyState& modeKey = pad[KeyId::SecondsMode];
+    Text& accumulator = s.registers[Register::Accumulator].text;
+    Text& operand = s.registers[Register::Operand].text;
+    if (s.mode == Mode::Seconds) {
+        modeKey.buttonCaption = u"HMS>S";
         s.mode = s.savedHmsMode;
-        s.registers[0] = secondsToHms(s.registers[0]);
-        s.registers[1] = secondsToHms(s.registers[1]);
+        accumulator = secondsToHms(accumulator);
+        operand = secondsToHms(operand);
         pad.makeUnavailable(KeyId::Percent);
         pad.makeUnavailable(KeyId::Root);
         pad.makeAvailable(KeyId::AutoUnit);
-        if (s.savedHmsMode == 2) {
-            UnitKeys(pad, true);
+        if (s.savedHmsMode == Mode::HmsUnit) {
+            setUnitKeys(pad, true);
             pad.makeUnavailable(KeyId::Point);
         }
     } else {
-        hms.buttonCaption = u"S>HMS";
+        modeKey.buttonCaption = u"S>HMS";
         s.savedHmsMode = s.mode;
-        pad[KeyId::AutoUnit].caption = s.unitKeyCaptions[s.mode == 2 ? 2 : 0];
-        s.mode = 1;
-        s.registers[0] = hmsToSeconds(s.registers[0]);
-        s.registers[1] = hmsToSeconds(s.registers[1]);
+        pad[KeyId::AutoUnit].caption = unitKeyCaption(s.mode == Mode::HmsUnit ? Mode::HmsUnit : Mode::HmsAuto);
+        s.mode = Mode::Seconds;
+        accumulator = hmsToSeconds(accumulator);
+        operand = hmsToSeconds(operand);
         pad.makeAvailable(KeyId::Percent);
         pad.makeAvailable(KeyId::Root);
         pad.makeUnavailable(KeyId::AutoUnit);
         pad.makeAvailable(KeyId::Point);
-        UnitKeys(pad, false);
+        setUnitKeys(pad, false);
     }
-    hms.caption = hms.buttonCaption;
+    modeKey.caption = modeKey.buttonCaption;
     renderDisplay();
 }
 
 void Calculator::toggleUnitEntry() {
     pad.showPressed(KeyId::AutoUnit);
-    if (s.mode != 0) {
-        s.mode = 0;
+    if (s.mode != Mode::HmsAuto) {
+        s.mode = Mode::HmsAuto;
         pad.makeAvailable(KeyId::AutoUnit);
-        UnitKeys(pad, false);
-        for (int op = 1; op <= 4; ++op) pad.light(operatorKey(op));
+        setUnitKeys(pad, false);
+        for (Operator op : kArithmeticOperators) pad.light(operatorKey(op));
         pad.makeAvailable(KeyId::Point);
         pad.light(KeyId::Equals);
         pad.makeUnavailable(KeyId::Percent);
         pad.makeUnavailable(KeyId::Root);
         renderDisplay();
     } else {
-        s.mode = 2;
+        s.mode = Mode::HmsUnit;
         renderDisplay();
-        UnitKeys(pad, true);
+        setUnitKeys(pad, true);
         pad.makeUnavailable(KeyId::Point);
         pad.makeAvailable(KeyId::AutoUnit);
         pad.makeUnavailable(KeyId::Percent);
@@ -66,26 +68,26 @@ void Calculator::toggleUnitEntry() {
     }
 }
 
+// Brings keys and captions in line with the mode by way of the mode keys'
+// own handlers, starting from the mode each handler leaves.
 void Calculator::applyMode() {
     switch (s.mode) {
-        case 0:
-            s.mode = 1;
+        case Mode::HmsAuto:
+            s.mode = Mode::Seconds;
             toggleSecondsMode();
-            s.mode = 2;
+            s.mode = Mode::HmsUnit;
             toggleUnitEntry();
-            for (int u = 0; u < 3; ++u) pad.dim(unitKey(u));
+            for (Unit u : kUnits) pad.dim(unitKey(u));
             break;
-        case 1:
-            s.mode = 0;
+        case Mode::Seconds:
+            s.mode = Mode::HmsAuto;
             toggleSecondsMode();
             break;
-        case 2:
-            s.mode = 1;
+        case Mode::HmsUnit:
+            s.mode = Mode::Seconds;
             toggleSecondsMode();
-            s.mode = 0;
+            s.mode = Mode::HmsAuto;
             toggleUnitEntry();
-            break;
-        default:
             break;
     }
     pad.makeAvailable(KeyId::SecondsMode);
@@ -94,8 +96,8 @@ void Calculator::applyMode() {
 
 void Calculator::clearAll() {
     pad.showPressed(KeyId::ClearAll);
-    if (s.pendingOperator != 0) addTapeLine(4, 0);
-    if (s.mode == 2) pressUnit(1);
+    if (s.pendingOperator != Operator::None) recordOnTape(Register::Separator, Operator::None);
+    if (s.mode == Mode::HmsUnit) pressUnit(Unit::Minutes);
     clearRegisters();
     applyMode();
     renderDisplay();

@@ -4,90 +4,103 @@
 namespace zandrel {
 
 void Calculator::makeAutoUnitAvailable() {
-    if (s.mode != 1) pad.makeAvailable(KeyId::AutoUnit);
+    if (s.mode != Mode::Seconds) pad.makeAvailable(KeyId::AutoUnit);
 }
 
-void Calculator::pressOperator(std::int16_t op) {
+void Calculator::lightOperatorKeys() {
+    for (Operator op : kArithmeticOperators) pad.light(operatorKey(op));
+    pad.light(KeyId::Equals);
+}
+
+void Calculator::pressOperator(Operator op) {
     pad.showPressed(operatorKey(op));
-    if (s.entryRegister != 0 && s.entryRegister != 2) {
+    RegisterValue& accumulator = s.registers[Register::Accumulator];
+    RegisterValue& operand = s.registers[Register::Operand];
+    if (s.entryRegister == Register::Operand) {
         if (s.enteredLength == 0) {
             // A second operator key before a new number only replaces it.
             s.pendingOperator = op;
-            s.entryRegister = 0;
-            replaceTapeOperator(op);
+            s.entryRegister = Register::Accumulator;
+            tape.replaceLastOperator(op);
             renderDisplay();
-            s.entryRegister = 1;
+            s.entryRegister = Register::Operand;
             return;
         }
-        addTapeLine(1, op);
-        Text result = Calculate(s.pendingOperator, s.registers[0], s.registers[1], s.registerSigns[0], s.registerSigns[1]);
-        s.registers[0] = result;
-        s.registerSigns[0] = s.lastResultSign;
+        recordOnTape(Register::Operand, op);
+        Text result = evaluate(s.pendingOperator, accumulator, operand);
+        accumulator = {result, s.lastResultSign};
         s.pendingOperator = op;
-        s.entryRegister = 0;
+        s.entryRegister = Register::Accumulator;
         renderDisplay();
-        s.entryRegister = 1;
-        s.registers[1] = blanks(12) + u"0";
+        s.entryRegister = Register::Operand;
+        operand.text = blanks(12) + u"0";
     } else {
-        if (op == 2 && s.enteredLength == 0 && s.pendingOperator == 0) {
-            s.registerSigns[s.entryRegister] = static_cast<std::int16_t>(-s.registerSigns[s.entryRegister]);
-            s.firstEntryNegated = 1;
+        if (op == Operator::Subtract && s.enteredLength == 0 && s.pendingOperator == Operator::None) {
+            s.entry().sign = negated(s.entry().sign);
+            s.firstEntryNegated = true;
             renderDisplay();
         }
-        if (s.enteredLength <= 0 && s.pendingOperator != 5 && textValue(s.registers[s.entryRegister]) == 0) return;
-        addTapeLine(s.entryRegister, op);
+        if (s.enteredLength <= 0 && s.pendingOperator != Operator::Equals && textValue(s.entry().text) == 0)
+            return;
+        recordOnTape(s.entryRegister, op);
         s.pendingOperator = op;
         renderDisplay();
-        s.entryRegister = 1;
+        s.entryRegister = Register::Operand;
         makeAutoUnitAvailable();
     }
     s.enteredLength = 0;
-    s.hundredthsStage = 0;
+    s.hundredthsStage = HundredthsStage::NoPoint;
 }
 
 void Calculator::pressEquals() {
     pad.showPressed(KeyId::Equals);
-    if (s.pendingOperator == 5) return;
-    addTapeLine(1, 5);
-    if (s.registers[s.entryRegister] == blanks(14)) s.pendingOperator = 1;
-    if (s.pendingOperator >= 1 && s.pendingOperator <= 4) {
-        Text result = Calculate(s.pendingOperator, s.registers[0], s.registers[1], s.registerSigns[0], s.registerSigns[1]);
-        s.registers[0] = result;
-        s.registerSigns[0] = s.lastResultSign;
+    if (s.pendingOperator == Operator::Equals) return;
+    recordOnTape(Register::Operand, Operator::Equals);
+    if (s.entry().text == blanks(kSecondsWidth)) s.pendingOperator = Operator::Add;
+    switch (s.pendingOperator) {
+        case Operator::Add:
+        case Operator::Subtract:
+        case Operator::Multiply:
+        case Operator::Divide: {
+            RegisterValue& accumulator = s.registers[Register::Accumulator];
+            Text result = evaluate(s.pendingOperator, accumulator, s.registers[Register::Operand]);
+            accumulator = {result, s.lastResultSign};
+            break;
+        }
+        default: break;
     }
-    s.pendingOperator = 5;
-    s.entryRegister = 0;
+    s.pendingOperator = Operator::Equals;
+    s.entryRegister = Register::Accumulator;
     renderDisplay();
-    s.firstEntryNegated = 0;
+    s.firstEntryNegated = false;
     s.enteredLength = 0;
-    s.hundredthsStage = 0;
-    s.registers[1].clear();
+    s.hundredthsStage = HundredthsStage::NoPoint;
+    s.registers[Register::Operand].text.clear();
     makeAutoUnitAvailable();
-    addTapeLine(0, 0);
-    addTapeLine(4, 0);
+    recordOnTape(Register::Accumulator, Operator::None);
+    recordOnTape(Register::Separator, Operator::None);
 }
 
-void Calculator::pressUnit(std::int16_t unit) {
-    static constexpr double kFactor[3] = {3600, 60, 1};
+void Calculator::pressUnit(Unit unit) {
+    static constexpr long kFactor[3] = {3600, 60, 1};  // seconds per unit
     pad.showPressed(unitKey(unit));
-    if (s.entryRegister == 2) {
-        s.registers[2] = numberText(kFactor[unit] * textValue(s.registers[2]));
-        s.registers[2] = secondsToHms(s.registers[2]);
+    if (s.entryRegister == Register::UnitEntry) {
+        RegisterValue& unitEntry = s.registers[Register::UnitEntry];
+        unitEntry.text = secondsToHms(numberText(ExactNumber(kFactor[static_cast<int>(unit)]) * textValue(unitEntry.text)));
         s.entryRegister = s.unitReturnRegister;
-        s.unitReturnRegister = 0;
+        s.unitReturnRegister = Register::Accumulator;
+        Text result = evaluate(Operator::Add, s.entry(), unitEntry);
         // After an overflow the evaluation has cleared entryRegister, so the
         // result lands in whatever register is current by then.
-        Text result = Calculate(1, s.registers[s.entryRegister], s.registers[2], s.registerSigns[s.entryRegister], s.registerSigns[2]);
-        s.registers[s.entryRegister] = result;
-        s.enteredLength = static_cast<std::int16_t>(s.registers[s.entryRegister].size());
-        s.registerSigns[s.entryRegister] = s.lastResultSign;
-        s.registerSigns[2] = 1;
+        s.entry().text = result;
+        s.enteredLength = static_cast<int>(s.entry().text.size());
+        s.entry().sign = s.lastResultSign;
+        unitEntry.sign = Sign::Positive;
         renderDisplay();
-        s.registers[2] = blanks(14);
+        unitEntry.text = blanks(kSecondsWidth);
     }
     pad.makeAvailable(KeyId::SecondsMode);
-    for (int op = 1; op <= 4; ++op) pad.light(operatorKey(op));
-    pad.light(KeyId::Equals);
+    lightOperatorKeys();
 }
 
 }  // namespace zandrel

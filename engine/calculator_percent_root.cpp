@@ -1,55 +1,59 @@
 // Percent and square root: one-operand keys of seconds mode.
-#include <cmath>
-
 #include "engine/calculator.h"
+#include "engine/messages.h"
 
 namespace zandrel {
 
 namespace {
 
-// Register texts hold magnitudes; the sign goes to registerSigns.
-void StoreResult(CalculatorState& s, double x) {
-    s.registers[0] = numberText(std::fabs(x));
-    s.registerSigns[0] = x < 0 ? -1 : 1;
+// Register texts hold magnitudes; the sign goes beside them.
+void storeResult(CalculatorState& s, const ExactNumber& x) {
+    s.registers[Register::Accumulator] = {numberText(x.abs()), signOf(x)};
+}
+
+// The value of the register that receives entry.
+ExactNumber entryValue(const CalculatorState& s) {
+    return textValue(s.entry().text) * ExactNumber(factor(s.entry().sign));
 }
 
 }  // namespace
 
 void Calculator::pressPercent() {
     pad.showPressed(KeyId::Percent);
-    if (s.mode != 1) return;
-    const double x = textValue(s.registers[s.entryRegister]) * s.registerSigns[s.entryRegister] * 100;
-    s.entryRegister = 0;
+    if (s.mode != Mode::Seconds) return;
+    const ExactNumber x = entryValue(s) * 100;
+    s.entryRegister = Register::Accumulator;
     s.enteredLength = 0;
-    s.hundredthsStage = 0;
-    StoreResult(s, x);
-    if (!std::isfinite(x) || s.registers[0].size() > static_cast<std::size_t>(s.secondsWidth) + 1)
-        reportOverflow(u"桁あふれです.");
-    s.pendingOperator = 6;
+    s.hundredthsStage = HundredthsStage::NoPoint;
+    storeResult(s, x);
+    if (!x.isFinite() || s.registers[Register::Accumulator].text.size() > std::size_t{kSecondsWidth} + 1)
+        reportOverflow(kPercentOverflowMessage);
+    s.pendingOperator = Operator::Percent;
     renderDisplay();
-    s.pendingOperator = 5;
-    s.registers[1].clear();  // the dropped operation's operand must not come back
-    addTapeLine(0, 6);
+    s.pendingOperator = Operator::Equals;
+    s.registers[Register::Operand].text.clear();  // the dropped operation's operand must not come back
+    recordOnTape(Register::Accumulator, Operator::Percent);
 }
 
 void Calculator::pressRoot() {
     pad.showPressed(KeyId::Root);
-    if (s.mode != 1) return;
-    const double v = textValue(s.registers[s.entryRegister]) * s.registerSigns[s.entryRegister];
+    if (s.mode != Mode::Seconds) return;
+    const ExactNumber v = entryValue(s);
     // No root fits a register: the key only shows pressed.
-    if (v < 0 || !std::isfinite(v)) return;
-    const double x = std::sqrt(v);
-    s.entryRegister = 0;
+    if (v < 0 || !v.isFinite()) return;
+    // Correctly rounded to the 15 digits of its number text.
+    const ExactNumber x = squareRoot(v);
+    s.entryRegister = Register::Accumulator;
     s.enteredLength = 0;
-    s.hundredthsStage = 0;
-    StoreResult(s, x);
-    const std::size_t width = static_cast<std::size_t>(s.secondsWidth);
-    if (s.registers[0].size() > width + 1) s.registers[0] = s.registers[0].substr(1, width);
-    s.pendingOperator = 7;
+    s.hundredthsStage = HundredthsStage::NoPoint;
+    storeResult(s, x);
+    Text& result = s.registers[Register::Accumulator].text;
+    if (result.size() > std::size_t{kSecondsWidth} + 1) result = result.substr(1, kSecondsWidth);
+    s.pendingOperator = Operator::Root;
     renderDisplay();
-    s.pendingOperator = 5;
-    s.registers[1].clear();
-    addTapeLine(0, 7);
+    s.pendingOperator = Operator::Equals;
+    s.registers[Register::Operand].text.clear();
+    recordOnTape(Register::Accumulator, Operator::Root);
 }
 
 }  // namespace zandrel

@@ -4,34 +4,32 @@
 namespace zandrel {
 
 void Calculator::selectTapeLine(int line) {
-    tape.selected = line >= 0 && line < static_cast<int>(tape.lines.size()) ? line : -1;
+    tape.selected = line >= 0 && line < tape.lineCount() ? line : -1;
     ++tape.revision;
 }
 
 void Calculator::recallLine() {
     const int i = tape.selected;
-    const Text entry = i >= 0 && i < tape.lineCount ? tape.entries[i] : Text();
-    const Text raw = entry.size() > 2 ? entry.substr(2) : Text();
-    if (!entry.empty() && textValue(raw) != 0) {
-        Text sec = entry[0] == u'H' ? hmsToSeconds(raw) : raw;
-        s.registerSigns[s.entryRegister] = entry.size() > 1 && entry[1] == u'-' ? -1 : 1;
-        if (s.mode == 0 || s.mode == 2) {
-            Text t = sec;
-            Text hms = secondsToHms(t);
+    if (i >= 0 && i < tape.lineCount() && textValue(tape.entries[i].text) != 0) {
+        const TapeEntry& entry = tape.entries[i];
+        const Text sec = entry.layout == TapeLayout::Hms ? hmsToSeconds(entry.text) : entry.text;
+        RegisterValue& reg = s.entry();
+        reg.sign = entry.sign;
+        if (s.mode != Mode::Seconds) {
+            const Text hms = secondsToHms(sec);
             if (!hms.empty()) {
-                s.registers[s.entryRegister] = fitRight(hms, static_cast<std::size_t>(s.hmsWidth));
-                s.enteredLength = static_cast<std::int16_t>(hms.size());
+                reg.text = fitRight(hms, kHmsWidth);
+                s.enteredLength = static_cast<int>(hms.size());
             } else {
-                s.registers[s.entryRegister] = blanks(12);
-                s.enteredLength = static_cast<std::int16_t>(sec.size());
+                reg.text = blanks(kHmsWidth);
+                s.enteredLength = static_cast<int>(sec.size());
             }
+        } else {
+            reg.text = fitRight(sec, kSecondsWidth);
+            s.enteredLength = static_cast<int>(sec.size());
         }
-        if (s.mode == 1) {
-            s.registers[s.entryRegister] = fitRight(sec, static_cast<std::size_t>(s.secondsWidth));
-            s.enteredLength = static_cast<std::int16_t>(sec.size());
-        }
-        if (s.pendingOperator == 5) s.pendingOperator = 0;
-        tape.recalledLine = 1;
+        if (s.pendingOperator == Operator::Equals) s.pendingOperator = Operator::None;
+        tape.lineRecalled = true;
     }
     ports_.windows.showMainWindow();
     renderDisplay();

@@ -8,63 +8,58 @@
 
 namespace zandrel {
 
+Text Tape::lineText(const TapeEntry& entry, Operator op) {
+    Text line(1, entry.sign == Sign::Negative ? u'-' : u' ');
+    if (entry.layout == TapeLayout::Hms) {
+        line += u" ";
+        line += hmsForm(entry.text);
+    } else {
+        line += fitRight(entry.text, kSecondsWidth);
+        line += u"  ";
+    }
+    line += operatorSymbol(op);
+    return line;
+}
+
+void Tape::append(TapeEntry entry, Operator op) {
+    Text line = lineText(entry, op);
+    if (lineCount() < kCapacity) {
+        lines.push_back(std::move(line));
+        entries.push_back(std::move(entry));
+        if (!lineRecalled) selected = lineCount() - 1;
+    } else {
+        // Line i takes line i + 1 and its entry: the oldest line is gone.
+        std::rotate(lines.begin(), lines.begin() + 1, lines.end());
+        std::rotate(entries.begin(), entries.begin() + 1, entries.end());
+        lines.back() = std::move(line);
+        entries.back() = std::move(entry);
+        if (!lineRecalled) selected = kCapacity - 1;
+    }
+    lineRecalled = false;
+    ++revision;
+}
+
+void Tape::replaceLastOperator(Operator op) {
+    if (lines.empty()) return;  // nothing to replace on an empty tape
+    lines.back().back() = operatorSymbol(op)[0];
+    // The line is removed and inserted again, which takes a selection on it away.
+    if (selected == lineCount() - 1) selected = -1;
+    ++revision;
+}
+
 void Tape::clear() {
     lines.clear();
-    entries.fill(Text());
-    lineCount = 0;
+    entries.clear();
     selected = -1;
     ++revision;
 }
 
-void Calculator::addTapeLine(std::int16_t index, std::int16_t op) {
-    const Text& reg = s.registers[index];
-    const bool hmsLayout = index != 4 && (s.mode == 0 || s.mode == 2);
-    const char16_t sign = s.registerSigns[index] == -1 ? u'-' : u' ';
-
-    Text line(1, sign);
-    if (hmsLayout) {
-        const Text t = fitRight(reg, static_cast<std::size_t>(s.hmsWidth));
-        line += u" ";
-        line += t.substr(0, 5);
-        line += u"°";
-        line += t.substr(5, 2);
-        line += u"’";
-        line += t.substr(7, 5);
-        line += u"”";
-    } else {
-        line += fitRight(reg, static_cast<std::size_t>(s.secondsWidth));
-        line += u"  ";
-    }
-    line += s.operatorSymbols[op];
-    Text entry(1, hmsLayout ? u'H' : u'S');
-    entry.push_back(sign);
-    entry += reg;
-
-    if (tape.lineCount <= tape.lastEntry) {
-        tape.lines.push_back(std::move(line));
-        tape.entries[tape.lineCount] = std::move(entry);
-        if (tape.recalledLine != 1) tape.selected = tape.lineCount;
-        ++tape.lineCount;
-    } else {
-        // Line i takes line i + 1 and its entry: the oldest line is gone.
-        const int last = tape.lastEntry;
-        std::move(tape.lines.begin() + 1, tape.lines.begin() + last + 1, tape.lines.begin());
-        std::move(tape.entries.begin() + 1, tape.entries.begin() + last + 1, tape.entries.begin());
-        tape.lines[last] = std::move(line);
-        tape.entries[last] = std::move(entry);
-        if (tape.recalledLine != 1) tape.selected = tape.lastEntry;
-    }
-    tape.recalledLine = 0;
-    ++tape.revision;
-}
-
-void Calculator::replaceTapeOperator(std::int16_t op) {
-    if (tape.lineCount <= 0 || tape.lines.empty()) return;  // nothing to replace on an empty tape
-    Text& last = tape.lines[tape.lineCount - 1];
-    last.back() = s.operatorSymbols[op][0];
-    // The line is removed and inserted again, which takes a selection on it away.
-    if (tape.selected == tape.lineCount - 1) tape.selected = -1;
-    ++tape.revision;
+void Calculator::recordOnTape(Register r, Operator op) {
+    const RegisterValue& reg = s.registers[r];
+    const bool hmsLayout = r != Register::Separator && s.mode != Mode::Seconds;
+    tape.append({hmsLayout ? TapeLayout::Hms : TapeLayout::Seconds,
+                 reg.sign == Sign::Negative ? Sign::Negative : Sign::Positive, reg.text},
+                op);
 }
 
 }  // namespace zandrel

@@ -31,6 +31,28 @@ constexpr KeyDefinition kKeys[kKeyCount] = {
 
 }  // namespace
 
+KeyGroup keyGroup(KeyId k) {
+    switch (k) {
+        case KeyId::Add:
+        case KeyId::Subtract:
+        case KeyId::Multiply:
+        case KeyId::Divide: return KeyGroup::Operators;
+        case KeyId::Hours:
+        case KeyId::Minutes:
+        case KeyId::Seconds: return KeyGroup::Units;
+        case KeyId::Root: return KeyGroup::Root;
+        case KeyId::Percent: return KeyGroup::Percent;
+        case KeyId::ClearEntry: return KeyGroup::ClearEntry;
+        case KeyId::ClearAll: return KeyGroup::ClearAll;
+        case KeyId::Point: return KeyGroup::Point;
+        case KeyId::Equals: return KeyGroup::Equals;
+        case KeyId::AutoUnit: return KeyGroup::AutoUnit;
+        case KeyId::SecondsMode: return KeyGroup::SecondsMode;
+        default: break;  // a digit
+    }
+    return static_cast<KeyGroup>(static_cast<int>(KeyGroup::Digit0) + static_cast<int>(k));
+}
+
 KeypadModel::KeypadModel() {
     for (const KeyDefinition& d : kKeys) {
         KeyState& f = (*this)[d.id];
@@ -38,9 +60,8 @@ KeypadModel::KeypadModel() {
         f.buttonCaption = d.buttonCaption;
         f.wide = d.wide;
     }
-    for (int d = 0; d < 10; ++d) keys[d].code = static_cast<std::int16_t>(10 + d);
     // The unit keys start disabled in the window definition.
-    for (int u = 0; u < 3; ++u) (*this)[unitKey(u)].enabled = false;
+    for (Unit u : kUnits) (*this)[unitKey(u)].enabled = false;
 }
 
 void KeypadModel::setEnabled(KeyId k, bool on) {
@@ -56,7 +77,7 @@ void KeypadModel::setColour(KeyId k, std::uint32_t color) {
 void KeypadModel::showPressed(KeyId k) {
     KeyState& f = (*this)[k];
     f.setFace(f.pressedFace());
-    heldKey = f.code;
+    heldKey = keyGroup(k);
 }
 
 void KeypadModel::restore(KeyId k) {
@@ -65,32 +86,10 @@ void KeypadModel::restore(KeyId k) {
 }
 
 void KeypadModel::releaseHeldKey() {
-    if (heldKey == 0) return;
-    const int code = heldKey;
-    if (code >= 10 && code <= 19) {
-        restore(digitKey(code - 10));
-    } else if (code == 20) {
-        for (int u = 0; u < 3; ++u) restore(unitKey(u));
-    } else if (code == 21) {
-        restore(KeyId::ClearAll);
-    } else if (code == 22) {
-        restore(KeyId::ClearEntry);
-    } else if (code == 23) {
-        restore(KeyId::Percent);
-    } else if (code == 24) {
-        restore(KeyId::Root);
-    } else if (code == 25) {
-        for (int op = 1; op <= 4; ++op) restore(operatorKey(op));
-    } else if (code == 26) {
-        restore(KeyId::Equals);
-    } else if (code == 27) {
-        restore(KeyId::Point);
-    } else if (code == 28) {
-        restore(KeyId::AutoUnit);
-    } else if (code == 29) {
-        restore(KeyId::SecondsMode);
-    }
-    heldKey = 0;
+    if (heldKey == KeyGroup::None) return;
+    for (int k = 0; k < kKeyCount; ++k)
+        if (keyGroup(static_cast<KeyId>(k)) == heldKey) restore(static_cast<KeyId>(k));
+    heldKey = KeyGroup::None;
 }
 
 void KeypadModel::releaseAllKeys() {

@@ -1,10 +1,11 @@
-// The keypad as a model: faces, captions, buttons and the pressed-key code.
+// The keypad as a model: faces, captions, buttons and the held key.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "engine/text.h"
+#include "engine/calculator_state.h"
 
 namespace zandrel {
 
@@ -24,8 +25,21 @@ enum class KeyId : std::uint8_t {
 inline constexpr int kKeyCount = 25;
 
 constexpr KeyId digitKey(int d) { return static_cast<KeyId>(d); }
-constexpr KeyId operatorKey(int op) { return static_cast<KeyId>(static_cast<int>(KeyId::Add) + op - 1); }
-constexpr KeyId unitKey(int unit) { return static_cast<KeyId>(static_cast<int>(KeyId::Hours) + unit); }
+constexpr KeyId operatorKey(Operator op) {
+    return static_cast<KeyId>(static_cast<int>(KeyId::Add) + static_cast<int>(op) - static_cast<int>(Operator::Add));
+}
+constexpr KeyId unitKey(Unit unit) { return static_cast<KeyId>(static_cast<int>(KeyId::Hours) + static_cast<int>(unit)); }
+inline constexpr std::array<Unit, 3> kUnits = {Unit::Hours, Unit::Minutes, Unit::Seconds};
+
+// What heldKey remembers of a press: the keys whose faces a release
+// restores together. The four operator keys are one group, so are the
+// three unit keys; every other key is a group of its own.
+enum class KeyGroup : std::uint8_t {
+    None,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Units, ClearAll, ClearEntry, Percent, Root, Operators, Equals, Point, AutoUnit, SecondsMode,
+};
+KeyGroup keyGroup(KeyId k);
 
 // Colours as &H00BBGGRR&.
 inline constexpr std::uint32_t kWhite = 0x00FFFFFF;
@@ -38,7 +52,6 @@ struct KeyState {
     std::uint32_t captionColor = kWhite;
     bool enabled = true;              // the button under the face
     Text buttonCaption;               // read only for the two mode keys
-    std::int16_t code = 0;            // what heldKey takes on a press
     bool wide = false;                // uses the WidePressed / WideReleased pair
 
     Face pressedFace() const { return wide ? Face::WidePressed : Face::Pressed; }
@@ -53,11 +66,9 @@ struct KeypadModel {
     KeypadModel();
 
     std::array<KeyState, kKeyCount> keys;
-    std::int16_t heldKey = 0;
-    std::uint32_t dimColour = 0;
+    KeyGroup heldKey = KeyGroup::None;
+    std::uint32_t dimColour = 0;  // set at startup
     std::uint32_t litColour = 0;
-    std::int16_t KC_UNIT = 0, KC_AC = 0, KC_CE = 0, KC_PER = 0, KC_ROOT = 0, KC_OP = 0,
-                 KC_EQ = 0, KC_POINT = 0, KC_AUTOUNIT = 0, KC_HMSSEC = 0;
 
     KeyState& operator[](KeyId k) { return keys[static_cast<int>(k)]; }
     const KeyState& operator[](KeyId k) const { return keys[static_cast<int>(k)]; }
@@ -72,9 +83,9 @@ struct KeypadModel {
     bool isAvailable(KeyId k) const { return (*this)[k].enabled; }
 
     // The face shows pressed (written without comparing) and heldKey
-    // takes its code.
+    // takes its group.
     void showPressed(KeyId k);
-    // Restores the faces that heldKey names and clears it.
+    // Restores the faces of heldKey's group and clears it.
     void releaseHeldKey();
     // Restores every face; heldKey keeps its value.
     void releaseAllKeys();
@@ -90,15 +101,20 @@ struct TimerModel {
     bool enabled = true;
     int restarts = 0;
 
-    void SetInterval(int ms) { interval = ms; ++restarts; }
+    void setInterval(int ms) { interval = ms; ++restarts; }
     void setEnabled(bool on) { enabled = on; ++restarts; }
 };
+
+// The design captions the sign and operator labels show until the first
+// rendering.
+inline constexpr char16_t kInitialSignCaption[] = u"Label1";
+inline constexpr char16_t kInitialOperatorCaption[] = u"Label2";
 
 // Captions of the display labels and the title strip.
 struct DisplayModel {
     Text value;
-    Text sign = u"Label1";
-    Text operatorSymbol = u"Label2";
+    Text sign = kInitialSignCaption;
+    Text operatorSymbol = kInitialOperatorCaption;
     Text modeName;
     Text title = u"Zandrel";
     Text windowCaption = u"ZANDREL";

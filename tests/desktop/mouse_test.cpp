@@ -1,6 +1,7 @@
 // Mouse presses on the keypad and the function keys, sent through the
 // window so that the platform finds the widget under the pointer.
 #include "fixtures/desktop_fixture.h"
+#include "desktop/keyboard_map.h"
 
 namespace zandrel::gui::testing {
 namespace {
@@ -30,7 +31,7 @@ TEST(MouseTest, FaceShowsPressedWhileTheButtonIsDown) {
     EXPECT_EQ(seven->shownFace(), Face::Pressed);
     QTest::mouseRelease(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Digit7));
     EXPECT_EQ(seven->shownFace(), Face::Released);
-    EXPECT_EQ(s.desk.calculator().pad.heldKey, 0);
+    EXPECT_EQ(s.desk.calculator().pad.heldKey, KeyGroup::None);
 }
 
 TEST(MouseTest, ReleaseAwayFromTheKeyStillReleasesItsFace) {
@@ -41,7 +42,7 @@ TEST(MouseTest, ReleaseAwayFromTheKeyStillReleasesItsFace) {
     QTest::mouseMove(window, background);
     QTest::mouseRelease(window, Qt::LeftButton, {}, background);
     EXPECT_EQ(s.mainWindow().key(KeyId::Add)->shownFace(), Face::Released);
-    EXPECT_EQ(s.desk.calculator().pad.heldKey, 0);
+    EXPECT_EQ(s.desk.calculator().pad.heldKey, KeyGroup::None);
 }
 
 TEST(MouseTest, PressOnAnUnavailableKeyDoesNothing) {
@@ -49,7 +50,7 @@ TEST(MouseTest, PressOnAnUnavailableKeyDoesNothing) {
     KeyFaceWidget* h = s.mainWindow().key(KeyId::Hours);
     ASSERT_FALSE(h->isEnabled());
     const QString before = s.shownValue();
-    const int pressedKey = s.desk.calculator().pad.heldKey;
+    const KeyGroup pressedKey = s.desk.calculator().pad.heldKey;
     QTest::mousePress(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(KeyId::Hours));
     EXPECT_EQ(h->shownFace(), Face::Released);
     EXPECT_EQ(s.desk.calculator().pad.heldKey, pressedKey);
@@ -81,7 +82,7 @@ TEST(MouseTest, MoveOverTheSurfaceReleasesAHeldFace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         Session s;
-        s.desk.keyboardDown(vk::Space);  // HMS/S: its face pressed, heldKey set
+        s.desk.keyboardDown(virtualKey(Qt::Key_Space, {}));  // HMS/S: its face pressed, heldKey set
         ASSERT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace(), Face::WidePressed);
         QTest::mouseMove(s.mainWindow().windowHandle(), c.point);
         EXPECT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace() == Face::WideReleased, c.releases);
@@ -93,7 +94,7 @@ TEST(MouseTest, ModeKeyReleaseShowsTheWideReleasedPicture) {
     s.click(KeyId::SecondsMode);
     EXPECT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace(), Face::WideReleased);
     EXPECT_EQ(s.mainWindow().modeName()->text(), QString());  // seconds mode
-    EXPECT_EQ(s.desk.calculator().pad.heldKey, 0);
+    EXPECT_EQ(s.desk.calculator().pad.heldKey, KeyGroup::None);
 }
 
 // The box of a failure opens in the middle of the press: the window behind it

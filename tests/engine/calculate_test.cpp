@@ -20,9 +20,11 @@ struct Case {
 
 void Evaluate(const Case& c) {
     Engine e{c.mode};
-    e.c.s.lastResultSign = kUnchanged;
-    EXPECT_TEXT(e.c.Calculate(c.op, c.text0, c.text1, c.sign0, c.sign1), c.result);
-    EXPECT_EQ(e.c.s.lastResultSign, c.resultSign);
+    e.c.s.lastResultSign = static_cast<Sign>(kUnchanged);
+    EXPECT_TEXT(e.c.evaluate(static_cast<Operator>(c.op), {c.text0, static_cast<Sign>(c.sign0)},
+                           {c.text1, static_cast<Sign>(c.sign1)}),
+                c.result);
+    EXPECT_EQ(static_cast<int>(e.c.s.lastResultSign), c.resultSign);
     if (c.message)
         EXPECT_MESSAGES(e, c.message);
     else
@@ -39,7 +41,7 @@ TEST(Calculate, HmsOperandsAreDurationsInSeconds) {
         {kAuto, 1, u"999995958.00", u"        1.00", 1, 1, u"999995959.00", 1, nullptr},
         {kAuto, 4, u"        0.01", u"     1000.00", 1, 1, u"        0.00", 1, nullptr},
         {kAuto, 3, u"      100.00", u"        0.01", -1, 1, u"        0.60", -1, nullptr},
-        {kAuto, 4, u"      100.00", u"        0.00", 1, 1, u"        0.00", 1, u"ゼロによる割り算が実行されました"},
+        {kAuto, 4, u"      100.00", u"        0.00", 1, 1, u"        0.00", 1, kDivisionByZeroMessage.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.text0) + " op " + std::to_string(c.op) + " " + Shown(c.text1));
@@ -54,7 +56,7 @@ TEST(Calculate, SecondsResultsAreCutNotRounded) {
         {kSeconds, 2, u"5", u"8", -1, 1, u" 13", -1, nullptr},
         {kSeconds, 4, u"1", u"3", 1, 1, u" .333333333333", 1, nullptr},
         {kSeconds, 4, u"100", u"7", 1, 1, u" 14.2857142857", 1, nullptr},
-        {kSeconds, 4, u"10", u"0", 1, 1, u" 0", 1, u"ゼロによる割り算が実行されました"},
+        {kSeconds, 4, u"10", u"0", 1, 1, u" 0", 1, kDivisionByZeroMessage.c_str()},
         {kSeconds, 1, u"99999999999998", u"1", 1, 1, u" 99999999999999", 1, nullptr},
         {kSeconds, 3, u"10000000", u"100000000", 1, 1, u" 1E+15", 1, nullptr},
         {kSeconds, 1, u" 1E+15", u" 1E+15", 1, 1, u" 2E+15", 1, nullptr},
@@ -91,12 +93,12 @@ TEST(Calculate, TinySecondsResultsKeepAShortMantissaOrBecomeZero) {
 
 TEST(Calculate, OverflowLeavesResultSignAsItWas) {
     const Case cases[] = {
-        {kSeconds, 1, u"99999999999999", u"1", 1, 1, u"", kUnchanged, u"桁あふれです"},
-        {kSeconds, 3, u"99999999999999", u"10", 1, 1, u"", kUnchanged, u"桁あふれです"},
-        {kSeconds, 3, u"12345678901234", u"100000", 1, 1, u"", kUnchanged, u"桁あふれです"},
-        {kSeconds, 3, u" 1E+300", u" 1E+300", 1, 1, u"", kUnchanged, u"桁あふれです"},
-        {kAuto, 1, u"999995959.00", u"        0.01", 1, 1, u"", kUnchanged, u"桁あふれです"},
-        {kUnit, 3, u"999995959.00", u"        2.00", 1, 1, u"", kUnchanged, u"桁あふれです"},
+        {kSeconds, 1, u"99999999999999", u"1", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
+        {kSeconds, 3, u"99999999999999", u"10", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
+        {kSeconds, 3, u"12345678901234", u"100000", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
+        {kSeconds, 3, u" 1E+300", u" 1E+300", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
+        {kAuto, 1, u"999995959.00", u"        0.01", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
+        {kUnit, 3, u"999995959.00", u"        2.00", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.text0) + " op " + std::to_string(c.op) + " " + Shown(c.text1));
@@ -107,17 +109,17 @@ TEST(Calculate, OverflowLeavesResultSignAsItWas) {
 TEST(Calculate, OverflowClearsTheCalculator) {
     Engine e{kSeconds};
     e.Keys("- 7 + 8");
-    e.registerSigns(1) = -1;
+    e.sign(1) = Sign::Negative;
     e.c.pad.showPressed(KeyId::Equals);
-    EXPECT_TEXT(e.c.Calculate(1, u"99999999999999", u"1", 1, 1), u"");
+    EXPECT_TEXT(e.c.evaluate(Operator::Add, {u"99999999999999", Sign::Positive}, {u"1", Sign::Positive}), u"");
     EXPECT_TEXT(e.reg(0), ZeroText());
     EXPECT_TEXT(e.reg(1), blanks(14));
-    EXPECT_EQ(e.registerSigns(0), 1);
-    EXPECT_EQ(e.registerSigns(1), 1);
-    EXPECT_EQ(e.c.s.entryRegister, 0);
-    EXPECT_EQ(e.c.s.pendingOperator, 0);
+    EXPECT_EQ(e.sign(0), Sign::Positive);
+    EXPECT_EQ(e.sign(1), Sign::Positive);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
     EXPECT_EQ(e.c.s.enteredLength, 0);
-    EXPECT_EQ(e.c.s.firstEntryNegated, 0);
+    EXPECT_EQ(e.c.s.firstEntryNegated, false);
     EXPECT_TEXT(e.c.display.value, u"             0 ");
     EXPECT_TEXT(e.c.display.sign, u" ");
     EXPECT_EQ(e.c.pad[KeyId::Equals].face, Face::Released);
@@ -126,13 +128,13 @@ TEST(Calculate, OverflowClearsTheCalculator) {
 TEST(Calculate, NegativeHmsResultBeyondMaxSecondsIsRefusedWithoutClearing) {
     Engine e{kAuto};
     e.Keys("1 + 2");
-    EXPECT_TEXT(e.c.Calculate(2, u"        0.00", u"999999999.99", 1, 1), u"");
-    EXPECT_EQ(e.c.s.lastResultSign, -1);
-    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_TEXT(e.c.evaluate(Operator::Subtract, {u"        0.00", Sign::Positive}, {u"999999999.99", Sign::Positive}), u"");
+    EXPECT_EQ(e.c.s.lastResultSign, Sign::Negative);
+    EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), u"        1.00");
     EXPECT_TEXT(e.reg(1), u"        2.00");
-    EXPECT_EQ(e.c.s.entryRegister, 1);
-    EXPECT_EQ(e.c.s.pendingOperator, 1);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
 }
 
 }  // namespace

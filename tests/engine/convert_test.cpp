@@ -72,9 +72,7 @@ TEST(SecToHms, BuildsHoursMinutesAndSecondsRoundedUpToHundredths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.seconds));
-        Text argument = c.seconds;
-        EXPECT_TEXT(e.c.secondsToHms(argument), c.hms);
-        EXPECT_TEXT(argument, c.hms) << "the argument takes the result";
+        EXPECT_TEXT(e.c.secondsToHms(c.seconds), c.hms);
     }
     EXPECT_MESSAGES(e);
 }
@@ -83,8 +81,7 @@ TEST(SecToHms, ResultReadsBackAsTheSameSeconds) {
     Engine e;
     for (const char16_t* seconds : {u" 59.6", u" 3599.6", u" 3723.45", u" 7384.5", u" 359999999"}) {
         SCOPED_TRACE(Shown(seconds));
-        Text argument = seconds;
-        EXPECT_TEXT(e.c.hmsToSeconds(e.c.secondsToHms(argument)), seconds);
+        EXPECT_TEXT(e.c.hmsToSeconds(e.c.secondsToHms(seconds)), seconds);
     }
 }
 
@@ -97,12 +94,12 @@ TEST(SecToHms, RefusesMoreThanMaxSecondsAndKeepsTheArgument) {
         Text argument = seconds;
         EXPECT_TEXT(e.c.secondsToHms(argument), u"");
         EXPECT_TEXT(argument, seconds);
-        EXPECT_MESSAGES(e, kOverflow);
+        EXPECT_MESSAGES(e, kOverflowMessage);
     }
     // The message box took the release: every face shows released again,
     // while heldKey waits for the next release.
     EXPECT_EQ(e.c.pad[KeyId::Add].face, Face::Released);
-    EXPECT_EQ(e.c.pad.heldKey, 25);
+    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::Operators);
 }
 
 }  // namespace

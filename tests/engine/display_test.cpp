@@ -28,7 +28,7 @@ TEST(Display, ShowsTheCurrentRegisterInTheFormOfTheMode) {
         {kUnit, "AC", 0, u"        0.00", u"     °  ’ 0.00”", u"H:M:S-Unit", u" "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mode) + ": " + c.keys);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + ": " + c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
         EXPECT_TEXT(e.reg(c.reg), c.regText);
@@ -97,8 +97,8 @@ TEST(Clock, TickShowsTheDateAndTime) {
     EXPECT_TEXT(e.c.display.sign, u"");
     EXPECT_EQ(e.c.display.idleTimer.interval, 250);
     EXPECT_TRUE(e.c.display.idleTimer.enabled);
-    EXPECT_EQ(e.c.s.pendingOperator, 1);
-    EXPECT_EQ(e.registerSigns(0), -1);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
+    EXPECT_EQ(e.sign(0), Sign::Negative);
 }
 
 TEST(Clock, ClockTextIsMonthDayYearAndTwentyFourHourTime) {

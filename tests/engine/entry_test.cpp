@@ -20,7 +20,7 @@ void Walk(Engine& e, int reg, const std::vector<Step>& steps) {
         EXPECT_TEXT(e.reg(reg), s.reg);
         EXPECT_TEXT(e.c.display.value, s.disp);
         EXPECT_EQ(e.c.s.enteredLength, s.digits);
-        EXPECT_EQ(e.c.s.hundredthsStage, s.dot);
+        EXPECT_EQ(static_cast<int>(e.c.s.hundredthsStage), s.dot);
     }
 }
 
@@ -80,20 +80,20 @@ TEST(AutoEntry, AfterANegativeResultADigitStartsPositiveButThePointKeepsTheSign)
         Engine e{kAuto};
         e.Keys("- 1 3 0 0 - 4 5 0 0 =");
         EXPECT_TEXT(e.reg(0), u"     5800.00");
-        EXPECT_EQ(e.registerSigns(0), -1);
-        EXPECT_EQ(e.c.s.pendingOperator, 5);
+        EXPECT_EQ(e.sign(0), Sign::Negative);
+        EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
         e.Keys("5");
         EXPECT_TEXT(e.reg(0), u"        5.00");
         EXPECT_TEXT(e.c.display.sign, u" ");
-        EXPECT_EQ(e.c.s.pendingOperator, 0);
+        EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
     }
     {
         Engine e{kAuto};
         e.Keys("- 1 3 0 0 - 4 5 0 0 = . 5");
         EXPECT_TEXT(e.reg(0), u"        0.5 ");
         EXPECT_TEXT(e.c.display.sign, u"-");
-        EXPECT_EQ(e.registerSigns(0), -1);
-        EXPECT_EQ(e.c.s.pendingOperator, 0);
+        EXPECT_EQ(e.sign(0), Sign::Negative);
+        EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
     }
 }
 
@@ -158,7 +158,7 @@ TEST(SecondsEntry, SignOfANewNumber) {
         Engine e{kSeconds};
         e.Keys(c.keys);
         EXPECT_TEXT(e.reg(0), c.reg);
-        EXPECT_EQ(e.registerSigns(0), c.sign);
+        EXPECT_EQ(factor(e.sign(0)), c.sign);
     }
 }
 
@@ -184,10 +184,10 @@ TEST(UnitEntry, DigitsGoIntoTheUnitRegister) {
         SCOPED_TRACE(std::string("after ") + (s.key ? s.key : "(start)"));
         EXPECT_TEXT(e.reg(s.reg), s.text);
         EXPECT_TEXT(e.c.display.value, s.disp);
-        EXPECT_EQ(e.c.s.entryRegister, s.cur);
+        EXPECT_EQ(static_cast<int>(e.c.s.entryRegister), s.cur);
         EXPECT_EQ(e.c.s.enteredLength, s.digits);
     }
-    EXPECT_EQ(e.c.s.unitReturnRegister, 0);
+    EXPECT_EQ(e.c.s.unitReturnRegister, Register::Accumulator);
     EXPECT_TEXT(e.reg(0), u"        0.00");
 }
 
@@ -195,23 +195,23 @@ TEST(UnitEntry, ClearEntryKeepsTheUnitEntryGoing) {
     Engine e{kUnit};
     e.Keys("AC 4 CE");
     EXPECT_TEXT(e.reg(2), u"           0");
-    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
     EXPECT_EQ(e.c.s.enteredLength, 0);
     e.Keys("5");
     EXPECT_TEXT(e.reg(2), u"           05");
     EXPECT_TEXT(e.c.display.value, u"            05 ");
-    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
     EXPECT_EQ(e.c.s.enteredLength, 1);
 }
 
 TEST(UnitEntry, AfterANegativeResultTheEntryTakesTheMinusSign) {
     Engine e{kUnit};
     e.Keys("AC 1 H - 2 H =");
-    ASSERT_EQ(e.registerSigns(0), -1);
+    ASSERT_EQ(e.sign(0), Sign::Negative);
     e.Keys("3");
-    EXPECT_EQ(e.c.s.entryRegister, 2);
-    EXPECT_EQ(e.registerSigns(2), -1);
-    EXPECT_EQ(e.registerSigns(0), 1);
+    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
+    EXPECT_EQ(e.sign(2), Sign::Negative);
+    EXPECT_EQ(e.sign(0), Sign::Positive);
     EXPECT_TEXT(e.reg(0), u"");
     EXPECT_TEXT(e.c.display.sign, u"-");
     EXPECT_TEXT(e.c.display.value, u"             3 ");
@@ -221,12 +221,12 @@ TEST(UnitEntry, AZeroAfterAUnitKeyBeginsTheNextEntry) {
     Engine e{kUnit};
     e.Keys("AC 1 H 0");
     EXPECT_TEXT(e.reg(2), u"0");
-    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
     EXPECT_EQ(e.c.s.enteredLength, 1);
-    EXPECT_EQ(e.c.s.unitReturnRegister, 0);
+    EXPECT_EQ(e.c.s.unitReturnRegister, Register::Accumulator);
     e.Keys("5 M");
     EXPECT_TEXT(e.reg(0), u"    10500.00");
-    EXPECT_EQ(e.c.s.entryRegister, 0);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
 }
 
 TEST(UnitEntry, AZeroAfterAPointTypedBeforeTheSwitchBeginsAnEntry) {
@@ -235,11 +235,11 @@ TEST(UnitEntry, AZeroAfterAPointTypedBeforeTheSwitchBeginsAnEntry) {
     ASSERT_EQ(e.c.s.mode, kUnit);
     e.Keys("0");
     EXPECT_TEXT(e.reg(2), u"0");
-    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
     EXPECT_EQ(e.c.s.enteredLength, 1);
     e.Keys("5 S");
     EXPECT_TEXT(e.reg(0), u"        5.00");
-    EXPECT_EQ(e.c.s.entryRegister, 0);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
 }
 
 TEST(Entry, LeadingZeroIsIgnoredInEveryMode) {
@@ -251,14 +251,14 @@ TEST(Entry, LeadingZeroIsIgnoredInEveryMode) {
         SCOPED_TRACE(c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
-        EXPECT_EQ(e.c.s.entryRegister, 1);
+        EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
         EXPECT_EQ(e.c.s.enteredLength, 0);
-        EXPECT_EQ(e.c.s.pendingOperator, 1);
+        EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
         EXPECT_TEXT(e.c.display.operatorSymbol, u"＋");
     }
     Engine e{kSeconds};
     e.Keys("5 + 4 = 0");
-    EXPECT_EQ(e.c.s.pendingOperator, 5) << "an ignored 0 does not start a new calculation";
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals) << "an ignored 0 does not start a new calculation";
     EXPECT_TEXT(e.c.display.operatorSymbol, u"＝");
 }
 
@@ -284,20 +284,20 @@ TEST(Entry, ClearEntryClearsOnlyTheCurrentRegister) {
     Engine e{kSeconds};
     e.Keys("- 1 + 2 CE");
     EXPECT_TEXT(e.reg(1), u"           0");
-    EXPECT_EQ(e.registerSigns(1), 1);
+    EXPECT_EQ(e.sign(1), Sign::Positive);
     EXPECT_TEXT(e.reg(0), u"1");
-    EXPECT_EQ(e.registerSigns(0), -1);
-    EXPECT_EQ(e.c.s.pendingOperator, 1);
-    EXPECT_EQ(e.c.s.entryRegister, 1);
-    EXPECT_EQ(e.c.s.firstEntryNegated, 1);
+    EXPECT_EQ(e.sign(0), Sign::Negative);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
+    EXPECT_EQ(e.c.s.firstEntryNegated, true);
     e.Keys("3 =");
     EXPECT_TEXT(e.reg(0), u" 2");
-    EXPECT_EQ(e.registerSigns(0), 1);
+    EXPECT_EQ(e.sign(0), Sign::Positive);
 
     Engine a{kAuto};
     a.Keys("1 2 . 3 CE");
     EXPECT_TEXT(a.reg(0), u"           0");
-    EXPECT_EQ(a.c.s.hundredthsStage, 0);
+    EXPECT_EQ(a.c.s.hundredthsStage, HundredthsStage::NoPoint);
     a.Keys("4");
     EXPECT_TEXT(a.reg(0), u"        4.00");
 }

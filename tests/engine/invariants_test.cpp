@@ -57,21 +57,21 @@ TEST(InvariantsChecker, NoticesBrokenStates) {
         void (*breakIt)(Calculator&);
     };
     const Case cases[] = {
-        {"mode out of range", [](Calculator& c) { c.s.mode = 3; }},
-        {"pending 6 left behind", [](Calculator& c) { c.s.pendingOperator = 6; }},
+        {"mode out of range", [](Calculator& c) { c.s.mode = static_cast<Mode>(3); }},
+        {"pending 6 left behind", [](Calculator& c) { c.s.pendingOperator = Operator::Percent; }},
         {"short display", [](Calculator& c) { c.display.value = u"0"; }},
-        {"infinity in a register", [](Calculator& c) { c.s.registers[0] = u" Inf"; }},
-        {"minus sign in a register text", [](Calculator& c) { c.s.registers[1] = u"-5"; }},
+        {"infinity in a register", [](Calculator& c) { c.s.registers[Register::Accumulator].text = u" Inf"; }},
+        {"minus sign in a register text", [](Calculator& c) { c.s.registers[Register::Operand].text = u"-5"; }},
         {"a digit key disabled", [](Calculator& c) { c.pad[KeyId::Digit7].enabled = false; }},
         {"a tape line out of step with its entry",
          [](Calculator& c) {
              c.pressEquals();
-             c.tape.entries[0] += u"5";
+             c.tape.entries[0].text += u"5";
          }},
         {"a 42nd line", [](Calculator& c) {
              for (int i = 0; i < 14; ++i) c.pressEquals(), c.pressDigit(1);
              c.tape.lines.push_back(c.tape.lines.back());
-             c.tape.lineCount = 42;
+             c.tape.entries.push_back(c.tape.entries.back());
          }},
     };
     for (const Case& k : cases) {

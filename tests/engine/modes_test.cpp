@@ -19,8 +19,8 @@ TEST(ModeKeys, SecondsAndBackConvertTheRegisters) {
 TEST(ModeKeys, ACalculationSurvivesTheSwitch) {
     Engine e{kAuto};
     e.Keys("AC 5 0 0 + HMS");
-    EXPECT_EQ(e.c.s.entryRegister, 1);
-    EXPECT_EQ(e.c.s.pendingOperator, 1);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
     EXPECT_TEXT(e.reg(0), u" 300");
     EXPECT_TEXT(e.c.display.value, u"             0 ");
     e.Keys("3 0 =");
@@ -31,8 +31,8 @@ TEST(ModeKeys, SecondsKeyReturnsToTheHmsModeItCameFrom) {
     struct Case {
         Mode start;
         const char* keys;
-        int mode;
-        int saved;
+        Mode mode;
+        Mode saved;
     };
     const Case cases[] = {
         {kUnit, "HMS", kSeconds, kUnit},
@@ -41,11 +41,11 @@ TEST(ModeKeys, SecondsKeyReturnsToTheHmsModeItCameFrom) {
         // AC in seconds mode makes H:M:S-Auto the mode to return to.
         {kUnit, "HMS AC", kSeconds, kAuto},
         {kUnit, "HMS AC HMS", kAuto, kAuto},
-        {kAuto, "UNIT", kUnit, 1},
-        {kAuto, "UNIT UNIT", kAuto, 1},
+        {kAuto, "UNIT", kUnit, kSeconds},
+        {kAuto, "UNIT UNIT", kAuto, kSeconds},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.start) + ": " + c.keys);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.start)) + ": " + c.keys);
         Engine e{c.start};
         e.Keys(c.keys);
         EXPECT_EQ(e.c.s.mode, c.mode);
@@ -56,7 +56,7 @@ TEST(ModeKeys, SecondsKeyReturnsToTheHmsModeItCameFrom) {
 TEST(ModeKeys, OverflowBackToHmsLeavesTheRegisterBlank) {
     Engine e{kSeconds};
     e.Keys("3 6 0 0 0 0 0 0 0 + 3 6 0 0 0 0 0 0 0 HMS");
-    EXPECT_MESSAGES(e, kOverflow, kOverflow);
+    EXPECT_MESSAGES(e, kOverflowMessage, kOverflowMessage);
     EXPECT_EQ(e.c.s.mode, kAuto);
     EXPECT_TEXT(e.reg(0), u"");
     EXPECT_TEXT(e.reg(1), blanks(12));
@@ -80,7 +80,7 @@ void ExpectKeySet(const Engine& e, const KeySet& k) {
                       KeyId::Equals, KeyId::SecondsMode})
         EXPECT_EQ(Availability(pad, key), "available") << static_cast<int>(key);
     EXPECT_EQ(Availability(pad, KeyId::Point), k.point);
-    for (int u = 0; u < 3; ++u) EXPECT_EQ(Availability(pad, unitKey(u)), k.units) << "unit " << u;
+    for (Unit u : kUnits) EXPECT_EQ(Availability(pad, unitKey(u)), k.units) << "unit " << u;
     EXPECT_EQ(Availability(pad, KeyId::Percent), k.percentRoot);
     EXPECT_EQ(Availability(pad, KeyId::Root), k.percentRoot);
     EXPECT_EQ(Availability(pad, KeyId::AutoUnit), k.autoUnit);
@@ -134,7 +134,7 @@ TEST(ModeKeys, SwitchingRestoresTheKeySetOfTheNewMode) {
         {kSeconds, "HMS", &kAutoKeys},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.start) + ": " + c.keys);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.start)) + ": " + c.keys);
         Engine e{c.start};
         e.Keys(c.keys);
         ExpectKeySet(e, *c.keySet);
@@ -213,19 +213,19 @@ TEST(AllClear, ClearsEverythingButTheModeTheTapeAndTheUnitRegister) {
         SCOPED_TRACE(c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
-        e.c.s.lastResultSign = -1;
+        e.c.s.lastResultSign = Sign::Negative;
         e.Keys("AC");
         EXPECT_EQ(e.c.s.mode, c.mode);
         EXPECT_TEXT(e.reg(0), c.reg0);
         EXPECT_TEXT(e.reg(1), c.reg0);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.registerSigns(i), 1) << i;
-        EXPECT_EQ(e.c.s.entryRegister, 0);
-        EXPECT_EQ(e.c.s.pendingOperator, 0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.sign(i), Sign::Positive) << i;
+        EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
+        EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
         EXPECT_EQ(e.c.s.enteredLength, 0);
-        EXPECT_EQ(e.c.s.hundredthsStage, 0);
-        EXPECT_EQ(e.c.s.firstEntryNegated, 0);
-        EXPECT_EQ(e.c.s.unitReturnRegister, 0);
-        EXPECT_EQ(e.c.s.lastResultSign, -1);
+        EXPECT_EQ(e.c.s.hundredthsStage, HundredthsStage::NoPoint);
+        EXPECT_EQ(e.c.s.firstEntryNegated, false);
+        EXPECT_EQ(e.c.s.unitReturnRegister, Register::Accumulator);
+        EXPECT_EQ(e.c.s.lastResultSign, Sign::Negative);
         EXPECT_TEXT(e.c.display.sign, u" ");
         EXPECT_TEXT(e.c.display.operatorSymbol, u" ");
         EXPECT_FALSE(e.c.tape.lines.empty());
@@ -239,16 +239,16 @@ TEST(AllClear, DuringAUnitEntryBringsTheKeysBack) {
     e.Keys("AC");
     ExpectKeySet(e, kUnitKeys);
     EXPECT_TEXT(e.reg(0), u"        0.00");
-    EXPECT_EQ(e.c.s.entryRegister, 0);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
     EXPECT_MESSAGES(e);
 }
 
 TEST(AllClear, InUnitModeFinishesTheEntryAsMinutesFirst) {
     Engine e{kUnit};
     e.Keys("AC 9 9 9 9 9 9 9 AC");
-    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), u"        0.00");
-    EXPECT_EQ(e.c.s.entryRegister, 0);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
     ExpectKeySet(e, kUnitKeys);
 
     Engine f{kUnit};
@@ -259,7 +259,7 @@ TEST(AllClear, InUnitModeFinishesTheEntryAsMinutesFirst) {
 TEST(Startup, RestoresTheStoredMode) {
     struct Case {
         const char16_t* stored;
-        int mode;
+        Mode mode;
         int saved;  // -1: not looked at
         const char16_t* modeName;
     };
@@ -278,13 +278,13 @@ TEST(Startup, RestoresTheStoredMode) {
         SCOPED_TRACE(Shown(c.stored));
         Engine e{Text(c.stored)};
         EXPECT_EQ(e.c.s.mode, c.mode);
-        if (c.saved >= 0) EXPECT_EQ(e.c.s.savedHmsMode, c.saved);
+        if (c.saved >= 0) EXPECT_EQ(static_cast<int>(e.c.s.savedHmsMode), c.saved);
         EXPECT_TEXT(e.c.display.modeName, c.modeName);
         EXPECT_TEXT(e.reg(0), c.mode == kSeconds ? ZeroText() : blanks(11) + u"0");
         EXPECT_TEXT(e.reg(1), ZeroText());
-        EXPECT_EQ(e.c.s.entryRegister, 0);
-        EXPECT_EQ(e.c.s.pendingOperator, 0);
-        EXPECT_EQ(e.c.tape.lineCount, 0);
+        EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
+        EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
+        EXPECT_EQ(e.c.tape.lineCount(), 0);
         EXPECT_MESSAGES(e);
     }
 }
@@ -305,9 +305,9 @@ TEST(Startup, ShowsTheBuildTitleAndRendersTheFirstDisplay) {
         EXPECT_TEXT(calc.display.operatorSymbol, u" ");
         EXPECT_EQ(calc.display.idleTimer.interval, 65535);
         EXPECT_TRUE(calc.display.idleTimer.enabled);
-        EXPECT_EQ(calc.life.loading, 0);
-        EXPECT_TEXT(calc.s.registers[4], Text(14, u'￣'));
-        EXPECT_EQ(calc.s.registerSigns[4], 0);
+        EXPECT_FALSE(calc.life.loading);
+        EXPECT_TEXT(calc.s.registers[Register::Separator].text, Text(14, u'￣'));
+        EXPECT_EQ(calc.s.registers[Register::Separator].sign, Sign::Unset);
     }
 }
 

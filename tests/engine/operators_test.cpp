@@ -10,7 +10,7 @@ TEST(Operators, ChainStrictlyFromLeftToRight) {
     e.Keys("5 + 3 *");
     EXPECT_TEXT(e.c.display.value, u"             8 ");
     EXPECT_TEXT(e.c.display.operatorSymbol, u"×");
-    EXPECT_EQ(e.c.s.entryRegister, 1);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
     EXPECT_TEXT(e.reg(1), u"            0");
     e.Keys("2 =");
     EXPECT_TEXT(e.reg(0), u" 16");
@@ -39,24 +39,24 @@ TEST(Operators, MinusOnAnEmptyFirstEntryTogglesTheSign) {
     Engine e{kAuto};
     e.Keys("-");
     EXPECT_TEXT(e.c.display.sign, u"-");
-    EXPECT_EQ(e.registerSigns(0), -1);
-    EXPECT_EQ(e.c.s.firstEntryNegated, 1);
-    EXPECT_EQ(e.c.s.pendingOperator, 0);
+    EXPECT_EQ(e.sign(0), Sign::Negative);
+    EXPECT_EQ(e.c.s.firstEntryNegated, true);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
     EXPECT_TRUE(e.c.tape.lines.empty());
     e.Keys("-");
     EXPECT_TEXT(e.c.display.sign, u" ");
-    EXPECT_EQ(e.registerSigns(0), 1);
+    EXPECT_EQ(e.sign(0), Sign::Positive);
     EXPECT_TRUE(e.c.tape.lines.empty());
 }
 
 TEST(Operators, NothingEnteredNothingPendingChangesOnlyTheFace) {
     Engine e{kSeconds};
     e.Keys("+");
-    EXPECT_EQ(e.c.s.pendingOperator, 0);
-    EXPECT_EQ(e.c.s.entryRegister, 0);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
     EXPECT_TRUE(e.c.tape.lines.empty());
     EXPECT_EQ(e.c.pad[KeyId::Add].face, Face::Pressed);
-    EXPECT_EQ(e.c.pad.heldKey, 25);
+    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::Operators);
 }
 
 TEST(Equals, ResultsOfShortSequences) {
@@ -68,7 +68,7 @@ TEST(Equals, ResultsOfShortSequences) {
     };
     const Case cases[] = {
         {"5 + =", u" 5", 1, {}},                       // register 1 is zero after startup
-        {"5 / =", u" 0", 1, {kDivisionByZero}},
+        {"5 / =", u" 0", 1, {kDivisionByZeroMessage}},
         {"9 + 1 = =", u" 10", 1, {}},
         {"5 - 8 =", u" 3", -1, {}},
         {"- 5 - 8 =", u" 13", -1, {}},
@@ -83,9 +83,9 @@ TEST(Equals, ResultsOfShortSequences) {
         Engine e{kSeconds};
         e.Keys(c.keys);
         EXPECT_TEXT(e.reg(0), c.result);
-        EXPECT_EQ(e.registerSigns(0), c.sign);
-        EXPECT_EQ(e.c.s.pendingOperator, 5);
-        EXPECT_EQ(e.c.s.entryRegister, 0);
+        EXPECT_EQ(factor(e.sign(0)), c.sign);
+        EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
+        EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
         EXPECT_TEXT(e.reg(1), u"");
         EXPECT_TEXT(e.c.display.operatorSymbol, u"＝");
         EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
@@ -121,18 +121,18 @@ TEST(Equals, WritesSecondOperandResultAndSeparator) {
 TEST(Operators, OverflowWhileChainingGoesOnWithAnEmptyFirstOperand) {
     Engine e{kSeconds};
     e.Keys("9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 *");
-    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), u"");
-    EXPECT_EQ(e.c.s.pendingOperator, 3);
-    EXPECT_EQ(e.c.s.entryRegister, 1);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::Multiply);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
     EXPECT_TEXT(e.reg(1), u"            0");
     EXPECT_EQ(e.c.s.enteredLength, 0);
 
     // The empty first operand takes the sign of the evaluation before.
     Engine n{kSeconds};
     n.Keys("5 - 8 = 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 +");
-    EXPECT_MESSAGES(n, kOverflow);
-    EXPECT_EQ(n.registerSigns(0), -1);
+    EXPECT_MESSAGES(n, kOverflowMessage);
+    EXPECT_EQ(n.sign(0), Sign::Negative);
     EXPECT_TEXT(n.reg(0), u"");
 }
 
@@ -144,18 +144,18 @@ TEST(Operators, ARepeatedProductBeyondTheLargestDoubleIsAnOverflow) {
     EXPECT_TEXT(e.reg(0), u" 1E+301");
     EXPECT_MESSAGES(e);
     e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 =");
-    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), u"");
-    EXPECT_EQ(e.c.s.pendingOperator, 5);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
 }
 
 TEST(Equals, OverflowLeavesABlankResultLine) {
     Engine e{kSeconds};
     e.Keys("9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =");
-    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), u"");
     EXPECT_TEXT(e.c.display.value, u"               ");
-    EXPECT_EQ(e.c.s.pendingOperator, 5);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
     EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
                                             u" 99999999999999  ＋",
                                             u"              1  ＝",
@@ -171,8 +171,8 @@ TEST(UnitKeys, BuildAValueStepByStep) {
     EXPECT_TEXT(e.reg(0), u"        0.00");
 
     e.Keys("1");
-    EXPECT_EQ(e.c.s.entryRegister, 2);
-    EXPECT_EQ(e.c.s.unitReturnRegister, 0);
+    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
+    EXPECT_EQ(e.c.s.unitReturnRegister, Register::Accumulator);
     EXPECT_TEXT(e.reg(2), u"1");
     EXPECT_TEXT(e.c.display.value, u"             1 ");
     for (KeyId k : {KeyId::Add, KeyId::Subtract, KeyId::Multiply, KeyId::Divide, KeyId::Equals,
@@ -181,7 +181,7 @@ TEST(UnitKeys, BuildAValueStepByStep) {
 
     e.Keys("H");
     EXPECT_TEXT(e.reg(0), u"    10000.00");
-    EXPECT_EQ(e.c.s.entryRegister, 0);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
     EXPECT_EQ(e.c.s.enteredLength, 8);
     EXPECT_TEXT(e.reg(2), blanks(14));
     EXPECT_TEXT(e.c.display.value, u"    1°00’00.00”");
@@ -198,17 +198,17 @@ TEST(UnitKeys, BuildAValueStepByStep) {
     EXPECT_TEXT(e.c.display.value, u"    1°30’00.00”");
 
     e.Keys("+");
-    EXPECT_EQ(e.c.s.pendingOperator, 1);
-    EXPECT_EQ(e.c.s.entryRegister, 1);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
 
     e.Keys("4 5");
-    EXPECT_EQ(e.c.s.unitReturnRegister, 1);
-    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.c.s.unitReturnRegister, Register::Operand);
+    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
     EXPECT_TEXT(e.c.display.value, u"            45 ");
 
     e.Keys("M");
     EXPECT_TEXT(e.reg(1), u"     4500.00");
-    EXPECT_EQ(e.c.s.entryRegister, 1);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
 
     e.Keys("=");
     EXPECT_TEXT(e.reg(0), u"    21500.00");
@@ -237,7 +237,7 @@ TEST(UnitKeys, ResultsInUnitMode) {
         {"- 1 H 3 0 M", u"    13000.00", -1, {}},
         {"1 2 3 4 S", u"      2034.00", 1, {}},
         // An amount above 99999:59:59 counts as nothing.
-        {"1 H 9 9 9 9 9 9 H", u"    10000.00", 1, {kOverflow}},
+        {"1 H 9 9 9 9 9 9 H", u"    10000.00", 1, {kOverflowMessage}},
         // A unit key without a number only presses its face.
         {"1 H M", u"    10000.00", 1, {}},
         {"1 H = + 3 0 M =", u"    13000.00", 1, {}},
@@ -248,7 +248,7 @@ TEST(UnitKeys, ResultsInUnitMode) {
         e.Keys("AC");
         e.Keys(c.keys);
         EXPECT_TEXT(fitRight(e.reg(0), 12), fitRight(c.reg0, 12));
-        EXPECT_EQ(e.registerSigns(0), c.sign0);
+        EXPECT_EQ(factor(e.sign(0)), c.sign0);
         EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
     }
 }
@@ -256,14 +256,14 @@ TEST(UnitKeys, ResultsInUnitMode) {
 TEST(UnitKeys, OverflowOfTheSumEmptiesRegisterZero) {
     Engine e{kUnit};
     e.Keys("AC 1 H + 9 9 9 9 9 H 1 H");
-    EXPECT_MESSAGES(e, kOverflow);
-    EXPECT_EQ(e.c.s.entryRegister, 0);
-    EXPECT_EQ(e.c.s.pendingOperator, 0);
+    EXPECT_MESSAGES(e, kOverflowMessage);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
     EXPECT_EQ(e.c.s.enteredLength, 0);
     EXPECT_TEXT(fitRight(e.reg(0), 12), blanks(12));
     EXPECT_TEXT(e.reg(1), blanks(14));
     EXPECT_TEXT(e.reg(2), blanks(14));
-    EXPECT_EQ(e.registerSigns(2), 1);
+    EXPECT_EQ(e.sign(2), Sign::Positive);
     EXPECT_TEXT(e.c.display.value, u"     °  ’     ”");
 }
 

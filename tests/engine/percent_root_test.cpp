@@ -14,8 +14,8 @@ struct Case {
 void CheckResultState(Engine& e, const Case& c, const Text& symbol) {
     EXPECT_TEXT(e.reg(0), c.reg0);
     EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
-    EXPECT_EQ(e.c.s.pendingOperator, 5);
-    EXPECT_EQ(e.c.s.entryRegister, 0);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
     EXPECT_EQ(e.c.s.enteredLength, 0);
     EXPECT_TEXT(e.c.display.operatorSymbol, symbol);
     ASSERT_FALSE(e.c.tape.lines.empty());
@@ -32,10 +32,10 @@ TEST(Percent, MultipliesByAHundred) {
         {". 0 0 0 0 0 0 1", u" 1E-05", {}},
         {"1 0 0 0 0 0 0 0 0 0 0 0 0 0", u" 1E+15", {}},
         {"0", u" 0", {}},
-        {"1 2 3 4 5 6 7 8 9 0 1 2 3", ZeroText(), {kPercentOverflow}},
-        {"9 9 9 9 9 9 9 9 9 9 9 9 9 9", ZeroText(), {kPercentOverflow}},
-        {"1 0 0 0 0 0 0 0 0 0 0 0 0", ZeroText(), {kPercentOverflow}},  // 1E+14 written in full
-        {"1 2 3 4 5 6 7 8 9 0 1 2 3 4", ZeroText(), {kPercentOverflow}},
+        {"1 2 3 4 5 6 7 8 9 0 1 2 3", ZeroText(), {kPercentOverflowMessage}},
+        {"9 9 9 9 9 9 9 9 9 9 9 9 9 9", ZeroText(), {kPercentOverflowMessage}},
+        {"1 0 0 0 0 0 0 0 0 0 0 0 0", ZeroText(), {kPercentOverflowMessage}},  // 1E+14 written in full
+        {"1 2 3 4 5 6 7 8 9 0 1 2 3 4", ZeroText(), {kPercentOverflowMessage}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -107,7 +107,7 @@ TEST(Percent, ResultSignIsHeldApartFromTheMagnitude) {
         Engine e{kSeconds};
         e.Keys(c.keys);
         EXPECT_TEXT(e.reg(0), c.reg0);
-        EXPECT_EQ(e.registerSigns(0), c.sign);
+        EXPECT_EQ(factor(e.sign(0)), c.sign);
         EXPECT_TEXT(e.c.display.sign, c.sign == -1 ? u"-" : u" ");
         EXPECT_TEXT(e.c.tape.lines.back(), c.line);
     }
@@ -115,7 +115,7 @@ TEST(Percent, ResultSignIsHeldApartFromTheMagnitude) {
     Engine e{kSeconds};
     e.Keys("- 5 % + 1 0 0 =");
     EXPECT_TEXT(e.reg(0), u" 400");
-    EXPECT_EQ(e.registerSigns(0), -1);
+    EXPECT_EQ(e.sign(0), Sign::Negative);
 }
 
 TEST(Root, OfANegativeValueOnlyPressesTheFace) {
@@ -123,30 +123,30 @@ TEST(Root, OfANegativeValueOnlyPressesTheFace) {
     e.Keys("- 4");
     e.Keys("R");
     EXPECT_TEXT(e.reg(0), u"4");
-    EXPECT_EQ(e.registerSigns(0), -1);
-    EXPECT_EQ(e.c.s.pendingOperator, 0);
+    EXPECT_EQ(e.sign(0), Sign::Negative);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
     EXPECT_EQ(e.c.s.enteredLength, 1);
     EXPECT_TRUE(e.c.tape.lines.empty());
     EXPECT_MESSAGES(e);
     EXPECT_EQ(e.c.pad[KeyId::Root].face, Face::Pressed);
-    EXPECT_EQ(e.c.pad.heldKey, 24);
+    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::Root);
 }
 
 TEST(PercentAndRoot, DoNothingOutsideSecondsMode) {
     for (Mode mode : {kAuto, kUnit}) {
         for (const char* key : {"%", "R"}) {
-            SCOPED_TRACE(std::string(key) + " in mode " + std::to_string(mode));
+            SCOPED_TRACE(std::string(key) + " in mode " + std::to_string(static_cast<int>(mode)));
             Engine e{mode};
             e.Keys("5");
             const CalculatorState before = e.c.s;
             e.Keys(key);
-            EXPECT_TEXT(e.reg(0), before.registers[0]);
-            EXPECT_TEXT(e.reg(2), before.registers[2]);
+            EXPECT_TEXT(e.reg(0), before.registers[Register::Accumulator].text);
+            EXPECT_TEXT(e.reg(2), before.registers[Register::UnitEntry].text);
             EXPECT_EQ(e.c.s.entryRegister, before.entryRegister);
             EXPECT_EQ(e.c.s.pendingOperator, before.pendingOperator);
             EXPECT_EQ(e.c.s.enteredLength, before.enteredLength);
             EXPECT_TRUE(e.c.tape.lines.empty());
-            EXPECT_EQ(e.c.pad.heldKey, key[0] == '%' ? 23 : 24);
+            EXPECT_EQ(e.c.pad.heldKey, key[0] == '%' ? KeyGroup::Percent : KeyGroup::Root);
         }
     }
 }
@@ -155,9 +155,9 @@ TEST(Percent, ANonFiniteResultIsAnOverflow) {
     Engine e{kSeconds};
     e.reg(0) = u" 1E+307";
     e.Keys("%");
-    EXPECT_MESSAGES(e, kPercentOverflow);
+    EXPECT_MESSAGES(e, kPercentOverflowMessage);
     EXPECT_TEXT(e.reg(0), ZeroText());
-    EXPECT_EQ(e.c.s.pendingOperator, 5);
+    EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
     EXPECT_TEXT(e.c.tape.lines.back(), u"              0  ％");
 }
 

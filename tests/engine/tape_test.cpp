@@ -37,9 +37,8 @@ TEST(Tape, RecordsOperandsResultsAndSeparators) {
         e.Keys("AC");
         e.Keys(x.keys);
         EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll(x.lines));
-        EXPECT_EQ(e.c.tape.lineCount, static_cast<std::int16_t>(x.entries.size()));
-        std::vector<Text> entries(e.c.tape.entries.begin(), e.c.tape.entries.begin() + x.entries.size());
-        EXPECT_EQ(ShownAll(entries), ShownAll(x.entries));
+        EXPECT_EQ(e.c.tape.lineCount(), static_cast<int>(x.entries.size()));
+        EXPECT_EQ(ShownAll(PackedEntries(e.c.tape)), ShownAll(x.entries));
         for (const Text& line : e.c.tape.lines) EXPECT_EQ(line.size(), 18u) << Shown(line);
         EXPECT_EQ(e.c.tape.selected, 3);
     }
@@ -68,11 +67,11 @@ TEST(Tape, LineLayoutsForUnusualRegisters) {
         SCOPED_TRACE(Shown(c.reg));
         Engine e{c.mode};
         e.reg(c.index) = c.reg;
-        if (c.index != 4) e.registerSigns(c.index) = c.sign;
-        e.c.addTapeLine(static_cast<std::int16_t>(c.index), c.op);
+        if (c.index != 4) e.sign(c.index) = static_cast<Sign>(c.sign);
+        e.c.recordOnTape(static_cast<Register>(c.index), static_cast<Operator>(c.op));
         ASSERT_EQ(e.c.tape.lines.size(), 1u);
         EXPECT_TEXT(e.c.tape.lines[0], c.line);
-        EXPECT_TEXT(e.c.tape.entries[0], c.entry);
+        EXPECT_TEXT(Packed(e.c.tape.entries[0]), c.entry);
     }
 }
 
@@ -80,56 +79,56 @@ TEST(Tape, KeepsTheNewestFortyOneLines) {
     Engine e{kSeconds};
     auto add = [&](int n) {
         e.reg(0) = fromAscii(std::to_string(n));
-        e.c.addTapeLine(0, 0);
+        e.c.recordOnTape(Register::Accumulator, Operator::None);
     };
     for (int n = 0; n < 41; ++n) add(n);
-    EXPECT_EQ(e.c.tape.lineCount, 41);
+    EXPECT_EQ(e.c.tape.lineCount(), 41);
     EXPECT_EQ(e.c.tape.lines.size(), 41u);
     EXPECT_EQ(e.c.tape.selected, 40);
-    EXPECT_TEXT(e.c.tape.entries[40], u"S 40");
+    EXPECT_TEXT(Packed(e.c.tape.entries[40]), u"S 40");
 
     add(41);
-    EXPECT_EQ(e.c.tape.lineCount, 41);
+    EXPECT_EQ(e.c.tape.lineCount(), 41);
     ASSERT_EQ(e.c.tape.lines.size(), 41u);
     EXPECT_EQ(e.c.tape.selected, 40);
     EXPECT_TEXT(e.c.tape.lines[0], u"              1   ");
     EXPECT_TEXT(e.c.tape.lines[40], u"             41   ");
-    EXPECT_TEXT(e.c.tape.entries[0], u"S 1");
-    EXPECT_TEXT(e.c.tape.entries[39], u"S 40");
-    EXPECT_TEXT(e.c.tape.entries[40], u"S 41");
-    EXPECT_TEXT(e.c.tape.entries[41], u"");
+    EXPECT_TEXT(Packed(e.c.tape.entries[0]), u"S 1");
+    EXPECT_TEXT(Packed(e.c.tape.entries[39]), u"S 40");
+    EXPECT_TEXT(Packed(e.c.tape.entries[40]), u"S 41");
+    EXPECT_EQ(e.c.tape.entries.size(), 41u);
 
     for (int n = 42; n < 100; ++n) add(n);
-    EXPECT_EQ(e.c.tape.lineCount, 41);
+    EXPECT_EQ(e.c.tape.lineCount(), 41);
     EXPECT_TEXT(e.c.tape.lines[0], u"             59   ");
-    EXPECT_TEXT(e.c.tape.entries[0], u"S 59");
-    EXPECT_TEXT(e.c.tape.entries[40], u"S 99");
+    EXPECT_TEXT(Packed(e.c.tape.entries[0]), u"S 59");
+    EXPECT_TEXT(Packed(e.c.tape.entries[40]), u"S 99");
 }
 
 TEST(Tape, ReplacingTheOperatorChangesOnlyTheLastSymbol) {
     Engine e{kSeconds};
     e.Keys("7 =");
     e.Keys("5 +");
-    const auto entries = e.c.tape.entries;
-    e.c.replaceTapeOperator(2);
-    e.c.replaceTapeOperator(3);
+    const auto entries = PackedEntries(e.c.tape);
+    e.c.tape.replaceLastOperator(Operator::Subtract);
+    e.c.tape.replaceLastOperator(Operator::Multiply);
     ASSERT_EQ(e.c.tape.lines.size(), 4u);
     EXPECT_TEXT(e.c.tape.lines[3], u"              5  ×");
     EXPECT_TEXT(e.c.tape.lines[1], u"              7   ");
-    EXPECT_EQ(e.c.tape.lineCount, 4);
-    EXPECT_EQ(e.c.tape.entries, entries);
+    EXPECT_EQ(e.c.tape.lineCount(), 4);
+    EXPECT_EQ(PackedEntries(e.c.tape), entries);
     EXPECT_EQ(e.c.tape.selected, -1);
 }
 
 TEST(Tape, ALineAfterARecallIsNotSelected) {
     Engine e{kSeconds};
     e.reg(0) = u"1";
-    e.c.addTapeLine(0, 0);
-    e.c.tape.recalledLine = 1;
-    e.c.addTapeLine(0, 0);
+    e.c.recordOnTape(Register::Accumulator, Operator::None);
+    e.c.tape.lineRecalled = true;
+    e.c.recordOnTape(Register::Accumulator, Operator::None);
     EXPECT_EQ(e.c.tape.selected, 0);
-    EXPECT_EQ(e.c.tape.recalledLine, 0);
-    e.c.addTapeLine(0, 0);
+    EXPECT_FALSE(e.c.tape.lineRecalled);
+    e.c.recordOnTape(Register::Accumulator, Operator::None);
     EXPECT_EQ(e.c.tape.selected, 2);
 }
 
@@ -138,13 +137,13 @@ TEST(Tape, ClosingTheHistoryWindowDiscardsTheLines) {
     e.Keys("9 + 1 =");
     e.c.historyWindowClosed();
     EXPECT_TRUE(e.c.tape.lines.empty());
-    EXPECT_EQ(e.c.tape.lineCount, 0);
-    e.c.replaceTapeOperator(2);
+    EXPECT_EQ(e.c.tape.lineCount(), 0);
+    e.c.tape.replaceLastOperator(Operator::Subtract);
     EXPECT_TRUE(e.c.tape.lines.empty());
     e.Keys("5 +");
     ASSERT_EQ(e.c.tape.lines.size(), 1u);
     EXPECT_TEXT(e.c.tape.lines[0], u"              5  ＋");
-    EXPECT_TEXT(e.c.tape.entries[0], u"S 5");
+    EXPECT_TEXT(Packed(e.c.tape.entries[0]), u"S 5");
 }
 
 // Recall: a double-click on a tape line.
@@ -179,12 +178,12 @@ TEST(Recall, ConvertsTheRecordedValueToTheCurrentMode) {
         e.Keys(c.keys);
         RecallLine(e, c.line);
         EXPECT_TEXT(e.reg(0), c.reg0);
-        EXPECT_EQ(e.registerSigns(0), c.sign);
+        EXPECT_EQ(factor(e.sign(0)), c.sign);
         EXPECT_EQ(e.c.s.enteredLength, c.digits);
         EXPECT_TEXT(e.c.display.value, c.disp);
         EXPECT_TEXT(e.c.display.sign, c.sign == -1 ? u"-" : u" ");
-        EXPECT_EQ(e.c.s.pendingOperator, 0);
-        EXPECT_EQ(e.c.tape.recalledLine, 1);
+        EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
+        EXPECT_TRUE(e.c.tape.lineRecalled);
         EXPECT_MESSAGES(e);
     }
 }
@@ -219,8 +218,8 @@ TEST(Recall, ZeroLinesAndNoSelectionRecallNothing) {
         RecallLine(e, line);
         EXPECT_TEXT(e.reg(0), reg0);
         EXPECT_EQ(e.c.s.enteredLength, 0);
-        EXPECT_EQ(e.c.s.pendingOperator, 5);
-        EXPECT_EQ(e.c.tape.recalledLine, 0);
+        EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
+        EXPECT_FALSE(e.c.tape.lineRecalled);
         EXPECT_GT(e.c.display.idleTimer.restarts, restarts) << "the display is rendered";
     }
 }
@@ -229,7 +228,7 @@ TEST(Recall, AfterAnOperatorFillsTheSecondOperand) {
     Engine e{kAuto};
     e.Keys("AC 1 3 0 0 + 4 5 0 0 = 1 0 0 +");
     RecallLine(e, 2);
-    EXPECT_EQ(e.c.s.entryRegister, 1);
+    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
     EXPECT_TEXT(e.reg(1), u"     5800.00");
     e.Keys("=");
     EXPECT_TEXT(e.reg(0), u"     5900.00");
@@ -244,7 +243,7 @@ TEST(Recall, TheRecalledLineStaysSelected) {
     e.Keys("+");
     EXPECT_EQ(e.c.tape.lines.size(), 6u);
     EXPECT_EQ(e.c.tape.selected, 2);
-    EXPECT_EQ(e.c.tape.recalledLine, 0);
+    EXPECT_FALSE(e.c.tape.lineRecalled);
     EXPECT_TEXT(e.c.display.value, u"     °59’00.00”");
 }
 
@@ -254,7 +253,7 @@ TEST(Recall, ASecondsLineBeyondMaxSecondsCannotEnterHms) {
     ASSERT_EQ(e.c.s.mode, kAuto);
     EXPECT_MESSAGES(e);
     RecallLine(e, 1);
-    EXPECT_MESSAGES(e, kOverflow);
+    EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), blanks(12));
     EXPECT_EQ(e.c.s.enteredLength, 9);
 }
@@ -263,7 +262,7 @@ TEST(Recall, IntoTheUnitEntryIsReadAsANumberOfUnits) {
     Engine e{kUnit};
     e.Keys("AC 1 H = 2");
     RecallLine(e, 1);
-    EXPECT_EQ(e.c.s.entryRegister, 2);
+    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
     EXPECT_TEXT(e.reg(2), u"    10000.00");
     e.Keys("M");
     EXPECT_TEXT(e.reg(0), u"  1664000.00");
