@@ -1,7 +1,10 @@
 #include "app/desktop_main.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPainter>
 #include <cstdio>
 #include <map>
@@ -94,6 +97,21 @@ bool clickNamedKey(Desktop& desk, std::string_view name) {
     return false;
 }
 
+// The window icon: the desktop entry's icon, built in as PNG and read as
+// PNG, so that creating the window loads neither the SVG icon engine nor any
+// image format plugin. (The icon theme's copy would: QIcon reads theme files
+// through every format plugin when the window is created.) The shell's own
+// icon for the program comes from the desktop entry, named by setDesktopFileName.
+QIcon applicationIcon() {
+    QIcon icon;
+    for (int size : {32, 64, 256}) {
+        QImageReader reader(QStringLiteral(":/zandrel/app_icon_%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);  // else every format plugin is asked first
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
+
 // The main window and the shown secondary windows, placed as on the screen.
 QImage windowImage(Desktop& desk) {
     std::vector<QWidget*> windows{&desk.mainWindow()};
@@ -154,6 +172,8 @@ int RunGui(int argc, char** argv, const BuildTexts& build) {
     preferX11OnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zandrel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zandrel.Zandrel"));
+    QApplication::setWindowIcon(applicationIcon());
     const Options options = readOptions(argc, argv);
     if (options.screenshot) return takeScreenshot(build, options);
 

@@ -1,7 +1,6 @@
 #include "desktop/main_window.h"
 
 #include <QCloseEvent>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -94,7 +93,6 @@ void showText(QLabel* label, const Text& text) {
 MainWindow::MainWindow(MainWindowEvents& events) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), events_(events) {
     setFixedSize(toPixels(3240), toPixels(5655));
     setWindowTitle(QStringLiteral("ZANDREL"));
-    setWindowIcon(QIcon(QStringLiteral(":/zandrel/zandrel.svg")));
     setFont(makeFont(FontFace::Gothic, 12, true, true));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
