@@ -519,13 +519,13 @@ bool writeProfileValues(const fs::path& file, const std::vector<ProfileValue>& v
 }
 
 double readPosition(const Text& value) {
-    double v = textValue(value);
+    double v = settingTextValue(value);
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return 0;
     return v;
 }
 
 std::int16_t readSettingNumber(const Text& value) {
-    double v = textValue(value);
+    double v = settingTextValue(value);
     // NaN fails both comparisons.
     if (!(v >= -32768.5 && v <= 32767.5)) return 0;
     double r = std::floor(v);
@@ -543,7 +543,7 @@ Text ValueText(double value) {
         double rounded = 0;
         if (std::from_chars(buf, res.ptr, rounded).ec == std::errc{}) v = rounded;
     }
-    Text t = numberText(v);
+    Text t = settingNumberText(v);
     if (t.starts_with(u' ')) t.erase(0, 1);
     return t;
 }

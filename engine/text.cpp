@@ -15,7 +15,7 @@ struct Rounded15 {
     int exp10;
 };
 
-Rounded15 Round15(double magnitude) {
+Rounded15 round15(double magnitude) {
     // %.14e rounds correctly (an exact tie goes to the even digit) and never
     // looks at the locale.
     char buf[40];
@@ -35,7 +35,7 @@ Rounded15 Round15(double magnitude) {
 // For a number text out of double's range: is it below the smallest double
 // (rather than above the largest)? Decided by the place of its first
 // significant digit plus its exponent.
-bool TooSmall(const std::string& num) {
+bool tooSmall(const std::string& num) {
     long place = 0;  // decimal place of the first significant digit, 1 = units
     bool seenPoint = false, found = false;
     long intDigits = 0;
@@ -63,7 +63,7 @@ bool TooSmall(const std::string& num) {
 
 }  // namespace
 
-Text numberText(double x) {
+Text settingNumberText(double x) {
     Text out;
     out.push_back(std::signbit(x) && x != 0 ? u'-' : u' ');
     if (x == 0) {
@@ -74,7 +74,7 @@ Text numberText(double x) {
         out += std::isnan(x) ? u"NaN" : u"Inf";
         return out;
     }
-    Rounded15 r = Round15(std::fabs(x));
+    Rounded15 r = round15(std::fabs(x));
     int last = 14;
     while (last > 0 && r.digits[last] == '0') --last;  // trailing zeros go
     if (r.exp10 >= 15 || r.exp10 < -4) {
@@ -107,7 +107,7 @@ Text numberText(double x) {
     return out;
 }
 
-double textValue(TextView t) {
+double settingTextValue(TextView t) {
     // The number's characters, blanks left out, gathered as ASCII.
     std::string num;
     std::size_t i = 0;
@@ -157,10 +157,14 @@ double textValue(TextView t) {
     double v = 0;
     auto res = std::from_chars(num.data(), num.data() + num.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
-        v = TooSmall(num) ? 0.0 : HUGE_VAL;
+        v = tooSmall(num) ? 0.0 : HUGE_VAL;
     }
     return negative ? -v : v;
 }
+
+Text numberText(const ExactNumber& x) { return formatNumber(x); }
+
+ExactNumber textValue(TextView t) { return readNumber(t); }
 
 Text fitRight(TextView t, std::size_t n) {
     if (t.size() >= n) return Text(t.substr(t.size() - n));

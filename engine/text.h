@@ -5,19 +5,28 @@
 #include <string>
 #include <string_view>
 
+#include "engine/exact_number.h"
+
 namespace zandrel {
 
 // Engine texts: one UTF-16 unit per character (every character is in the BMP).
 using Text = std::u16string;
 using TextView = std::u16string_view;
 
-// A number as text: a leading blank or "-", at most 15 significant digits,
-// no zero before the point, exponent form outside 0.0001 to 1E+15.
-Text numberText(double x);
+// A number as text: a leading blank or "-", the exact value rounded to 15
+// significant digits (an exact tie to the even digit), no zero before the
+// point, exponent form outside 0.0001 to 1E+15.
+Text numberText(const ExactNumber& x);
 
-// The number at the start of a text; blanks count for nothing wherever they
-// stand; 0 when there is no number.
-double textValue(TextView t);
+// The exact value of the number at the start of a text; blanks count for
+// nothing wherever they stand; 0 when there is no number. A text beyond the
+// range of a double reads as infinity, one too small for it as 0.
+ExactNumber textValue(TextView t);
+
+// The settings file's numbers (window positions, stored codes) are no
+// results: they are read and written as doubles, the same way.
+Text settingNumberText(double x);
+double settingTextValue(TextView t);
 
 // The last n characters of n blanks followed by t.
 Text fitRight(TextView t, std::size_t n);

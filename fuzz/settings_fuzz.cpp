@@ -114,14 +114,14 @@ zandrel::Text Latin1(std::string_view s) {
 
 // The rules of startup for what was read.
 std::int16_t Int16(const std::string& text) {
-    const double v = zandrel::textValue(Latin1(text));
+    const double v = zandrel::settingTextValue(Latin1(text));
     if (!std::isfinite(v)) return 0;
     const double r = std::nearbyint(v);  // halves to the even neighbour
     return r >= -32768 && r <= 32767 ? static_cast<std::int16_t>(r) : 0;
 }
 
 float Position(const std::string& text) {
-    const double v = zandrel::textValue(Latin1(text));
+    const double v = zandrel::settingTextValue(Latin1(text));
     if (!std::isfinite(v) || std::fabs(v) > FLT_MAX || v == -255) return 0;
     return static_cast<float>(v);
 }

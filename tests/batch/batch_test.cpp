@@ -222,5 +222,39 @@ TEST(Batch, RunBatchInProcessMatchesTheProgram) {
     EXPECT_CONTAINS(lines[3], "\"disp\":\"     ° 1’30.00”\"");
 }
 
+TEST(Batch, ExactResultsAndWorkedExamples) {
+    struct Case {
+        const char* args;
+        const char* keys;
+        const char* disp;
+        const char* sign;
+    };
+    const Case cases[] = {
+        {"--hms 1", "1 . 1 5 - 1 . 0 5 =", "            .1 ", " "},
+        {"--hms 1", "6 2 6 . 8 8 - 6 2 6 . 6 2 =", "           .26 ", " "},
+        {"--hms 1", "8 2 9 4 2 0 . 5 9 - 8 0 4 3 5 0 . 4 3 =", "      25070.16 ", " "},
+        {"", "1 . 1 5 - 1 . 0 5 =", "     °  ’ 0.10”", " "},
+        {"", "8 3 9 . 8 3 + 2 4 9 . 8 5 =", "     °11’29.68”", " "},
+        {"", "4 4 3 5 . 7 2 - 5 9 0 3 . 4 0 =", "     °14’27.68”", "-"},
+        {"--hms 1", "1 / 3 =", " .333333333333 ", " "},
+        {"--hms 1", "2 / 3 =", " .666666666666 ", " "},
+        {"--hms 1", "1 0 0 / 7 =", " 14.2857142857 ", " "},
+        {"--hms 1", "2 R", "1.414213562373 ", " "},
+        {"--hms 1", "3 7 2 3 . 4 5 HMS", "    1°02’03.45”", " "},
+        {"--hms 1", "1 2 . 3 4 5 HMS", "     °  ’12.35”", " "},
+        {"--hms 1", "9 . 9 9 6 HMS", "     °  ’10.00”", " "},
+        {"", "1 3 0 0 + 4 5 0 0 =", "     °58’00.00”", " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args) + " " + c.keys);
+        const Outcome run = Batch(std::string(c.keys) + "\n", c.args);
+        EXPECT_EQ(run.status, 0);
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_CONTAINS(run.lines.back(), std::string("\"disp\":\"") + c.disp + "\"");
+        EXPECT_CONTAINS(run.lines.back(), std::string("\"sign\":\"") + c.sign + "\"");
+        EXPECT_CONTAINS(run.lines.back(), "\"msgs\":[]");
+    }
+}
+
 }  // namespace
 }  // namespace zandrel::test

@@ -7,57 +7,65 @@
 namespace zandrel::test {
 namespace {
 
+// The exact value a text spells.
+ExactNumber V(const char16_t* t) { return textValue(t); }
+
 TEST(NumText, WritesFifteenSignificantDigitsWithoutLeadingZero) {
     struct Case {
-        double x;
+        ExactNumber x;
         const char16_t* text;
     };
     const Case cases[] = {
         {0, u" 0"},
-        {-0.0, u" 0"},
+        {V(u"-0"), u" 0"},
         {5, u" 5"},
-        {5.5, u" 5.5"},
-        {123.45, u" 123.45"},
+        {V(u"5.5"), u" 5.5"},
+        {V(u"123.45"), u" 123.45"},
         {100, u" 100"},
-        {-1234.5, u"-1234.5"},
-        {0.5, u" .5"},
-        {-0.4, u"-.4"},
-        {0.1 + 0.2, u" .3"},
-        {0.0001, u" .0001"},
-        {0.00012, u" .00012"},
-        {1.0 / 3, u" .333333333333333"},
-        {999999999999999, u" 999999999999999"},
-        {100000000000000, u" 100000000000000"},
+        {V(u"-1234.5"), u"-1234.5"},
+        {V(u"0.5"), u" .5"},
+        {V(u"-0.4"), u"-.4"},
+        {V(u"0.1") + V(u"0.2"), u" .3"},
+        {V(u"0.0001"), u" .0001"},
+        {V(u"0.00012"), u" .00012"},
+        {ExactNumber(1) / 3, u" .333333333333333"},
+        {V(u"999999999999999"), u" 999999999999999"},
+        {V(u"100000000000000"), u" 100000000000000"},
         // The remainder of 3723.45 seconds after the whole minutes.
-        {3723.45 - 3600 - 120, u" 3.44999999999982"},
+        {V(u"3723.45") - 3600 - 120, u" 3.45"},
         // An exact tie at the 15th digit goes to the even neighbour.
-        {12345678901234.25, u" 12345678901234.2"},
+        {V(u"12345678901234.25"), u" 12345678901234.2"},
+        {V(u"12345678901234.75"), u" 12345678901234.8"},
+        {V(u"12345678901234.2500001"), u" 12345678901234.3"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.x);
+        SCOPED_TRACE(Shown(c.text));
         EXPECT_TEXT(numberText(c.x), c.text);
     }
 }
 
 TEST(NumText, UsesExponentFormOutsideTheFixedRange) {
     struct Case {
-        double x;
+        ExactNumber x;
         const char16_t* text;
     };
     const Case cases[] = {
-        {0.00001, u" 1E-05"},
-        {0.000015, u" 1.5E-05"},
-        {-0.00003, u"-3E-05"},
-        {1.0 / 3000000, u" 3.33333333333333E-07"},
-        {1e-100, u" 1E-100"},
-        {1e15, u" 1E+15"},
-        // Rounding to 15 digits reaches 1E+15.
-        {999999999999999.9, u" 1E+15"},
-        {2.5e20, u" 2.5E+20"},
-        {123456789012345678.0, u" 1.23456789012346E+17"},
+        {V(u"0.00001"), u" 1E-05"},
+        {V(u"0.000015"), u" 1.5E-05"},
+        {V(u"-0.00003"), u"-3E-05"},
+        {ExactNumber(1) / 3000000, u" 3.33333333333333E-07"},
+        {V(u"1e-100"), u" 1E-100"},
+        {V(u"1e15"), u" 1E+15"},
+        // Rounding to 15 digits reaches 1E+15, and 0.0001.
+        {V(u"999999999999999.9"), u" 1E+15"},
+        {V(u"999999999999999.5"), u" 1E+15"},
+        {V(u".00009999999999999995"), u" .0001"},
+        {V(u".0000999999999999999"), u" 9.99999999999999E-05"},
+        {V(u"2.5e20"), u" 2.5E+20"},
+        {V(u"123456789012345678"), u" 1.23456789012346E+17"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.x);
+        SCOPED_TRACE(Shown(c.text));
         EXPECT_TEXT(numberText(c.x), c.text);
     }
 }
@@ -65,40 +73,56 @@ TEST(NumText, UsesExponentFormOutsideTheFixedRange) {
 TEST(TextValue, ReadsTheNumberAtTheStartSkippingBlanks) {
     struct Case {
         const char16_t* text;
-        double value;
+        ExactNumber value;
     };
     const Case cases[] = {
-        {u" 12.5", 12.5},
+        {u" 12.5", ExactNumber(25) / 2},
         {u"05.  ", 5},
-        {u"05.5 ", 5.5},
-        {u"-.4", -0.4},
+        {u"05.5 ", ExactNumber(11) / 2},
+        {u"-.4", ExactNumber(-2) / 5},
         {u"-5", -5},
         {u"+5", 5},
-        {u" 1E+15", 1e15},
-        {u" 1.5E-05", 1.5e-5},
-        {u" 3.333333E-07", 3.333333e-7},
+        {u" 1E+15", ExactNumber::decimal(1, 15)},
+        {u" 1.5E-05", ExactNumber::decimal(15, -6)},
+        {u" 3.333333E-07", ExactNumber::decimal(3333333, -13)},
         {u"     1300.00", 1300},
         {u"1 3 0 0", 1300},  // blanks count for nothing wherever they stand
         {u"12a3", 12},
-        {u"1.2.3", 1.2},
+        {u"1.2.3", ExactNumber(6) / 5},
         {u"", 0},
         {u"     ", 0},
         {u"-", 0},
         {u".", 0},
         {u"abc", 0},
         {u" ￣￣￣", 0},
+        // Beyond the range of a double: infinity, or 0 below it.
+        {u" 1E+309", ExactNumber::infinity(false)},
+        {u"-2E+400", ExactNumber::infinity(true)},
+        {u" 1E-400", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.text));
-        EXPECT_DOUBLE_EQ(textValue(c.text), c.value);
+        EXPECT_TRUE(textValue(c.text) == c.value);
     }
 }
 
 TEST(TextValue, ReadsBackWhatNumTextWrote) {
-    for (double x : {0.5, -0.4, 3723.45, 359999999.0, 1e15, 2.5e20, 1.5e-5, 1.0 / 3}) {
-        SCOPED_TRACE(x);
-        EXPECT_NEAR(textValue(numberText(x)), x, std::abs(x) * 1e-14);
+    const ExactNumber values[] = {V(u"0.5"), V(u"-0.4"), V(u"3723.45"), 359999999, V(u"1e15"), V(u"2.5e20"),
+                                  V(u"1.5e-5"), V(u"-1.79769313486231E+308"), V(u"4.9E-324")};
+    for (const ExactNumber& x : values) {
+        SCOPED_TRACE(Shown(numberText(x)));
+        EXPECT_TRUE(textValue(numberText(x)) == x);
     }
+    // A value of more than 15 digits reads back as its rounded digits.
+    EXPECT_TRUE(textValue(numberText(ExactNumber(1) / 3)) == V(u".333333333333333"));
+}
+
+// The settings file keeps its doubles.
+TEST(SettingNumbers, ReadAndWriteDoubles) {
+    EXPECT_DOUBLE_EQ(settingTextValue(u" 12.5"), 12.5);
+    EXPECT_DOUBLE_EQ(settingTextValue(u"1 3 0 0"), 1300);
+    EXPECT_TEXT(settingNumberText(-1234.5), u"-1234.5");
+    EXPECT_TEXT(settingNumberText(1.0 / 3), u" .333333333333333");
 }
 
 TEST(FitRight, PadsShortTextsAndCutsLongOnesAtTheFront) {
