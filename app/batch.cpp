@@ -156,7 +156,7 @@ void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool i
     j.Name("digits"); j.Int(c.s.enteredLength);
     j.Name("dot"); j.Int(number(c.s.hundredthsStage));
     j.Name("hmsmode"); j.Int(number(c.s.mode));
-    j.Name("saved"); j.Int(number(c.s.savedHmsMode));
+    j.Name("saved"); j.Int(number(c.s.modeBeforeSeconds));
     j.Name("toggled"); j.Int(c.s.firstEntryNegated ? 1 : 0);
     j.Name("resultsign"); j.Int(number(c.s.lastResultSign));
     std::vector<const char*> off, dim;

@@ -43,7 +43,7 @@ struct CalculatorState {
     Register entryRegister = Register::Accumulator;  // receives entry, is displayed
     Operator pendingOperator = Operator::None;
     Mode mode = Mode::HmsAuto;
-    Mode savedHmsMode = Mode::HmsAuto;  // the H:M:S mode to go back to from seconds mode
+    Mode modeBeforeSeconds = Mode::HmsAuto;  // the H:M:S mode to go back to from seconds mode
     int enteredLength = 0;              // 0: the next digit starts an entry
     HundredthsStage hundredthsStage = HundredthsStage::NoPoint;
     bool firstEntryNegated = false;

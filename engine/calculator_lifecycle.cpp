@@ -48,7 +48,7 @@ void Calculator::initTables() {
     const std::int16_t mode = readSettingNumber(kSectionMode, u"HMS");
     // The program writes only 0, 1 and 2; anything else starts as a first start.
     s.mode = mode >= 0 && mode <= 2 ? static_cast<Mode>(mode) : Mode::HmsAuto;
-    s.savedHmsMode = Mode::Seconds;
+    s.modeBeforeSeconds = Mode::Seconds;
     applyMode();
     pad.releaseAllKeys();
 

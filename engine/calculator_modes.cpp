@@ -18,19 +18,19 @@ void Calculator::toggleSecondsMode() {
     Text& operand = s.registers[Register::Operand].text;
     if (s.mode == Mode::Seconds) {
         modeKey.buttonCaption = u"HMS>S";
-        s.mode = s.savedHmsMode;
+        s.mode = s.modeBeforeSeconds;
         accumulator = secondsToHms(accumulator);
         operand = secondsToHms(operand);
         pad.makeUnavailable(KeyId::Percent);
         pad.makeUnavailable(KeyId::Root);
         pad.makeAvailable(KeyId::AutoUnit);
-        if (s.savedHmsMode == Mode::HmsUnit) {
+        if (s.modeBeforeSeconds == Mode::HmsUnit) {
             setUnitKeys(pad, true);
             pad.makeUnavailable(KeyId::Point);
         }
     } else {
         modeKey.buttonCaption = u"S>HMS";
-        s.savedHmsMode = s.mode;
+        s.modeBeforeSeconds = s.mode;
         pad[KeyId::AutoUnit].caption = unitKeyCaption(s.mode == Mode::HmsUnit ? Mode::HmsUnit : Mode::HmsAuto);
         s.mode = Mode::Seconds;
         accumulator = hmsToSeconds(accumulator);

@@ -18,7 +18,8 @@ public:
 class FocusPort {
 public:
     virtual ~FocusPort() = default;
-    // Put the keyboard focus on EnterCapt.
+    // Put the keyboard focus on the focus target, the control that takes
+    // every key for the main window.
     virtual void focusEntryTarget() = 0;
 };
 

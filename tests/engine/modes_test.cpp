@@ -49,7 +49,7 @@ TEST(ModeKeys, SecondsKeyReturnsToTheHmsModeItCameFrom) {
         Engine e{c.start};
         e.Keys(c.keys);
         EXPECT_EQ(e.c.s.mode, c.mode);
-        EXPECT_EQ(e.c.s.savedHmsMode, c.saved);
+        EXPECT_EQ(e.c.s.modeBeforeSeconds, c.saved);
     }
 }
 
@@ -278,7 +278,7 @@ TEST(Startup, RestoresTheStoredMode) {
         SCOPED_TRACE(Shown(c.stored));
         Engine e{Text(c.stored)};
         EXPECT_EQ(e.c.s.mode, c.mode);
-        if (c.saved >= 0) EXPECT_EQ(static_cast<int>(e.c.s.savedHmsMode), c.saved);
+        if (c.saved >= 0) EXPECT_EQ(static_cast<int>(e.c.s.modeBeforeSeconds), c.saved);
         EXPECT_TEXT(e.c.display.modeName, c.modeName);
         EXPECT_TEXT(e.reg(0), c.mode == kSeconds ? ZeroText() : blanks(11) + u"0");
         EXPECT_TEXT(e.reg(1), ZeroText());
