@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "desktop/accessibility.h"
 #include "desktop/look.h"
 
 namespace zandrel::gui {
@@ -35,6 +36,8 @@ bool anyScreenShows(const QRect& place) {
 Desktop::Desktop(const BuildTexts& build, SettingsPort& settings) {
     calculator_ = std::make_unique<Calculator>(build, Ports{*this, *this, *this, *this, settings, *this});
     mainWindow_ = std::make_unique<MainWindow>(*this);
+    installAccessibility();
+    nameControls(*mainWindow_);
     idleTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&idleTimer_, &QTimer::timeout, &idleTimer_, [this] { idleTimerFired(); });
 }
@@ -52,6 +55,7 @@ void Desktop::start() {
 
 void Desktop::mirror() {
     mainWindow_->mirror(*calculator_);
+    announceChanges(*mainWindow_);
     if (historyWindow_) historyWindow_->mirror(calculator_->tape);
     followTimer();
 }
@@ -118,9 +122,20 @@ bool Desktop::askYesNo(const Text& question) {
 
 void Desktop::focusEntryTarget() { mainWindow_->focusEntryTarget(); }
 
-void Desktop::clearClipboard() { QGuiApplication::clipboard()->clear(); }
+// The X11 primary selection follows the clipboard, so a middle click pastes
+// the value as well.
+void Desktop::clearClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    if (clipboard->supportsSelection()) clipboard->clear(QClipboard::Selection);
+}
 
-void Desktop::setClipboardText(const Text& text) { QGuiApplication::clipboard()->setText(QString::fromStdU16String(text)); }
+void Desktop::setClipboardText(const Text& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString value = QString::fromStdU16String(text);
+    clipboard->setText(value);
+    if (clipboard->supportsSelection()) clipboard->setText(value, QClipboard::Selection);
+}
 
 DateTime Desktop::currentTime() {
     if (now) return now();

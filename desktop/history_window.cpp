@@ -20,6 +20,7 @@ HistoryWindow::HistoryWindow(QWidget* owner)
     setFixedSize(kOuter);
 
     list_ = new QListWidget(this);
+    list_->setAccessibleName(QStringLiteral("History"));
     list_->setGeometry(twipRect(0, 0, 3132, 4512));  // covers the whole window
     list_->setFont(makeFont(FontFace::FixedCells, 13.5));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   fonts-ipafont-gothic fonts-liberation2
   xvfb xauth x11-apps imagemagick librsvg2-bin
+  dbus at-spi2-core python3-pyatspi xclip
   clang libclang-rt-14-dev
   locales
 )
