@@ -41,18 +41,19 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A key name of the input and what pressing it means.
 struct Key {
-    enum Kind { Pad, Clip, Recall } kind = Pad;
+    enum Kind { Pad, Clip, Recall, Paste } kind = Pad;
     KeyId pad = KeyId::Digit0;
     long line = -1;
+    Text pasted;  // what PASTE: puts on the clipboard
 };
 
 bool ParseKey(std::string_view name, Key& key) {
     if (std::optional<KeyId> pad = padKeyNamed(name)) {
-        key = {Key::Pad, *pad, -1};
+        key = {Key::Pad, *pad, -1, {}};
         return true;
     }
     if (name == "CLIP") {
-        key = {Key::Clip, KeyId::Digit0, -1};
+        key = {Key::Clip, KeyId::Digit0, -1, {}};
         return true;
     }
     constexpr std::string_view recall = "RECALL:";
@@ -62,7 +63,16 @@ bool ParseKey(std::string_view name, Key& key) {
             if (c < '0' || c > '9') return false;
             if (line < 1000000) line = line * 10 + (c - '0');  // far beyond any tape line
         }
-        key = {Key::Recall, KeyId::Digit0, line};
+        key = {Key::Recall, KeyId::Digit0, line, {}};
+        return true;
+    }
+    constexpr std::string_view paste = "PASTE:";
+    if (name.substr(0, paste.size()) == paste) {
+        key = {Key::Paste, KeyId::Digit0, -1, {}};
+        // Only ASCII can be accepted; any other byte stands as a character
+        // that the paste refuses.
+        for (char c : name.substr(paste.size()))
+            key.pasted.push_back(static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : u'\uFFFD');
         return true;
     }
     return false;
@@ -223,6 +233,8 @@ bool Press(Calculator& c, const Key& key, Text& clip) {
             c.selectTapeLine(key.line < c.tape.lineCount() ? static_cast<int>(key.line) : -1);
             c.recallLine();
             return true;
+        case Key::Paste:
+            return c.paste(key.pasted);
         case Key::Pad:
             if (!c.mouseDownOnKey(key.pad)) return false;
             c.mouseUpOnKey(key.pad);
@@ -233,7 +245,7 @@ bool Press(Calculator& c, const Key& key, Text& clip) {
 
 }  // namespace
 
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const BuildTexts& build,
+int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const BuildTexts& build,
              const std::optional<std::string>& storedHms) {
     BatchPorts batch(storedHms);
     PlainPorts plain;

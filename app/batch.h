@@ -13,7 +13,7 @@ namespace zandrel {
 // to `out`. `storedHms` is the HMS value as if read from the settings file.
 // Returns 0, or 2 after writing a one-line message to `err` for an unknown
 // key name.
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, const BuildTexts& build,
+int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const BuildTexts& build,
              const std::optional<std::string>& storedHms);
 
 }  // namespace zandrel

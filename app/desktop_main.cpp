@@ -168,7 +168,7 @@ void reportFirstPaintWhenAsked(Desktop& desk) {
 
 }  // namespace
 
-int RunGui(int argc, char** argv, const BuildTexts& build) {
+int runDesktop(int argc, char** argv, const BuildTexts& build) {
     preferX11OnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zandrel"));

@@ -13,6 +13,6 @@ namespace zandrel {
 // R CE AC HMS UNIT CLIP, and HIS TIME ABOUT for the function keys), writes a
 // PNG of the main window, with the History window and the About box beside
 // it when they are shown, and exits.
-int RunGui(int argc, char** argv, const BuildTexts& build);
+int runDesktop(int argc, char** argv, const BuildTexts& build);
 
 }  // namespace zandrel

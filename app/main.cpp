@@ -14,10 +14,10 @@
 
 #if ZANDREL_BITS == 16
 #define ZANDREL_PROGRAM "zandrel16"
-static zandrel::BuildTexts Build() { return zandrel::buildTexts16(); }
+static zandrel::BuildTexts buildTexts() { return zandrel::buildTexts16(); }
 #else
 #define ZANDREL_PROGRAM "zandrel32"
-static zandrel::BuildTexts Build() { return zandrel::buildTexts32(); }
+static zandrel::BuildTexts buildTexts() { return zandrel::buildTexts32(); }
 #endif
 
 namespace {
@@ -26,7 +26,7 @@ constexpr const char* kUsage =
     "Usage: " ZANDREL_PROGRAM " [--batch [--hms N] | --screenshot FILE [--hms N] [--keys KEYS] | --settings-path |"
     " --version | --help]\n";
 
-void PrintHelp() {
+void printHelp() {
     std::cout << kUsage <<
                  "A calculator for durations in hours, minutes and seconds.\n\n"
                  "  --batch [--hms N]      read key names from standard input and print the\n"
@@ -44,8 +44,8 @@ void PrintHelp() {
                  "--screenshot never read or write it.\n";
 }
 
-void PrintVersion() {
-    const zandrel::BuildTexts b = Build();
+void printVersion() {
+    const zandrel::BuildTexts b = buildTexts();
     std::cout << zandrel::toUtf8(b.title) << '\n'
               << zandrel::toUtf8(b.version) << '\n'
               << zandrel::toUtf8(b.platform) << '\n';
@@ -55,7 +55,7 @@ void PrintVersion() {
 
 // Refuses the command line with a one-line reason, followed by the usage
 // line where the options themselves are right but do not go together.
-int Refuse(const std::string& reason, bool withUsage = false) {
+int refuse(const std::string& reason, bool withUsage = false) {
     std::cerr << ZANDREL_PROGRAM ": " << reason << '\n';
     if (withUsage) std::cerr << kUsage;
     return 2;
@@ -69,11 +69,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            PrintHelp();
+            printHelp();
             return 0;
         }
         if (arg == "--version") {
-            PrintVersion();
+            printVersion();
             return 0;
         }
         if (arg == "--settings-path") {
@@ -81,13 +81,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         const bool takesValue = arg == "--hms" || arg == "--screenshot" || arg == "--keys";
-        if (takesValue && i + 1 >= argc) return Refuse("option " + arg + " needs a value");
+        if (takesValue && i + 1 >= argc) return refuse("option " + arg + " needs a value");
         if (arg == "--batch") {
             batch = true;
         } else if (arg == "--hms") {
             hms = argv[++i];
             if (*hms != "0" && *hms != "1" && *hms != "2")
-                return Refuse("--hms takes 0 (H:M:S-Auto), 1 (seconds) or 2 (H:M:S-Unit), not '" + *hms + "'");
+                return refuse("--hms takes 0 (H:M:S-Auto), 1 (seconds) or 2 (H:M:S-Unit), not '" + *hms + "'");
         } else if (arg == "--screenshot") {
             screenshot = true;  // the desktop program's own options, read there
             ++i;
@@ -95,19 +95,19 @@ int main(int argc, char** argv) {
             keys = true;
             ++i;
         } else {
-            return Refuse("unknown option: " + arg);
+            return refuse("unknown option: " + arg);
         }
     }
     if (batch && (screenshot || keys))
-        return Refuse(std::string("option ") + (screenshot ? "--screenshot" : "--keys") + " does not go with --batch", true);
-    if (!batch && !screenshot && hms) return Refuse("option --hms goes with --batch or --screenshot", true);
-    if (!screenshot && keys) return Refuse("option --keys goes with --screenshot", true);
+        return refuse(std::string("option ") + (screenshot ? "--screenshot" : "--keys") + " does not go with --batch", true);
+    if (!batch && !screenshot && hms) return refuse("option --hms goes with --batch or --screenshot", true);
+    if (!screenshot && keys) return refuse("option --keys goes with --screenshot", true);
     if (batch) {
         std::ios::sync_with_stdio(false);
-        return zandrel::RunBatch(std::cin, std::cout, std::cerr, Build(), hms);
+        return zandrel::runBatch(std::cin, std::cout, std::cerr, buildTexts(), hms);
     }
 #ifdef ZANDREL_WITH_GUI
-    return zandrel::RunGui(argc, argv, Build());
+    return zandrel::runDesktop(argc, argv, buildTexts());
 #else
     std::cout << ZANDREL_PROGRAM ": this build has no desktop window; use --batch\n";
     return 0;

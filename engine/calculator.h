@@ -131,6 +131,9 @@ public:
     // Window events, as the main window wires them.
     bool mouseDownOnKey(KeyId key);       // false when the button is disabled
     void mouseUpOnKey(KeyId key);
+    // A pasted text entered as the keys a person would press (Clear entry
+    // first); false, with nothing changed, when the text is refused.
+    bool paste(TextView text);
     void mouseMoveOnSurface();
     void keyDown(KeyCode key);
     void keyUp(KeyCode key);

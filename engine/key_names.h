@@ -10,5 +10,6 @@
 namespace zandrel {
 
 std::optional<KeyId> padKeyNamed(std::string_view name);
+std::string_view padKeyName(KeyId key);
 
 }  // namespace zandrel

@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
-    const int status = zandrel::RunBatch(in, out, err, zandrel::buildTexts32(), hms);
+    const int status = zandrel::runBatch(in, out, err, zandrel::buildTexts32(), hms);
 
     const std::vector<std::string> names = Names(input);
     std::size_t keys = names.size();

@@ -155,6 +155,19 @@ TEST(Batch, FaultsOfInputOutputAndOptionsAreReportedWithTheirStatus) {
     EXPECT_CONTAINS(Shell("\"$P\" --hms 1").err, "Usage: zandrel32");
 }
 
+TEST(Batch, PasteIsOneLineAndRefusedTextsChangeNothing) {
+    const Outcome run = Batch("1 + PASTE:1:30:15.5 PASTE:1,5 PASTE:\xC3\xA9 =\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 7u);
+    EXPECT_CONTAINS(run.lines[3], "\"key\":\"PASTE:1:30:15.5\",\"ignored\":false,\"disp\":\"    1°30’15.5 ”\"");
+    for (int refused : {4, 5}) {
+        EXPECT_CONTAINS(run.lines[refused], "\"ignored\":true");
+        EXPECT_EQ(run.lines[refused].substr(run.lines[refused].find("\"disp\"")),
+                  run.lines[3].substr(run.lines[3].find("\"disp\"")));
+    }
+    EXPECT_CONTAINS(run.lines[6], "\"disp\":\"    1°30’16.50”\"");
+}
+
 TEST(Batch, ByteOrderMarkIsSkippedAndOddNamesArePrintable) {
     const Outcome bom = Batch("\xEF\xBB\xBF" "1 +\n");
     EXPECT_EQ(bom.status, 0) << bom.err;
@@ -212,7 +225,7 @@ TEST(Batch, BothBuildsCalculateAlike) {
 TEST(Batch, RunBatchInProcessMatchesTheProgram) {
     std::istringstream in("9 0 HMS 1 0\n");
     std::ostringstream out, err;
-    EXPECT_EQ(RunBatch(in, out, err, buildTexts32(), std::string("1")), 0);
+    EXPECT_EQ(runBatch(in, out, err, buildTexts32(), std::string("1")), 0);
     const Outcome run = Batch("9 0 HMS 1 0\n", "--hms 1");
     std::vector<std::string> lines;
     std::istringstream split(out.str());

@@ -1,0 +1,21 @@
+// Turning a pasted text into the keys a person would press to enter it.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/calculator_state.h"
+#include "engine/keypad_model.h"
+#include "engine/text.h"
+
+namespace zandrel {
+
+// The keys that enter `text` as a new entry in `mode`, Clear entry first; or
+// nothing when the text is refused. Accepted, once blanks at both ends are
+// trimmed: a plain number (digits with at most one point, at least one digit,
+// an optional leading "+") or a duration H:MM:SS or M:SS, either with a point
+// and one or two digits of hundredths. Refused as well is whatever the mode
+// could not take in full, so a paste never enters less than it was given.
+std::optional<std::vector<KeyId>> pasteKeys(TextView text, Mode mode);
+
+}  // namespace zandrel
