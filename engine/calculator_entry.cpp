@@ -79,7 +79,7 @@ void Calculator::pressPoint() {
     if (s.mode == Mode::Seconds) {
         if (reg.text.find(u'.') == Text::npos) {
             if (s.enteredLength == 0) {
-                reg.text = u".";
+                reg.text.assign(1, u'.');
                 s.enteredLength = 1;
                 if (!s.firstEntryNegated) reg.sign = Sign::Positive;
             } else if (s.enteredLength <= kSecondsWidth - 2) {

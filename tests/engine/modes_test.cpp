@@ -84,7 +84,9 @@ void ExpectKeySet(const Engine& e, const KeySet& k) {
     EXPECT_EQ(Availability(pad, KeyId::Percent), k.percentRoot);
     EXPECT_EQ(Availability(pad, KeyId::Root), k.percentRoot);
     EXPECT_EQ(Availability(pad, KeyId::AutoUnit), k.autoUnit);
-    if (k.autoUnitCaption) EXPECT_TEXT(pad[KeyId::AutoUnit].caption, k.autoUnitCaption);
+    if (k.autoUnitCaption) {
+        EXPECT_TEXT(pad[KeyId::AutoUnit].caption, k.autoUnitCaption);
+    }
     EXPECT_TEXT(pad[KeyId::SecondsMode].caption, k.hmsCaption);
 }
 
@@ -194,7 +196,9 @@ TEST(AllClear, MarksTheTapeOnlyWhenSomethingWasPending) {
         std::size_t separators = 0;
         for (const Text& line : e.c.tape.lines) separators += line == SeparatorLine();
         EXPECT_EQ(separators, c.separators);
-        if (!e.c.tape.lines.empty()) EXPECT_TEXT(e.c.tape.lines.back(), SeparatorLine());
+        if (!e.c.tape.lines.empty()) {
+            EXPECT_TEXT(e.c.tape.lines.back(), SeparatorLine());
+        }
     }
 }
 
@@ -278,7 +282,9 @@ TEST(Startup, RestoresTheStoredMode) {
         SCOPED_TRACE(Shown(c.stored));
         Engine e{Text(c.stored)};
         EXPECT_EQ(e.c.s.mode, c.mode);
-        if (c.saved >= 0) EXPECT_EQ(static_cast<int>(e.c.s.modeBeforeSeconds), c.saved);
+        if (c.saved >= 0) {
+            EXPECT_EQ(static_cast<int>(e.c.s.modeBeforeSeconds), c.saved);
+        }
         EXPECT_TEXT(e.c.display.modeName, c.modeName);
         EXPECT_TEXT(e.reg(0), c.mode == kSeconds ? ZeroText() : blanks(11) + u"0");
         EXPECT_TEXT(e.reg(1), ZeroText());
