@@ -132,8 +132,8 @@ void MainWindow::buildDisplay() {
     sign_ = makeLabel(this, twipRect(240, 900, 255, 255), makeFont(FontFace::Gothic, 9), Qt::AlignLeft);
     value_ = makeLabel(this, twipRect(120, 840, 2955, 375), makeFont(FontFace::Gothic, 11.25, true, true), Qt::AlignRight);
     for (QLabel* label : {value_, modeName_, operatorSymbol_, sign_}) setColours(label, kCyan, kBlack);
-    sign_->setText(QStringLiteral("Label1"));
-    operatorSymbol_->setText(QStringLiteral("Label2"));
+    sign_->setText(QString::fromUtf16(kInitialSignCaption));
+    operatorSymbol_->setText(QString::fromUtf16(kInitialOperatorCaption));
 }
 
 void MainWindow::buildFunctionStrip() {
