@@ -525,6 +525,7 @@ ExactNumber valueOf(const SignificantDigits& d) {
 
 std::u16string formatNumber(const ExactNumber& x) {
     std::u16string out;
+    out.reserve(24);  // the longest number text, at once
     out.push_back(x.sign() < 0 ? u'-' : u' ');
     if (x.isZero()) {
         out.push_back(u'0');
