@@ -1,6 +1,7 @@
 #include "desktop/desktop.h"
 #include "desktop/keyboard_map.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -92,6 +93,15 @@ void Desktop::functionClicked(FunctionKey key) {
             case FunctionKey::Iconize: minimizeMainWindow(); break;
         }
     });
+}
+
+// The clipboard's text entered as typed; a refused text changes nothing and
+// beeps.
+void Desktop::pasteRequested() {
+    const Text text = QGuiApplication::clipboard()->text().toStdU16String();
+    bool accepted = false;
+    afterEngine([this, &text, &accepted] { accepted = calculator_->paste(text); });
+    if (!accepted) QApplication::beep();
 }
 
 void Desktop::closedBySystem() {

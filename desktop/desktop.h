@@ -54,6 +54,7 @@ public:
     void keyboardDown(int virtualKey) override;
     void keyboardUp(int virtualKey) override;
     void functionClicked(FunctionKey key) override;
+    void pasteRequested() override;
     void resized() override;
     void closedBySystem() override;
 

@@ -88,6 +88,12 @@ void showText(QLabel* label, const Text& text) {
     if (label->text() != value) label->setText(value);
 }
 
+bool isPasteKey(const QKeyEvent* key) {
+    if (key->matches(QKeySequence::Paste)) return true;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return key->key() == Qt::Key_Insert && mods == Qt::ShiftModifier;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(MainWindowEvents& events) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), events_(events) {
@@ -249,6 +255,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 bool MainWindow::handleKeyEvent(QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Paste has no row in the keyboard table; its release goes on as any other.
+    if (event->type() == QEvent::KeyPress && isPasteKey(key)) {
+        events_.pasteRequested();
+        return true;
+    }
     const int code = virtualKey(key->key(), key->modifiers());
     if (event->type() == QEvent::KeyPress) {
         events_.keyboardDown(code);  // auto-repeated presses run again

@@ -28,6 +28,7 @@ public:
     virtual void keyboardDown(int virtualKey) = 0;
     virtual void keyboardUp(int virtualKey) = 0;
     virtual void functionClicked(FunctionKey key) = 0;
+    virtual void pasteRequested() {}  // Ctrl+V or Shift+Insert
     virtual void resized() = 0;  // minimised, restored or first shown
     virtual void closedBySystem() = 0;
 };

@@ -112,19 +112,24 @@ def inner(program):
         copy = os.path.join(work, "zandrel32")
         shutil.copy2(program, copy)
 
-        xvfb, display = start_xvfb()
-        processes.append(xvfb)
-        env = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         env.pop("WAYLAND_DISPLAY", None)
         bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         processes.append(bus)
         time.sleep(0.5)
-        app_process = subprocess.Popen([copy], cwd=work, env=env)
-        processes.append(app_process)
-
-        app = find_application(pyatspi, "zandrel")
+        # A display number that another server on this machine takes at the
+        # same moment fails the program's start: then on another server.
+        app = None
+        for _ in range(3):
+            xvfb, env["DISPLAY"] = start_xvfb()
+            processes.append(xvfb)
+            app_process = subprocess.Popen([copy], cwd=work, env=env)
+            processes.append(app_process)
+            app = find_application(pyatspi, "zandrel")
+            if app is not None or app_process.poll() is None:
+                break
         if app is None:
             raise SystemExit("the program never appeared on the accessibility bus")
         window = wait_for(lambda: next((w for w in app if w is not None and w.childCount > 30), None), 10)
@@ -145,8 +150,18 @@ def inner(program):
             return
         check(display_text(display) == "H:M:S-Auto 0”", f"the display reads the mode and 0” ({display_text(display)!r})")
 
+        # Each change of the display reaches the screen reader as new text.
+        from gi.repository import GLib
+        inserted = []
+        listener = lambda event: inserted.append(event.any_data) if event.source == display else None
+        pyatspi.Registry.registerEventListener(listener, "object:text-changed:insert")
         for name in ["1", "3", "0", "0", "Add", "4", "5", "Equals"]:
             press(pyatspi, buttons[name])
+        wait_for(lambda: [GLib.MainContext.default().iteration(False) for _ in range(50)] and
+                 inserted and inserted[-1].endswith("13’45.00”"))
+        pyatspi.Registry.deregisterEventListener(listener, "object:text-changed:insert")
+        check(bool(inserted) and inserted[-1] == "H:M:S-Auto ＝ 13’45.00”",
+              f"the display announced its new text ({inserted[-1:]!r})")
         result = wait_for(lambda: "13’45.00”" in display_text(display) and display_text(display))
         check(result == "H:M:S-Auto ＝ 13’45.00”", f"13’00 + 45 = 13’45.00” read from the display ({display_text(display)!r})")
         check(display.queryText().characterCount == len(display_text(display)), "the text's length is its character count")
