@@ -1,17 +1,29 @@
 #include "app/desktop_main.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPainter>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 #include "engine/settings_file.h"
 #include "engine/settings_location.h"
@@ -166,11 +178,180 @@ void reportFirstPaintWhenAsked(Desktop& desk) {
     window.firstPainted = [&window] { gui::reportFirstPaint(&window); };
 }
 
+// --- The display: checked before Qt opens it, so that a missing or dead one
+// ends the program with one line instead of Qt's abort. ---
+
+std::string programName(const char* argv0) {
+    const std::string_view path = argv0 ? argv0 : "zandrel";
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The platform Qt will use: -platform NAME, else QT_QPA_PLATFORM, else the
+// default (X11, or Wayland where only Wayland is at hand).
+std::string platformName(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "--platform") return argv[i + 1];
+    }
+    std::string name = environment("QT_QPA_PLATFORM");
+    if (!name.empty()) return name.substr(0, name.find(';'));
+    if (!environment("WAYLAND_DISPLAY").empty() && environment("DISPLAY").empty()) return "wayland";
+    return "xcb";
+}
+
+constexpr const char* kWhatToDo =
+    "; --batch needs no display, and --screenshot runs without one under QT_QPA_PLATFORM=offscreen";
+
+// Why no window can be opened, naming the display; empty when Qt is left to
+// try (a display that answers, or a platform without an X display).
+std::string displayProblem(const std::string& platform) {
+    if (platform == "xcb") {
+        const std::string display = environment("DISPLAY");
+        if (display.empty()) {
+            return environment("WAYLAND_DISPLAY").empty() ? "no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set"
+                                                           : "no X display to open: DISPLAY is not set";
+        }
+        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+        const bool broken = xcb_connection_has_error(connection) != 0;
+        xcb_disconnect(connection);
+        if (broken) return "cannot open the X display \"" + display + "\"";
+        return {};
+    }
+    return {};
+}
+
+// Where Qt itself fails to open a display (a platform that does not exist,
+// a Wayland display that does not answer), the same kind of line.
+std::string qtDisplayProblem(const std::string& platform) {
+    if (platform == "wayland" || platform.rfind("wayland-", 0) == 0)
+        return "cannot open the Wayland display \"" + environment("WAYLAND_DISPLAY") + "\"";
+    if (platform == "xcb") return "cannot open the X display \"" + environment("DISPLAY") + "\"";
+    return "cannot open a display through the Qt platform \"" + platform + "\"";
+}
+
+// --- Qt's messages: held back while Qt opens the display, so that a failure
+// there is one line; afterwards the X server going away is a system close. ---
+
+struct MessageWatch {
+    QtMessageHandler previous = nullptr;
+    bool opening = true;
+    std::string program;
+    std::string platform;
+    struct Held {
+        QtMsgType type;
+        int line;
+        QString message;
+        std::string file, function, category;  // kept, as the context's texts live only for the call
+    };
+    std::vector<Held> held;
+    std::function<void()> displayLost;  // stores the settings; Qt exits with 1 right after
+    bool lost = false;
+};
+MessageWatch watch;
+
+void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (watch.opening) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s: %s%s\n", watch.program.c_str(), qtDisplayProblem(watch.platform).c_str(), kWhatToDo);
+            std::fflush(stderr);
+            std::_Exit(1);  // nothing is open or written yet
+        }
+        watch.held.push_back({type, context.line, message, context.file ? context.file : "",
+                              context.function ? context.function : "", context.category ? context.category : ""});
+        return;
+    }
+    // The X connection broke: Qt leaves with exit(1) when this returns.
+    if (message.startsWith(QLatin1String("The X11 connection broke")) && !watch.lost &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        watch.lost = true;
+        std::fprintf(stderr, "%s: the X display \"%s\" went away%s\n", watch.program.c_str(), environment("DISPLAY").c_str(),
+                     watch.displayLost ? "; this session's settings are stored" : "");
+        std::fflush(stderr);
+        if (watch.displayLost) watch.displayLost();
+        return;
+    }
+    if (watch.lost) return;  // what the windows say on their way out of a broken connection
+    watch.previous(type, context, message);
+}
+
+void startWatchingMessages(const char* argv0, const std::string& platform) {
+    watch.program = programName(argv0);
+    watch.platform = platform;
+    watch.previous = qInstallMessageHandler(watchMessages);
+}
+
+// The display is open: what Qt said while opening it is said now.
+void displayOpened() {
+    watch.opening = false;
+    for (const MessageWatch::Held& h : watch.held) {
+        const QMessageLogContext context(h.file.c_str(), h.line, h.function.c_str(), h.category.c_str());
+        watch.previous(h.type, context, h.message);
+    }
+    watch.held.clear();
+}
+
+// --- SIGTERM, SIGINT and SIGHUP: the signal handler only writes to a pipe;
+// the event loop reads it and closes the program as the system would. ---
+
+int signalPipe[2] = {-1, -1};
+
+extern "C" void noteSignal(int signal) {
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// The system close of the main window: a message or question that is open
+// is closed without an answer first, then the settings are stored without
+// asking and every window closes.
+void closeAsSystem(Desktop& desk) {
+    if (desk.ended()) return;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+        QTimer::singleShot(0, &desk.mainWindow(), [&desk] { closeAsSystem(desk); });
+        return;
+    }
+    desk.closedBySystem();
+}
+
+// Returns false where no pipe can be had; the signals then keep their
+// default effect.
+bool closeOnSignals(Desktop& desk, QObject* owner) {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [&desk] {
+        unsigned char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        closeAsSystem(desk);
+    });
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    return true;
+}
+
 }  // namespace
 
 int runDesktop(int argc, char** argv, const BuildTexts& build) {
     preferX11OnWayland();
+    const std::string platform = platformName(argc, argv);
+    if (const std::string problem = displayProblem(platform); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s%s\n", programName(argv[0]).c_str(), problem.c_str(), kWhatToDo);
+        return 1;
+    }
+    startWatchingMessages(argv[0], platform);
     QApplication app(argc, argv);
+    displayOpened();
     QApplication::setApplicationName(QStringLiteral("zandrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zandrel.Zandrel"));
     QApplication::setWindowIcon(applicationIcon());
@@ -181,9 +362,13 @@ int runDesktop(int argc, char** argv, const BuildTexts& build) {
     ProfileSettings settings(location.file, {}, location.inConfigFolder);
     Desktop desk(build, settings);
     reportFirstPaintWhenAsked(desk);
+    closeOnSignals(desk, &app);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&desk](QSessionManager&) { closeAsSystem(desk); });
+    watch.displayLost = [&desk] { desk.closedBySystem(); };
     desk.start();
-    if (desk.ended()) return 0;
-    return QApplication::exec();
+    const int status = desk.ended() ? 0 : QApplication::exec();
+    watch.displayLost = nullptr;
+    return status;
 }
 
 }  // namespace zandrel

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   fonts-ipafont-gothic fonts-liberation2
-  xvfb xauth x11-apps imagemagick librsvg2-bin
+  xvfb xauth x11-apps imagemagick librsvg2-bin xdotool openbox x11-xkb-utils x11-utils libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev python3
   dbus at-spi2-core python3-pyatspi xclip
   clang libclang-rt-14-dev
   locales

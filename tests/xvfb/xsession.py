@@ -1,0 +1,174 @@
+"""A real X display for the desktop program's tests: an Xvfb of its own on a
+free display number, optionally a window manager, and the program run from a
+copy in a temporary folder with a temporary HOME, so its settings file lands
+there and never in the build folder."""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def wait_for(condition, timeout=10.0, step=0.02):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    return condition()
+
+
+class Display:
+    """Xvfb on a display number it picks itself (-displayfd)."""
+
+    def __init__(self, screen="1280x1024x24", window_manager=None):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", screen],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            self.server.kill()
+            fail("Xvfb did not start")
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("XAUTHORITY", None)
+        check(wait_for(lambda: self.run(["xprop", "-root", "-len", "1", "_XKB_RULES_NAMES"], check_rc=False) != ""),
+              "Xvfb %s does not answer" % self.name)
+        self.manager = None
+        if window_manager:
+            self.manager = subprocess.Popen(window_manager, env=self.env,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            check(wait_for(self.has_manager), "the window manager did not start")
+
+    def has_manager(self):
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check_rc=False)
+        return "window id" in out
+
+    def run(self, command, check_rc=True):
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True)
+        if check_rc and result.returncode != 0:
+            fail("%s: %s" % (" ".join(command), result.stderr.strip()))
+        return result.stdout
+
+    def xdotool(self, *args, check_rc=True):
+        return self.run(["xdotool"] + [str(a) for a in args], check_rc=check_rc)
+
+    def close(self):
+        for p in (self.manager, self.server):
+            if p and p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+
+class Program:
+    """The program, copied into a temporary folder (its settings file beside it)."""
+
+    def __init__(self, program_path, display, settings=None):
+        self.folder = tempfile.mkdtemp(prefix="zandrel-xvfb-")
+        self.home = os.path.join(self.folder, "home")
+        os.mkdir(self.home)
+        name = os.path.basename(program_path)
+        self.path = os.path.join(self.folder, name)
+        shutil.copy2(program_path, self.path)
+        self.ini = os.path.join(self.folder, name + ".INI")
+        if settings is not None:
+            with open(self.ini, "w", newline="") as f:
+                f.write(settings)
+        self.display = display
+        self.env = dict(display.env if display else os.environ, HOME=self.home,
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_RUNTIME_DIR=self.folder)
+        self.process = None
+
+    def start(self, env=None):
+        self.process = subprocess.Popen([self.path], env=dict(self.env, **(env or {})),
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        check(wait_for(lambda: self.windows() or self.process.poll() is not None),
+              "the program showed no window")
+        if self.process.poll() is not None:
+            fail("the program ended at start: " + self.process.stderr.read())
+
+    def windows(self):
+        """The program's mapped windows."""
+        out = self.display.xdotool("search", "--onlyvisible", "--pid", self.process.pid, check_rc=False)
+        return [int(w) for w in out.split()]
+
+    def title(self, window):
+        return self.display.xdotool("getwindowname", window, check_rc=False).strip()
+
+    def main_window(self):
+        # Its title is the build's ("Zandrel 32bit"); the boxes are "Zandrel", "About", "History List".
+        return next(w for w in self.windows() if self.title(w).startswith("Zandrel "))
+
+    def geometry(self, window):
+        out = self.display.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def type_keys(self, *keys):
+        window = self.main_window()
+        self.display.xdotool("windowfocus", "--sync", window)
+        self.display.xdotool("key", "--delay", 30, *keys)
+
+    def signal(self, number):
+        self.process.send_signal(number)
+
+    def wait(self, timeout=10):
+        try:
+            out, err = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            out, err = self.process.communicate()
+            fail("the program did not end; stderr: " + err)
+        return self.process.returncode, out, err
+
+    def settings(self):
+        """The settings file as {"SECTION/KEY": value}, or None without one."""
+        if not os.path.exists(self.ini):
+            return None
+        values, section = {}, ""
+        with open(self.ini, newline="") as f:
+            for line in f.read().splitlines():
+                if line.startswith("["):
+                    section = line.strip("[]")
+                elif "=" in line:
+                    key, value = line.split("=", 1)
+                    values[section + "/" + key] = value
+        return values
+
+    def close(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+SIGNALS = {"TERM": signal.SIGTERM, "INT": signal.SIGINT, "HUP": signal.SIGHUP}
