@@ -200,7 +200,14 @@ void Desktop::placeHistoryWindow(float left, float top) {
     loadHistoryWindow().move(screenPixels(left), screenPixels(top));
 }
 
-void Desktop::showHistoryWindow() { loadHistoryWindow().show(); }
+// A window manager that minimises a window with its owner (openbox does)
+// leaves History minimised while it is hidden; shown so, it would ask to be
+// minimised again and take the main window with it. It is shown restored.
+void Desktop::showHistoryWindow() {
+    HistoryWindow& history = loadHistoryWindow();
+    if (history.windowState() & Qt::WindowMinimized) history.setWindowState(history.windowState() & ~Qt::WindowMinimized);
+    history.show();
+}
 
 void Desktop::hideHistoryWindow() {
     if (historyWindow_) historyWindow_->hide();
