@@ -28,6 +28,7 @@ bool KnownName(std::string_view n) {
         "=", "H", "M", "S", "%", "R", "CE", "AC", "HMS", "UNIT", "CLIP"};
     for (auto k : kNames)
         if (n == k) return true;
+    if (n.starts_with("PASTE:")) return true;  // any text: a refused paste is still a key
     constexpr std::string_view recall = "RECALL:";
     if (!n.starts_with(recall) || n.size() == recall.size()) return false;
     for (char c : n.substr(recall.size()))
@@ -189,7 +190,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out, err;
     const int status = zandrel::runBatch(in, out, err, zandrel::buildTexts32(), hms);
 
-    const std::vector<std::string> names = Names(input);
+    // A byte-order mark at the very start of the input is no part of a name.
+    std::string_view text = input;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::vector<std::string> names = Names(text);
     std::size_t keys = names.size();
     for (std::size_t i = 0; i < names.size(); ++i)
         if (!KnownName(names[i])) {
