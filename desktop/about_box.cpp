@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QIcon>
 #include <QKeyEvent>
 
 #include "desktop/look.h"
@@ -35,7 +34,7 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("About"));
-    setWindowIcon(QIcon(QStringLiteral(":/zandrel/about.svg")));
+    setWindowIcon(builtInIcon("about"));
     setFixedSize(kInner);
     setModal(false);
     QPalette p = palette();
@@ -72,7 +71,7 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
     // The icon lies above the frame.
     auto* picture = new QLabel(this);
     picture->setGeometry(twipRect(240, 645, 480, 480));
-    picture->setPixmap(QIcon(QStringLiteral(":/zandrel/zandrel.svg")).pixmap(QSize(32, 32)));
+    picture->setPixmap(builtInPicture("zandrel", 32));
     picture->resize(32, 32);
     picture->raise();
 }

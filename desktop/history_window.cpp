@@ -1,7 +1,6 @@
 #include "desktop/history_window.h"
 
 #include <QCloseEvent>
-#include <QIcon>
 #include <QMouseEvent>
 
 #include "desktop/look.h"
@@ -16,7 +15,7 @@ HistoryWindow::HistoryWindow(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("History List"));
-    setWindowIcon(QIcon(QStringLiteral(":/zandrel/history.svg")));
+    setWindowIcon(builtInIcon("history"));
     setFixedSize(kOuter);
 
     list_ = new QListWidget(this);

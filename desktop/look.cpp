@@ -1,11 +1,15 @@
 #include "desktop/look.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
+#include <QPolygonF>
 #include <QStringList>
-#include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -58,13 +62,51 @@ const QStringList& installedFamilies(FontFace face) {
     return cache[i];
 }
 
-const char* drawingFile(Drawing drawing) {
-    switch (drawing) {
-        case Drawing::Panel: return ":/zandrel/panel.svg";
-        case Drawing::ReleasedKey: return ":/zandrel/key_released.svg";
-        case Drawing::PressedKey: return ":/zandrel/key_pressed.svg";
+// The drawings as the SVG files beside the built-in images describe them
+// (resources/panel.svg, key_released.svg, key_pressed.svg), painted the way
+// Qt's SVG renderer paints them, so the pixels are the same at every size
+// and pixel ratio: antialiased fills without outline, the view box stretched
+// to the size, rounded corners as whole percentages of the half sides.
+void paintDrawing(QPainter& painter, Drawing drawing, QSizeF size) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    const auto fill = [&painter](QRgb colour) { painter.setBrush(QColor::fromRgb(colour)); };
+    const auto polygon = [&painter](std::initializer_list<QPointF> points) {
+        painter.drawPolygon(QPolygonF(QList<QPointF>(points)), Qt::WindingFill);
+    };
+    if (drawing == Drawing::Panel) {
+        painter.scale(size.width() / 216, size.height() / 377);
+        fill(0x808080);
+        painter.drawRect(QRectF(0, 0, 216, 377));
+        fill(0xC0C0C0);
+        polygon({{0, 0}, {216, 0}, {213, 3}, {3, 3}, {3, 374}, {0, 377}});
+        fill(0x000000);
+        polygon({{216, 0}, {216, 377}, {0, 377}, {3, 374}, {213, 374}, {213, 3}});
+        return;
     }
-    return "";
+    const bool released = drawing == Drawing::ReleasedKey;
+    painter.scale(size.width() / 33, size.height() / 25);
+    fill(released ? 0xC0C0C0 : 0x000000);
+    painter.drawRect(QRectF(0, 0, 33, 25));
+    fill(released ? 0x000000 : 0xC0C0C0);
+    polygon({{33, 0}, {33, 25}, {0, 25}, {2, 23}, {31, 23}, {31, 2}});
+    if (released) {
+        fill(0xFFFFFF);
+        polygon({{1, 1}, {9, 1}, {8, 2}, {2, 2}, {2, 8}, {1, 9}});
+    }
+    fill(0x808080);
+    const QRectF well(2.8, 4, 26.8, 16);
+    const qreal radius = 3.5;
+    painter.drawRoundedRect(well, static_cast<int>(radius * (100 / (well.width() / 2))),
+                            static_cast<int>(radius * (100 / (well.height() / 2))), Qt::RelativeSize);
+}
+
+// A built-in PNG, read as PNG without asking the image format plugins.
+QImage builtInImage(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 }  // namespace
@@ -95,17 +137,38 @@ const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
 
-    static std::unique_ptr<QSvgRenderer> renderers[3];
-    std::unique_ptr<QSvgRenderer>& renderer = renderers[static_cast<int>(drawing)];
-    if (!renderer) renderer = std::make_unique<QSvgRenderer>(QString::fromLatin1(drawingFile(drawing)));
-
     QPixmap pixmap(size * pixelRatio);
     pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    paintDrawing(painter, drawing, QSizeF(size));
     painter.end();
     return cache.emplace(key, std::move(pixmap)).first->second;
+}
+
+QIcon builtInIcon(const char* name) {
+    QIcon icon;
+    for (int pixels : {16, 32, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(builtInImage(QStringLiteral(":/zandrel/%1_%2.png").arg(QLatin1String(name)).arg(pixels))));
+    return icon;
+}
+
+QPixmap builtInPicture(const char* name, int logicalSize) {
+    static constexpr int kRendered[] = {32, 40, 48, 56, 64, 72, 80, 96, 128};
+    const qreal ratio = std::max<qreal>(1, qApp->devicePixelRatio());  // below 1, the picture keeps its pixels
+    const int wanted = static_cast<int>(std::lround(logicalSize * ratio));
+    int pixels = kRendered[std::size(kRendered) - 1];
+    for (int n : kRendered) {
+        if (n >= wanted) {
+            pixels = n;
+            break;
+        }
+    }
+    QImage image = builtInImage(QStringLiteral(":/zandrel/%1_%2.png").arg(QLatin1String(name)).arg(pixels));
+    if (pixels != wanted) image = image.scaled(wanted, wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }
 
 QLabel* makeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align, const QString& text) {

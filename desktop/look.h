@@ -1,9 +1,10 @@
-// What the windows share in looks: twips, colours, fonts and the three
-// vector drawings.
+// What the windows share in looks: twips, colours, fonts, the three
+// drawings and the built-in pictures.
 #pragma once
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QRect>
@@ -45,5 +46,15 @@ void fitOuterSize(QWidget* window, QSize outer);
 enum class Drawing : std::uint8_t { Panel, ReleasedKey, PressedKey };
 // The drawing stretched to size, rendered once per size and pixel ratio.
 const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio);
+
+// The built-in pictures are PNGs rendered from the SVG files of the same name
+// in resources/ (Qt's SVG renderer, through QIcon, at each pixel size), so no
+// SVG library is needed to show them.
+// A window icon at 16, 32, 64 and 128 pixels.
+QIcon builtInIcon(const char* name);
+// A square picture of the given logical size at the application's pixel
+// ratio: rendered for ratios 1 to 2.5 in quarters, 3 and 4; other ratios
+// scale the next larger rendering down.
+QPixmap builtInPicture(const char* name, int logicalSize);
 
 }  // namespace zandrel::gui
