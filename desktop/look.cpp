@@ -46,15 +46,19 @@ QStringList wantedFamilies(FontFace face) {
 }
 
 // Only installed families: a name that is not there would send the font
-// matcher through every fallback at startup.
+// matcher through every fallback at startup. Looked up in the list of
+// installed families, not with QFontDatabase::hasFamily, which asks
+// fontconfig to resolve each name as an alias (a substitution and a match
+// per name) and lets an alias such as Arial for Liberation Sans through.
 const QStringList& installedFamilies(FontFace face) {
     static QStringList cache[3];
     static bool filled[3] = {};
     const int i = static_cast<int>(face);
     if (!filled[i]) {
+        static const QStringList installed = QFontDatabase::families();
         const QStringList wanted = wantedFamilies(face);
         for (const QString& family : wanted) {
-            if (QFontDatabase::hasFamily(family)) cache[i] << family;
+            if (installed.contains(family)) cache[i] << family;
         }
         if (cache[i].isEmpty()) cache[i] = wanted;  // let Qt substitute
         filled[i] = true;
