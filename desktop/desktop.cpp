@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegion>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "desktop/accessibility.h"
@@ -25,14 +27,28 @@ int screenPixels(float twips) {
     return toPixels(twips);
 }
 
-bool anyScreenShows(const QRect& place) {
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->geometry().intersects(place)) return true;
-    }
-    return false;
-}
-
 }  // namespace
+
+QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<QRect>& screens) {
+    QRegion uncovered(titleStrip.translated(stored.topLeft()));
+    for (const QRect& screen : screens) uncovered -= screen;
+    if (uncovered.isEmpty() || screens.isEmpty()) return stored.topLeft();
+    QPoint best = stored.topLeft();
+    qint64 bestDistance = -1;
+    for (const QRect& screen : screens) {
+        // The nearest place wholly on this screen; its top left corner where
+        // the window is larger than the screen.
+        const int x = std::max(screen.left(), std::min(stored.x(), screen.right() + 1 - stored.width()));
+        const int y = std::max(screen.top(), std::min(stored.y(), screen.bottom() + 1 - stored.height()));
+        const qint64 dx = x - stored.x(), dy = y - stored.y();
+        const qint64 distance = dx * dx + dy * dy;
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = QPoint(x, y);
+        }
+    }
+    return best;
+}
 
 Desktop::Desktop(const BuildTexts& build, SettingsPort& settings) {
     calculator_ = std::make_unique<Calculator>(build, Ports{*this, *this, *this, *this, settings, *this});
@@ -153,13 +169,15 @@ DateTime Desktop::currentTime() {
     return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), t.time().second()};
 }
 
-// A stored position from which no part of the window would be on any screen
-// (another monitor layout, a stray value) places the window at 0, 0 instead;
-// a partly visible one, negative included, is kept.
+// The window has no frame to drag it by but its title strip: a stored
+// position that leaves part of the strip off the screens (another monitor
+// layout, a stray value) moves the window onto the nearest screen.
 void Desktop::placeMainWindow(float left, float top) {
-    QPoint at(screenPixels(left), screenPixels(top));
-    if (!anyScreenShows(QRect(at, mainWindow_->size()))) at = QPoint(0, 0);
-    mainWindow_->move(at);
+    const QRect stored(QPoint(screenPixels(left), screenPixels(top)), mainWindow_->size());
+    const QRect strip = mainWindow_->title()->geometry() | mainWindow_->functionButton(FunctionKey::Iconize)->geometry();
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
+    mainWindow_->move(placeOnScreens(stored, strip, screens));
 }
 
 void Desktop::showMainWindow() {
@@ -223,8 +241,8 @@ void Desktop::closeHistoryWindow() {
 
 void Desktop::showAboutBox(float left, float top) {
     if (!aboutBox_) {
-        const WindowsState& life = calculator_->life;
-        aboutBox_ = new AboutBox(mainWindow_.get(), life.title, life.version, life.platform);
+        const WindowsState& windows = calculator_->windows;
+        aboutBox_ = new AboutBox(mainWindow_.get(), windows.title, windows.version, windows.platform);
         // Closing the box drops this callback while it runs; the box runs it
         // from a copy, so what it captured lives until it returns.
         aboutBox_->closedByUser = [this] {

@@ -16,6 +16,12 @@
 
 namespace zandrel::gui {
 
+// Where the main window stored at `stored` is placed: where it is, when the
+// screens hold the whole of its title strip (`titleStrip`, in the window's
+// own coordinates); otherwise moved the shortest way that puts it wholly on
+// the nearest screen.
+QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<QRect>& screens);
+
 class Desktop final : public MainWindowEvents,
                       public MessagePort,
                       public FocusPort,

@@ -31,8 +31,8 @@ TEST(StartupTest, MainWindowTakesTheStoredPlace) {
     const Case cases[] = {
         {"[INIT_XY]\nX=1530\nY=2595\n", {102, 173}},
         {"[init_xy]\nx= 1500 twips\ny=750\n", {100, 50}},
-        {"[INIT_XY]\nX=-1500\nY=-300\n", {-100, -20}},  // partly on the screen: kept
-        {"[INIT_XY]\nX=9999999\nY=45\n", {0, 0}},       // nowhere on a screen: the corner
+        {"[INIT_XY]\nX=-1500\nY=-300\n", {0, 0}},     // the title strip partly off: onto the screen
+        {"[INIT_XY]\nX=9999999\nY=45\n", {584, 3}},   // far right of the 800x600 screen: its right edge
         {"[INIT_XY]\nX=-255\nY=750\n", {0, 50}},
         {"[INIT_XY]\nX=1500\nY=-255\n", {100, 0}},
     };
