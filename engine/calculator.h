@@ -94,7 +94,7 @@ public:
     KeypadModel pad;
     DisplayModel display;
     Tape tape;
-    WindowsState life;
+    WindowsState windows;
 
     // Text forms and conversions.
     Text hmsToSeconds(TextView text) const;

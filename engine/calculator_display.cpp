@@ -45,7 +45,7 @@ void Calculator::renderDisplay() {
         pad.setColour(KeyId::AutoUnit, pad.dimColour);
     }
     display.idleTimer.setEnabled(true);
-    if (!life.loading) ports_.focus.focusEntryTarget();
+    if (!windows.loading) ports_.focus.focusEntryTarget();
     autoUnit.caption = autoUnit.buttonCaption;
 }
 

@@ -106,39 +106,39 @@ void Calculator::keyUp(KeyCode code) {
 
 void Calculator::mainWindowResized() {
     if (!ports_.windows.mainWindowMinimized()) {
-        if (life.historyVisible != 0) ports_.windows.showHistoryWindow();
+        if (windows.historyVisible != 0) ports_.windows.showHistoryWindow();
         else ports_.windows.showMainWindow();
-    } else if (life.historyVisible == 1) {
+    } else if (windows.historyVisible == 1) {
         ports_.windows.hideHistoryWindow();
     }
 }
 
 void Calculator::toggleHistoryWindow() {
-    if (life.historyVisible != 0) {
+    if (windows.historyVisible != 0) {
         ports_.windows.hideHistoryWindow();
-        life.historyVisible = 0;
+        windows.historyVisible = 0;
     } else {
         ports_.windows.placeHistoryWindow(ports_.windows.mainWindowLeft() + kSecondaryWindowLeftOffset,
                                           ports_.windows.mainWindowTop());
         ports_.windows.showHistoryWindow();
-        life.historyVisible = 1;
+        windows.historyVisible = 1;
         ports_.windows.showMainWindow();
     }
     ports_.focus.focusEntryTarget();
 }
 
 void Calculator::toggleAboutBox() {
-    if (life.aboutVisible) {
+    if (windows.aboutVisible) {
         ports_.windows.closeAboutBox();
-        life.aboutVisible = false;
+        windows.aboutVisible = false;
     } else {
         ports_.windows.showAboutBox(ports_.windows.mainWindowLeft() + kSecondaryWindowLeftOffset,
                                     ports_.windows.mainWindowTop() + kAboutBoxTopOffset);
-        life.aboutVisible = true;
+        windows.aboutVisible = true;
     }
     ports_.focus.focusEntryTarget();
 }
 
-void Calculator::aboutBoxClosed() { life.aboutVisible = false; }
+void Calculator::aboutBoxClosed() { windows.aboutVisible = false; }
 
 }  // namespace zandrel

@@ -24,16 +24,16 @@ std::int16_t Calculator::readSettingNumber(const char16_t* section, const char16
 }
 
 void Calculator::start() {
-    life.loading = true;
+    windows.loading = true;
     readPosition();
     ports_.windows.showMainWindow();
     initTables();
     clearRegisters();
     renderDisplay();
-    life.loading = false;
+    windows.loading = false;
     setBuildTexts();
-    display.title = life.title;
-    display.windowCaption = life.title;
+    display.title = windows.title;
+    display.windowCaption = windows.title;
     pad[KeyId::AutoUnit].caption = unitKeyCaption(s.mode == Mode::HmsUnit ? Mode::HmsUnit : Mode::HmsAuto);
 }
 
@@ -53,24 +53,24 @@ void Calculator::initTables() {
     pad.releaseAllKeys();
 
     const std::int16_t his = readSettingNumber(kSectionMode, u"HIS");
-    life.historyVisible = his;
+    windows.historyVisible = his;
     if (his == 1) {
-        life.historyVisible = 0;
+        windows.historyVisible = 0;
         toggleHistoryWindow();
     }
 }
 
 void Calculator::setBuildTexts() {
-    life.title = build_.title;
-    life.version = build_.version;
-    life.platform = build_.platform;
+    windows.title = build_.title;
+    windows.version = build_.version;
+    windows.platform = build_.platform;
 }
 
 void Calculator::saveSettings() {
     const Text left = ValueText(ports_.windows.mainWindowLeft());
     const Text top = ValueText(ports_.windows.mainWindowTop());
     const Text mode = ValueText(static_cast<int>(s.mode));
-    const Text his = ValueText(life.historyVisible);
+    const Text his = ValueText(windows.historyVisible);
     // One save: the file is replaced once, with all four values.
     ports_.settings.beginSave();
     ports_.settings.writeSetting(kSectionXY, u"X", left);

@@ -36,7 +36,7 @@ void Calculator::recallLine() {
 }
 
 void Calculator::historyWindowClosed() {
-    life.historyVisible = 0;
+    windows.historyVisible = 0;
     // The list's lines go with the window: start a new, empty tape.
     tape.clear();
 }

@@ -311,7 +311,7 @@ TEST(Startup, ShowsTheBuildTitleAndRendersTheFirstDisplay) {
         EXPECT_TEXT(calc.display.operatorSymbol, u" ");
         EXPECT_EQ(calc.display.idleTimer.interval, 65535);
         EXPECT_TRUE(calc.display.idleTimer.enabled);
-        EXPECT_FALSE(calc.life.loading);
+        EXPECT_FALSE(calc.windows.loading);
         EXPECT_TEXT(calc.s.registers[Register::Separator].text, Text(14, u'￣'));
         EXPECT_EQ(calc.s.registers[Register::Separator].sign, Sign::Unset);
     }
