@@ -114,9 +114,13 @@ bool clickNamedKey(Desktop& desk, std::string_view name) {
 // image format plugin. (The icon theme's copy would: QIcon reads theme files
 // through every format plugin when the window is created.) The shell's own
 // icon for the program comes from the desktop entry, named by setDesktopFileName.
+// No 256-pixel size: decoding it, converting it and sending it to the X
+// server as _NET_WM_ICON before the first frame costs more than the rest of
+// the startup's pictures together; the shell takes large icons from the
+// desktop entry.
 QIcon applicationIcon() {
     QIcon icon;
-    for (int size : {32, 64, 256}) {
+    for (int size : {32, 64}) {
         QImageReader reader(QStringLiteral(":/zandrel/app_icon_%1.png").arg(size), "png");
         reader.setAutoDetectImageFormat(false);  // else every format plugin is asked first
         icon.addPixmap(QPixmap::fromImage(reader.read()));
