@@ -71,7 +71,7 @@ const QStringList& installedFamilies(FontFace face) {
 // Qt's SVG renderer paints them, so the pixels are the same at every size
 // and pixel ratio: antialiased fills without outline, the view box stretched
 // to the size, rounded corners as whole percentages of the half sides.
-void paintDrawing(QPainter& painter, Drawing drawing, QSizeF size) {
+void paintOnto(QPainter& painter, Drawing drawing, QSizeF size) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::NoPen);
@@ -145,9 +145,15 @@ const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
     pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    paintDrawing(painter, drawing, QSizeF(size));
+    paintOnto(painter, drawing, QSizeF(size));
     painter.end();
     return cache.emplace(key, std::move(pixmap)).first->second;
+}
+
+void paintDrawing(QPainter& painter, Drawing drawing, QSizeF size) {
+    painter.save();
+    paintOnto(painter, drawing, size);
+    painter.restore();
 }
 
 QIcon builtInIcon(const char* name) {

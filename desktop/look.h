@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -46,6 +47,8 @@ void fitOuterSize(QWidget* window, QSize outer);
 enum class Drawing : std::uint8_t { Panel, ReleasedKey, PressedKey };
 // The drawing stretched to size, rendered once per size and pixel ratio.
 const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio);
+// The drawing stretched to size, painted straight onto the painter's device.
+void paintDrawing(QPainter& painter, Drawing drawing, QSizeF size);
 
 // The built-in pictures are PNGs rendered from the SVG files of the same name
 // in resources/ (Qt's SVG renderer, through QIcon, at each pixel size), so no

@@ -203,7 +203,10 @@ void MainWindow::focusEntryTarget() {
 
 void MainWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, drawingPixmap(Drawing::Panel, size(), devicePixelRatioF()));
+    // Painted, not drawn from a window-sized pixmap: blending an image that
+    // large through the clip around the opaque keys makes Qt split the work
+    // over a pool of threads that then sit idle.
+    paintDrawing(painter, Drawing::Panel, size());
     // The raised frame around the function strip.
     const QPointF a(toPixels(3120), toPixels(1320)), b(toPixels(120), toPixels(1320)), c(toPixels(120), toPixels(1920)), d(toPixels(3120), toPixels(1920));
     painter.setPen(QPen(fromBgr(0x00C0C0C0), 2, Qt::SolidLine, Qt::FlatCap));
