@@ -1,5 +1,15 @@
 #include "desktop/keyboard_map.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QChar>
+#include <QGuiApplication>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
 namespace zandrel::gui {
 
 namespace {
@@ -17,7 +27,118 @@ int keypadKey(int qtKey) {
     }
 }
 
+// --- Letters of physical keys: for every keycode, its letter in the
+// keymap's first Latin layout. Built when first needed, again after the
+// keyboard mapping changes (setxkbmap, a new keyboard). ---
+
+using LetterTable = std::array<char, 256>;
+
+struct KeymapDeleter {
+    void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
+};
+struct ContextDeleter {
+    void operator()(xkb_context* context) const { xkb_context_unref(context); }
+};
+using Keymap = std::unique_ptr<xkb_keymap, KeymapDeleter>;
+
+char latinLetter(xkb_keysym_t sym) {
+    if (sym >= XKB_KEY_a && sym <= XKB_KEY_z) return static_cast<char>('A' + (sym - XKB_KEY_a));
+    if (sym >= XKB_KEY_A && sym <= XKB_KEY_Z) return static_cast<char>('A' + (sym - XKB_KEY_A));
+    return 0;
+}
+
+// The letters of one layout's keys, unshifted; how many Latin letters it has.
+int layoutLetters(xkb_keymap* keymap, xkb_layout_index_t layout, LetterTable& table) {
+    table.fill(0);
+    bool seen[26] = {};
+    int distinct = 0;
+    const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(keymap), 255);
+    for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap); key <= last; ++key) {
+        const xkb_keysym_t* syms = nullptr;
+        if (xkb_keymap_key_get_syms_by_level(keymap, key, layout, 0, &syms) < 1) continue;
+        if (const char letter = latinLetter(syms[0])) {
+            table[key] = letter;
+            if (!seen[letter - 'A']) ++distinct;
+            seen[letter - 'A'] = true;
+        }
+    }
+    return distinct;
+}
+
+// The keymap of the X server Qt talks to; none on other platforms.
+Keymap serverKeymap(xkb_context* context) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return nullptr;
+    xcb_connection_t* connection = x11->connection();
+    if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+        return nullptr;
+    const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
+    if (device < 0) return nullptr;
+    return Keymap(xkb_x11_keymap_new_from_device(context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
+}
+
+LetterTable buildLetterTable() {
+    LetterTable table{};
+    std::unique_ptr<xkb_context, ContextDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    if (!context) return table;
+    // A layout with most of the alphabet is a Latin one.
+    constexpr int kLatin = 20;
+    if (Keymap keymap = serverKeymap(context.get())) {
+        for (xkb_layout_index_t layout = 0; layout < xkb_keymap_num_layouts(keymap.get()); ++layout) {
+            if (layoutLetters(keymap.get(), layout, table) >= kLatin) return table;
+        }
+    }
+    const xkb_rule_names us{nullptr, nullptr, "us", nullptr, nullptr};
+    if (Keymap keymap{xkb_keymap_new_from_names(context.get(), &us, XKB_KEYMAP_COMPILE_NO_FLAGS)}) {
+        if (layoutLetters(keymap.get(), 0, table) >= kLatin) return table;
+    }
+    table.fill(0);
+    return table;
+}
+
+bool letterTableValid = false;
+
+// X sends every client a MappingNotify when the keyboard mapping changes.
+class MappingWatch final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "xcb_generic_event_t" &&
+            (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_MAPPING_NOTIFY)
+            letterTableValid = false;
+        return false;
+    }
+};
+
+// A letter, but none of A..Z: Cyrillic, Greek, Latin with marks and so on.
+bool otherLetter(int qtKey) {
+    if (qtKey <= 0 || qtKey >= 0x110000 || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return false;
+    return QChar::isLetter(static_cast<char32_t>(qtKey));
+}
+
 }  // namespace
+
+int latinLetterOfKey(unsigned keycode) {
+    static LetterTable table{};
+    if (keycode == 0 || keycode > 255) return 0;
+    if (!letterTableValid) {
+        static bool watching = false;
+        if (!watching && QCoreApplication::instance()) {
+            static MappingWatch watch;
+            QCoreApplication::instance()->installNativeEventFilter(&watch);
+            watching = true;
+        }
+        table = buildLetterTable();
+        letterTableValid = true;
+    }
+    return table[keycode];
+}
+
+int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers, unsigned nativeScanCode) {
+    const int code = virtualKey(qtKey, modifiers);
+    if (code != 0 || !otherLetter(qtKey)) return code;
+    return latinLetterOfKey(nativeScanCode);
+}
 
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::KeypadModifier) {

@@ -15,6 +15,16 @@ namespace zandrel::gui {
 // without a code; no code but 96..111 stands for a keypad key.
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
+// The same, where the keyboard's letters mean physical keys: a key whose
+// symbol is a letter of another script (a Russian or Greek layout) is the
+// Latin letter that key bears in the keymap's first Latin layout, or in the
+// US layout where the keymap has none. nativeScanCode is the key event's
+// (the X keycode); 0 leaves the symbol's code.
+int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers, unsigned nativeScanCode);
+
+// The Latin letter ('A'..'Z') of an X keycode as above, 0 for none.
+int latinLetterOfKey(unsigned keycode);
+
 // The calculator's key for a code of virtualKey: 96..105 the keypad digits,
 // 106 NumpadMultiply, 107 NumpadAdd, 109 NumpadSubtract, 110 NumpadDecimal,
 // 111 NumpadDivide, 13 Enter, 32 Space, 35 End, 36 Home, 46 Delete, 65..90

@@ -158,7 +158,7 @@ void paintDrawing(QPainter& painter, Drawing drawing, QSizeF size) {
 
 QIcon builtInIcon(const char* name) {
     QIcon icon;
-    for (int pixels : {16, 32, 64, 128})
+    for (int pixels : {16, 32, 64})
         icon.addPixmap(QPixmap::fromImage(builtInImage(QStringLiteral(":/zandrel/%1_%2.png").arg(QLatin1String(name)).arg(pixels))));
     return icon;
 }

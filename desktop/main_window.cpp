@@ -263,7 +263,7 @@ bool MainWindow::handleKeyEvent(QEvent* event) {
         events_.pasteRequested();
         return true;
     }
-    const int code = virtualKey(key->key(), key->modifiers());
+    const int code = virtualKey(key->key(), key->modifiers(), key->nativeScanCode());
     if (event->type() == QEvent::KeyPress) {
         events_.keyboardDown(code);  // auto-repeated presses run again
     } else if (!key->isAutoRepeat()) {

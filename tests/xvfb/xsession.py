@@ -3,6 +3,7 @@ free display number, optionally a window manager, and the program run from a
 copy in a temporary folder with a temporary HOME, so its settings file lands
 there and never in the build folder."""
 
+import ctypes
 import os
 import shutil
 import signal
@@ -38,7 +39,7 @@ class Display:
     def __init__(self, screen="1280x1024x24", window_manager=None):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", screen],
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset", "-screen", "0", screen],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -138,6 +139,28 @@ class Program:
         self.display.xdotool("windowfocus", "--sync", window)
         self.display.xdotool("key", "--delay", 30, *keys)
 
+    def press_physical(self, *keys):
+        """Presses keys by their place on a PC keyboard (the US letters),
+        whatever the layout makes of them, through XTEST."""
+        window = self.main_window()
+        self.display.xdotool("windowfocus", "--sync", window)
+        x11 = ctypes.CDLL("libX11.so.6")
+        xtest = ctypes.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        connection = x11.XOpenDisplay(self.display.name.encode())
+        check(connection, "cannot open " + self.display.name)
+        try:
+            for key in keys:
+                for down in (1, 0):
+                    xtest.XTestFakeKeyEvent(connection, PC_KEYCODES[key], down, 0)
+                    x11.XSync(connection, 0)
+                    time.sleep(0.03)
+        finally:
+            x11.XCloseDisplay(connection)
+
     def signal(self, number):
         self.process.send_signal(number)
 
@@ -170,5 +193,9 @@ class Program:
             self.process.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
 
+
+# X keycodes of the evdev keyboard Xvfb has, by the US letter on the key.
+PC_KEYCODES = {"Q": 24, "W": 25, "E": 26, "R": 27, "T": 28, "Y": 29, "A": 38, "S": 39, "D": 40, "F": 41,
+               "H": 43, "L": 46, "Z": 52, "C": 54, "M": 58}
 
 SIGNALS = {"TERM": signal.SIGTERM, "INT": signal.SIGINT, "HUP": signal.SIGHUP}
