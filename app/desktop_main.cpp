@@ -260,7 +260,8 @@ MessageWatch watch;
 
 void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (watch.opening) {
-        if (type == QtFatalMsg) {
+        // Fatal, or a connection that broke while it opened (Qt exits with 1).
+        if (type == QtFatalMsg || message.startsWith(QLatin1String("The X11 connection broke"))) {
             std::fprintf(stderr, "%s: %s%s\n", watch.program.c_str(), qtDisplayProblem(watch.platform).c_str(), kWhatToDo);
             std::fflush(stderr);
             std::_Exit(1);  // nothing is open or written yet
