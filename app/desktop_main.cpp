@@ -335,6 +335,8 @@ bool closeOnSignals(Desktop& desk, QObject* owner) {
         unsigned char bytes[16];
         while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
         }
+        // A second signal, should this close not end the program, ends it at once.
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
         closeAsSystem(desk);
     });
     struct sigaction action {};
