@@ -1,0 +1,35 @@
+// Letter keys as physical keys. Without an X server (the offscreen platform)
+// the letters of the keys are the US layout's.
+#include <gtest/gtest.h>
+
+#include "desktop/keyboard_map.h"
+#include "fixtures/desktop_fixture.h"
+
+namespace zandrel::gui {
+namespace {
+
+TEST(PhysicalLettersTest, ALetterOfAnotherScriptIsTheLatinLetterOfItsKey) {
+    testing::application();
+    struct Case {
+        const char* what;
+        int qtKey;
+        unsigned keycode;
+        int code;
+    };
+    const Case cases[] = {
+        {"Cyrillic de on the L key", 0x0414, 46, 'L'},
+        {"Cyrillic ie on the T key", 0x0415, 28, 'T'},
+        {"Greek tau on the T key", 0x03A4, 28, 'T'},
+        {"a Latin letter keeps its own code", Qt::Key_Z, 29, 'Z'},
+        {"e acute on the top-row 2 key: no letter there", Qt::Key_Eacute, 11, 0},
+        {"a punctuation key keeps its code", Qt::Key_Period, 61, 190},
+        {"no keycode: the symbol decides", 0x0414, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(virtualKey(c.qtKey, Qt::NoModifier, c.keycode), c.code);
+    }
+}
+
+}  // namespace
+}  // namespace zandrel::gui
