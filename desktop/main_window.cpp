@@ -1,5 +1,6 @@
 #include "desktop/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -81,6 +82,15 @@ void giveBorder(QLabel* label) {
     p.setColor(QPalette::Dark, fromBgr(0x00808080));
     p.setColor(QPalette::Light, fromBgr(0x00FFFFFF));
     label->setPalette(p);
+}
+
+// The program's shown top-level windows, in creation order.
+std::vector<QWidget*> shownWindows() {
+    std::vector<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) shown.push_back(w);
+    }
+    return shown;
 }
 
 void showText(QLabel* label, const Text& text) {
@@ -196,8 +206,9 @@ void MainWindow::mirror(const Calculator& c) {
     if (windowTitle() != caption) setWindowTitle(caption);
 }
 
+// Asked after every change of the display, so after nearly every key.
 void MainWindow::focusEntryTarget() {
-    if (isVisible() && !isMinimized()) activateWindow();
+    if (isVisible() && !isMinimized() && !keepsActivation()) activateWindow();
     focusTarget_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -254,9 +265,26 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// Keys reach this window only while it has the keyboard focus, so the
+// activation that follows a key's change of the display is already there,
+// unless the key opened or closed another window. Activating costs a round
+// trip to the X server (Qt waits for the reply), which each key would pay
+// before its frame.
+bool MainWindow::keepsActivation() const {
+    return inKey_ && QGuiApplication::focusWindow() == windowHandle() && shownWindows() == windowsAtKey_;
+}
+
 // Every key reaches the window's handlers before any control sees it.
 bool MainWindow::handleKeyEvent(QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    struct KeyScope {
+        MainWindow& window;
+        explicit KeyScope(MainWindow& w) : window(w) {
+            window.inKey_ = true;
+            window.windowsAtKey_ = shownWindows();
+        }
+        ~KeyScope() { window.inKey_ = false; }
+    } scope(*this);
     auto* key = static_cast<QKeyEvent*>(event);
     // Paste has no row in the keyboard table; its release goes on as any other.
     if (event->type() == QEvent::KeyPress && isPasteKey(key)) {

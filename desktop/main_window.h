@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "desktop/key_face_widget.h"
 
@@ -68,6 +69,7 @@ private:
     void buildFunctionStrip();
     void buildKeypad();
     bool handleKeyEvent(QEvent* event);
+    bool keepsActivation() const;
 
     MainWindowEvents& events_;
     std::array<KeyFaceWidget*, kKeyCount> keys_{};
@@ -81,6 +83,9 @@ private:
     QLabel* value_ = nullptr;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
+    // While a key of this window is handled: the windows shown when it came.
+    bool inKey_ = false;
+    std::vector<QWidget*> windowsAtKey_;
 };
 
 }  // namespace zandrel::gui
