@@ -16,7 +16,7 @@ The calculator takes digits and operators from the numeric keypad only, so
 NumLock is locked on before the first press of every launch (the referee's
 Xvfb starts with it off); the floor sees the same keypad keys.
 
-  bench/keylat.py [--build build] [--launches 3] [--presses 10]
+  bench/keylat.py [--build build] [--launches 3] [--presses 10] [--display 77]
 """
 import argparse
 import ctypes
@@ -53,7 +53,7 @@ def run_referee(argv):
 
 def measure(label, cmd, key, undo, opts, work):
     out = os.path.join(work, "%s-%s.json" % (label, key))
-    argv = ["--launches", str(opts.launches), "--presses", str(opts.presses), "--key", key,
+    argv = ["--display", str(opts.display), "--launches", str(opts.launches), "--presses", str(opts.presses), "--key", key,
             "--undo-key", undo, "--json", out, "--cmd", label, cmd]
     log = os.path.join(work, "%s-%s.log" % (label, key))
     with open(log, "w") as f:
@@ -77,6 +77,7 @@ def main():
     ap.add_argument("--build", default=os.path.join(repo, "build"))
     ap.add_argument("--launches", type=int, default=3)
     ap.add_argument("--presses", type=int, default=10)
+    ap.add_argument("--display", type=int, default=77, help="the referee's Xvfb display number")
     opts = ap.parse_args()
     subprocess.run(["bash", "-c", ". '%s/bench-deps.sh'" % here], check=True)
     floor = subprocess.run([os.path.join(referee, "floor", "build.sh")], check=True,
