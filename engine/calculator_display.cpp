@@ -5,7 +5,13 @@ namespace zandrel {
 
 namespace {
 
-Text secondsForm(const Text& text) { return fitRight(text, kSecondsWidth) + u" "; }
+// The seconds form: the register fitted to its width and a blank, written
+// over out.
+void writeSecondsForm(Text& out, TextView registerText) {
+    out.clear();
+    appendFitRight(out, registerText, kSecondsWidth);
+    out += u" ";
+}
 
 }  // namespace
 
@@ -16,15 +22,17 @@ void Calculator::renderDisplay() {
     RegisterValue& reg = s.entry();
     KeyState& autoUnit = pad[KeyId::AutoUnit];
     const bool entering = s.entryRegister == Register::UnitEntry;
-    Text shown;
+    // The shown text is built in place of the last one.
+    Text& shown = display.value;
     const bool unitEntryShown = s.mode == Mode::HmsUnit && entering;
     if (s.mode == Mode::Seconds || unitEntryShown) {
-        shown = secondsForm(reg.text);
+        writeSecondsForm(shown, reg.text);
     } else {
         // The H:M:S form shows the register fitted to its width, and the
         // register keeps the fitted text.
-        reg.text = fitRight(reg.text, kHmsWidth);
-        shown = hmsForm(reg.text);
+        fitRightInPlace(reg.text, kHmsWidth);
+        shown.clear();
+        appendHmsForm(shown, reg.text);
     }
     if (unitEntryShown) {
         pad.makeUnavailable(KeyId::SecondsMode);
@@ -34,7 +42,6 @@ void Calculator::renderDisplay() {
     if (s.mode != Mode::Seconds) autoUnit.buttonCaption = unitKeyCaption(s.mode);
 
     display.sign = signSymbol(reg.sign);
-    display.value = shown;
     display.operatorSymbol = operatorSymbol(s.pendingOperator);
     display.modeName = modeName(s.mode);
 

@@ -2,7 +2,7 @@
 
 namespace zandrel {
 
-Text operatorSymbol(Operator op) {
+TextView operatorSymbol(Operator op) {
     switch (op) {
         case Operator::None: return u" ";
         case Operator::Add: return u"＋";
@@ -16,7 +16,7 @@ Text operatorSymbol(Operator op) {
     return u"";
 }
 
-Text modeName(Mode mode) {
+TextView modeName(Mode mode) {
     switch (mode) {
         case Mode::HmsAuto: return u"H:M:S-Auto";
         case Mode::HmsUnit: return u"H:M:S-Unit";
@@ -25,9 +25,9 @@ Text modeName(Mode mode) {
     return u"";
 }
 
-Text signSymbol(Sign sign) { return sign == Sign::Negative ? u"-" : u" "; }
+TextView signSymbol(Sign sign) { return sign == Sign::Negative ? u"-" : u" "; }
 
-Text unitKeyCaption(Mode mode) {
+TextView unitKeyCaption(Mode mode) {
     switch (mode) {
         case Mode::HmsAuto: return u"Auto>Unit";
         case Mode::HmsUnit: return u"Unit>Auto";
@@ -37,14 +37,19 @@ Text unitKeyCaption(Mode mode) {
 }
 
 Text hmsForm(TextView registerText) {
-    const Text t = fitRight(registerText, kHmsWidth);
-    Text out = t.substr(0, 5);
-    out += u"°";
-    out += t.substr(5, 2);
-    out += u"’";
-    out += t.substr(7, 5);
-    out += u"”";
+    Text out;
+    appendHmsForm(out, registerText);
     return out;
+}
+
+void appendHmsForm(Text& out, TextView registerText) {
+    // hhhhh°mm’ss.hh”: the marks go in behind the hours, minutes and seconds.
+    const std::size_t start = out.size();
+    out.reserve(start + kHmsWidth + 3);
+    appendFitRight(out, registerText, kHmsWidth);
+    out.insert(start + 12, 1, u'”');
+    out.insert(start + 7, 1, u'’');
+    out.insert(start + 5, 1, u'°');
 }
 
 }  // namespace zandrel

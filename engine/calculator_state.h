@@ -49,13 +49,15 @@ inline constexpr long kMaxSeconds = 359999999;
 inline const Text kSeparatorText = Text(kSecondsWidth, u'￣');
 
 // The texts of the display labels and the tape.
-Text operatorSymbol(Operator op);  // " ", "＋", ... ; "" for a code without one
-Text modeName(Mode mode);          // "" in seconds mode
-Text signSymbol(Sign sign);        // "-" or " "
-Text unitKeyCaption(Mode mode);    // the Auto/Unit key's caption in an H:M:S mode
+TextView operatorSymbol(Operator op);  // " ", "＋", ... ; "" for a code without one
+TextView modeName(Mode mode);          // "" in seconds mode
+TextView signSymbol(Sign sign);        // "-" or " "
+TextView unitKeyCaption(Mode mode);    // the Auto/Unit key's caption in an H:M:S mode
 
 // An H:M:S register text as hours°minutes’seconds”: the text fitted to
 // kHmsWidth, 15 characters.
 Text hmsForm(TextView registerText);
+// The same, appended to out.
+void appendHmsForm(Text& out, TextView registerText);
 
 }  // namespace zandrel

@@ -9,30 +9,37 @@
 namespace zandrel {
 
 Text Tape::lineText(const TapeEntry& entry, Operator op) {
-    Text line(1, entry.sign == Sign::Negative ? u'-' : u' ');
-    if (entry.layout == TapeLayout::Hms) {
-        line += u" ";
-        line += hmsForm(entry.text);
-    } else {
-        line += fitRight(entry.text, kSecondsWidth);
-        line += u"  ";
-    }
-    line += operatorSymbol(op);
+    Text line;
+    writeLineText(line, entry, op);
     return line;
 }
 
-void Tape::append(TapeEntry entry, Operator op) {
-    Text line = lineText(entry, op);
+void Tape::writeLineText(Text& line, const TapeEntry& entry, Operator op) {
+    line.assign(1, entry.sign == Sign::Negative ? u'-' : u' ');
+    if (entry.layout == TapeLayout::Hms) {
+        line += u" ";
+        appendHmsForm(line, entry.text);
+    } else {
+        appendFitRight(line, entry.text, kSecondsWidth);
+        line += u"  ";
+    }
+    line += operatorSymbol(op);
+}
+
+void Tape::append(const TapeEntry& entry, Operator op) {
     if (lineCount() < kCapacity) {
-        lines.push_back(std::move(line));
-        entries.push_back(std::move(entry));
+        lines.emplace_back();
+        writeLineText(lines.back(), entry, op);
+        entries.push_back(entry);
         if (!lineRecalled) selected = lineCount() - 1;
     } else {
         // Line i takes line i + 1 and its entry: the oldest line is gone.
-        std::rotate(lines.begin(), lines.begin() + 1, lines.end());
-        std::rotate(entries.begin(), entries.begin() + 1, entries.end());
-        lines.back() = std::move(line);
-        entries.back() = std::move(entry);
+        // (The moves hand the oldest line's storage on to the last line,
+        // which the new line then fills.)
+        std::move(lines.begin() + 1, lines.end(), lines.begin());
+        std::move(entries.begin() + 1, entries.end(), entries.begin());
+        writeLineText(lines.back(), entry, op);
+        entries.back() = entry;
         if (!lineRecalled) selected = kCapacity - 1;
     }
     lineRecalled = false;

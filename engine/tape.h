@@ -33,7 +33,7 @@ struct Tape {
 
     // A line for the entry, ending with the operator's symbol. It is
     // selected unless a recall came since the last line.
-    void append(TapeEntry entry, Operator op);
+    void append(const TapeEntry& entry, Operator op);
     // The last line's operator symbol becomes op's.
     void replaceLastOperator(Operator op);
     // Discards every line (the window was closed by its close box).
@@ -41,6 +41,8 @@ struct Tape {
 
     // The line text of an entry and operator.
     static Text lineText(const TapeEntry& entry, Operator op);
+    // The same, written over line.
+    static void writeLineText(Text& line, const TapeEntry& entry, Operator op);
 };
 
 }  // namespace zandrel

@@ -167,10 +167,23 @@ Text numberText(const ExactNumber& x) { return formatNumber(x); }
 ExactNumber textValue(TextView t) { return readNumber(t); }
 
 Text fitRight(TextView t, std::size_t n) {
-    if (t.size() >= n) return Text(t.substr(t.size() - n));
-    Text out(n - t.size(), u' ');
-    out += t;
+    Text out;
+    appendFitRight(out, t, n);
     return out;
+}
+
+void appendFitRight(Text& out, TextView t, std::size_t n) {
+    if (t.size() >= n) {
+        out += t.substr(t.size() - n);
+    } else {
+        out.append(n - t.size(), u' ');
+        out += t;
+    }
+}
+
+void fitRightInPlace(Text& t, std::size_t n) {
+    if (t.size() >= n) t.erase(0, t.size() - n);
+    else t.insert(0, n - t.size(), u' ');
 }
 
 Text fromAscii(std::string_view s) { return Text(s.begin(), s.end()); }

@@ -30,6 +30,10 @@ double settingTextValue(TextView t);
 
 // The last n characters of n blanks followed by t.
 Text fitRight(TextView t, std::size_t n);
+// The same, appended to out.
+void appendFitRight(Text& out, TextView t, std::size_t n);
+// The same, in place of t.
+void fitRightInPlace(Text& t, std::size_t n);
 
 // Helpers for writing texts in code and for the batch driver's output.
 Text fromAscii(std::string_view s);
