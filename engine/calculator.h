@@ -98,11 +98,15 @@ public:
 
     // Text forms and conversions.
     Text hmsToSeconds(TextView text) const;
+    // The exact seconds of an H:M:S text, before hmsToSeconds writes them.
+    ExactNumber hmsSeconds(TextView text) const;
     // The H:M:S text of a seconds text; empty (after the overflow message)
     // beyond kMaxSeconds.
     Text secondsToHms(TextView text);
+    // The same for the value of a seconds text.
+    Text secondsValueToHms(const ExactNumber& value);
     // The two values combined by op; the result's sign goes to lastResultSign.
-    Text evaluate(Operator op, RegisterValue first, RegisterValue second);
+    Text evaluate(Operator op, const RegisterValue& first, const RegisterValue& second);
     void clearRegisters();
 
     // Press operations.

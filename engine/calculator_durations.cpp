@@ -2,13 +2,25 @@
 #include "engine/calculator.h"
 #include "engine/messages.h"
 
+#include <algorithm>
+
 namespace zandrel {
 
 namespace {
 
+// An H:M:S text fitted to kHmsWidth, kept on the stack.
+struct FittedHms {
+    explicit FittedHms(TextView text) {
+        const std::size_t pad = text.size() < kHmsWidth ? kHmsWidth - text.size() : 0;
+        std::fill_n(chars, pad, u' ');
+        std::copy(text.end() - (kHmsWidth - pad), text.end(), chars + pad);
+    }
+    char16_t chars[kHmsWidth];
+};
+
 // Fields of an H:M:S text read by its last 12 characters.
-ExactNumber field(const Text& fitted, std::size_t first, std::size_t count) {
-    return textValue(TextView(fitted).substr(first, count));
+ExactNumber field(const FittedHms& fitted, std::size_t first, std::size_t count) {
+    return textValue(TextView(fitted.chars + first, count));
 }
 
 Text withoutFirst(const Text& t) { return t.empty() ? t : t.substr(1); }
@@ -31,17 +43,21 @@ Text secondsField(const Text& digits) {
 
 }  // namespace
 
-Text Calculator::hmsToSeconds(TextView text) const {
-    const Text t = fitRight(text, kHmsWidth);
+Text Calculator::hmsToSeconds(TextView text) const { return numberText(hmsSeconds(text)); }
+
+ExactNumber Calculator::hmsSeconds(TextView text) const {
+    const FittedHms t(text);
     const ExactNumber sec = field(t, 7, 5);
     const ExactNumber ms = (field(t, 5, 2) * 60).roundHalfEven();  // halves to even
     const ExactNumber hs = (field(t, 0, 5) * 3600).roundHalfEven();
-    return numberText((sec + ms) + hs);
+    return (sec + ms) + hs;
 }
 
-Text Calculator::secondsToHms(TextView text) {
+Text Calculator::secondsToHms(TextView text) { return secondsValueToHms(textValue(text)); }
+
+Text Calculator::secondsValueToHms(const ExactNumber& value) {
     // A negative value (only a percent text could carry one) by its magnitude.
-    const ExactNumber a = textValue(text).abs();
+    const ExactNumber a = value.abs();
     if (a > kMaxSeconds) {
         ports_.messages.showMessage(kOverflowMessage);
         pad.releaseAllKeys();

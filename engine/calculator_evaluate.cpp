@@ -27,19 +27,20 @@ ExactNumber shortenTiny(const ExactNumber& v) {
 }
 
 // The value of a register: its text's value times its sign.
-ExactNumber signedValue(TextView text, Sign sign) { return textValue(text) * ExactNumber(factor(sign)); }
+ExactNumber signedValue(const ExactNumber& value, Sign sign) { return value * ExactNumber(factor(sign)); }
 
 }  // namespace
 
-Text Calculator::evaluate(Operator op, RegisterValue first, RegisterValue second) {
+Text Calculator::evaluate(Operator op, const RegisterValue& first, const RegisterValue& second) {
     const bool seconds = s.mode == Mode::Seconds;
     ExactNumber x, y;
     if (seconds) {
-        x = signedValue(first.text, first.sign);
-        y = signedValue(second.text, second.sign);
+        x = signedValue(textValue(first.text), first.sign);
+        y = signedValue(textValue(second.text), second.sign);
     } else {
-        x = signedValue(hmsToSeconds(first.text), first.sign);
-        y = signedValue(hmsToSeconds(second.text), second.sign);
+        // The value of each register's seconds text.
+        x = signedValue(numberTextValue(hmsSeconds(first.text)), first.sign);
+        y = signedValue(numberTextValue(hmsSeconds(second.text)), second.sign);
     }
     ExactNumber v;
     switch (op) {
@@ -82,7 +83,7 @@ Text Calculator::evaluate(Operator op, RegisterValue first, RegisterValue second
         result = t;
     } else {
         if (v > kMaxSeconds) return overflow();
-        result = secondsToHms(numberText(v.abs()));
+        result = secondsValueToHms(numberTextValue(v.abs()));
     }
     s.lastResultSign = signOf(v);
     return result;

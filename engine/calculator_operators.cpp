@@ -86,7 +86,7 @@ void Calculator::pressUnit(Unit unit) {
     pad.showPressed(unitKey(unit));
     if (s.entryRegister == Register::UnitEntry) {
         RegisterValue& unitEntry = s.registers[Register::UnitEntry];
-        unitEntry.text = secondsToHms(numberText(ExactNumber(kFactor[static_cast<int>(unit)]) * textValue(unitEntry.text)));
+        unitEntry.text = secondsValueToHms(numberTextValue(ExactNumber(kFactor[static_cast<int>(unit)]) * textValue(unitEntry.text)));
         s.entryRegister = s.unitReturnRegister;
         s.unitReturnRegister = Register::Accumulator;
         Text result = evaluate(Operator::Add, s.entry(), unitEntry);

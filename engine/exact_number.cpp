@@ -240,6 +240,12 @@ void ExactNumber::fitRange() {
     if (low <= 0) *this = ExactNumber();
 }
 
+bool ExactNumber::isShortDecimal() const {
+    if (kind_ != Kind::Decimal) return false;
+    const unsigned long magnitude = mantissa_ < 0 ? 0UL - static_cast<unsigned long>(mantissa_) : static_cast<unsigned long>(mantissa_);
+    return magnitude < kTen15;
+}
+
 int ExactNumber::sign() const {
     switch (kind_) {
         case Kind::Decimal: return mantissa_ > 0 ? 1 : mantissa_ < 0 ? -1 : 0;

@@ -44,6 +44,9 @@ public:
     bool isInfinite() const { return kind_ == Kind::PlusInfinity || kind_ == Kind::MinusInfinity; }
     bool isUndefined() const { return kind_ == Kind::Undefined; }
     bool isZero() const { return kind_ == Kind::Decimal && mantissa_ == 0; }
+    // A decimal of at most 15 significant digits: its number text spells it
+    // exactly.
+    bool isShortDecimal() const;
     // -1, 0 or +1; 0 for the undefined value.
     int sign() const;
     // The rational of a finite value.

@@ -166,6 +166,11 @@ Text numberText(const ExactNumber& x) { return formatNumber(x); }
 
 ExactNumber textValue(TextView t) { return readNumber(t); }
 
+ExactNumber numberTextValue(const ExactNumber& x) {
+    // A short decimal's text spells it exactly: no need to write and read it.
+    return x.isShortDecimal() ? x : textValue(numberText(x));
+}
+
 Text fitRight(TextView t, std::size_t n) {
     Text out;
     appendFitRight(out, t, n);

@@ -23,6 +23,10 @@ Text numberText(const ExactNumber& x);
 // range of a double reads as infinity, one too small for it as 0.
 ExactNumber textValue(TextView t);
 
+// textValue(numberText(x)): the value a register holding x's number text
+// stands for.
+ExactNumber numberTextValue(const ExactNumber& x);
+
 // The settings file's numbers (window positions, stored codes) are no
 // results: they are read and written as doubles, the same way.
 Text settingNumberText(double x);
