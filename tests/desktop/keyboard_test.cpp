@@ -203,5 +203,18 @@ TEST(KeyboardTest, QuitQuestionAnsweredYesEndsTheProgram) {
     EXPECT_FALSE(s.mainWindow().isVisible());
 }
 
+// A key leaves the keyboard with the main window's focus target, also when it
+// opened or closed another window, which would take the activation.
+TEST(KeyboardTest, KeysLeaveTheKeyboardWithTheFocusTarget) {
+    const std::vector<Qt::Key> sequences[] = {{Qt::Key_5}, {Qt::Key_A}, {Qt::Key_A, Qt::Key_A}, {Qt::Key_L}, {Qt::Key_L, Qt::Key_Space}};
+    for (const std::vector<Qt::Key>& keys : sequences) {
+        SCOPED_TRACE(QTest::toString(keys.back()));
+        Session s;
+        for (Qt::Key key : keys) QTest::keyClick(s.mainWindow().windowHandle(), key, key == Qt::Key_5 ? kPad : Qt::KeyboardModifiers());
+        EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
+        EXPECT_EQ(QGuiApplication::focusWindow(), s.mainWindow().windowHandle());
+    }
+}
+
 }  // namespace
 }  // namespace zandrel::gui::testing
