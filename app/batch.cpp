@@ -68,11 +68,20 @@ bool ParseKey(std::string_view name, Key& key) {
     }
     constexpr std::string_view paste = "PASTE:";
     if (name.substr(0, paste.size()) == paste) {
+        // The text must be UTF-8, as the output that echoes it is. Only
+        // ASCII can be accepted; any other character stands as one that the
+        // paste refuses.
+        const std::string_view text = name.substr(paste.size());
+        if (!isUtf8(text)) return false;
         key = {Key::Paste, KeyId::Digit0, -1, {}};
-        // Only ASCII can be accepted; any other byte stands as a character
-        // that the paste refuses.
-        for (char c : name.substr(paste.size()))
-            key.pasted.push_back(static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : u'\uFFFD');
+        for (char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x80) {
+                key.pasted.push_back(static_cast<char16_t>(c));
+            } else if ((u & 0xC0) != 0x80) {
+                key.pasted.push_back(u'\uFFFD');
+            }
+        }
         return true;
     }
     return false;

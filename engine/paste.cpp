@@ -145,7 +145,7 @@ std::optional<std::vector<KeyId>> hmsAutoKeys(const PastedValue& v) {
     }
     std::string clock = withoutLeadingZeros(v.hours + v.minutes + v.seconds);
     if (clock.size() > kMaxClockDigits) return std::nullopt;
-    if (clock.empty() && v.fraction.empty()) clock = "0";
+    if (clock.empty() && v.fraction.empty()) clock.assign(1, '0');
     pressDigits(keys, clock);
     if (v.point) {
         keys.push_back(KeyId::Point);

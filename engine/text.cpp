@@ -213,4 +213,24 @@ std::string toUtf8(TextView t) {
 
 Text blanks(std::size_t n) { return Text(n, u' '); }
 
+bool isUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const int more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        if (more < 0 || (more == 1 && lead < 0xC2)) return false;
+        if (bytes.size() - i <= static_cast<std::size_t>(more)) return false;  // cut short
+        unsigned codePoint = more == 0 ? lead : lead & (0x3Fu >> more);
+        for (int k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            codePoint = codePoint << 6 | (next & 0x3F);
+        }
+        if ((more == 2 && (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF))) ||
+            (more == 3 && (codePoint < 0x10000 || codePoint > 0x10FFFF)))
+            return false;
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+}
+
 }  // namespace zandrel

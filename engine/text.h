@@ -42,6 +42,8 @@ void fitRightInPlace(Text& t, std::size_t n);
 // Helpers for writing texts in code and for the batch driver's output.
 Text fromAscii(std::string_view s);
 std::string toUtf8(TextView t);
+// Well-formed UTF-8: shortest forms, no surrogates, nothing past U+10FFFF.
+bool isUtf8(std::string_view bytes);
 Text blanks(std::size_t n);
 
 }  // namespace zandrel

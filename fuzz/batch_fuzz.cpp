@@ -28,7 +28,8 @@ bool KnownName(std::string_view n) {
         "=", "H", "M", "S", "%", "R", "CE", "AC", "HMS", "UNIT", "CLIP"};
     for (auto k : kNames)
         if (n == k) return true;
-    if (n.starts_with("PASTE:")) return true;  // any text: a refused paste is still a key
+    // Any UTF-8 text: a refused paste is still a key.
+    if (n.starts_with("PASTE:")) return zandrel::isUtf8(n.substr(6));
     constexpr std::string_view recall = "RECALL:";
     if (!n.starts_with(recall) || n.size() == recall.size()) return false;
     for (char c : n.substr(recall.size()))

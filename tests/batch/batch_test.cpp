@@ -166,6 +166,12 @@ TEST(Batch, PasteIsOneLineAndRefusedTextsChangeNothing) {
                   run.lines[3].substr(run.lines[3].find("\"disp\"")));
     }
     EXPECT_CONTAINS(run.lines[6], "\"disp\":\"    1°30’16.50”\"");
+
+    // The output echoes the name, so a text that is not UTF-8 is no key.
+    const Outcome broken = Batch("1 PASTE:\xEF" "H 2\n");
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.lines.size(), 2u);
+    EXPECT_EQ(broken.err, "unknown key name: PASTE:\\xEFH\n");
 }
 
 TEST(Batch, ByteOrderMarkIsSkippedAndOddNamesArePrintable) {

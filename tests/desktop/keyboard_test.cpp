@@ -208,7 +208,7 @@ TEST(KeyboardTest, QuitQuestionAnsweredYesEndsTheProgram) {
 TEST(KeyboardTest, KeysLeaveTheKeyboardWithTheFocusTarget) {
     const std::vector<Qt::Key> sequences[] = {{Qt::Key_5}, {Qt::Key_A}, {Qt::Key_A, Qt::Key_A}, {Qt::Key_L}, {Qt::Key_L, Qt::Key_Space}};
     for (const std::vector<Qt::Key>& keys : sequences) {
-        SCOPED_TRACE(QTest::toString(keys.back()));
+        SCOPED_TRACE(QKeySequence(keys.back()).toString().toStdString());
         Session s;
         for (Qt::Key key : keys) QTest::keyClick(s.mainWindow().windowHandle(), key, key == Qt::Key_5 ? kPad : Qt::KeyboardModifiers());
         EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
