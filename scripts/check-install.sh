@@ -105,6 +105,51 @@ lintian_out=$(lintian --fail-on error --display-info "$deb" 2>&1) || lintian_sta
 grep -v '^running with root privileges' <<<"$lintian_out" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian reports errors (status $lintian_status)"
 
+# An unprivileged user of the installed program: the settings file lives in
+# the user's config folder, keeps position, mode and History state across
+# runs, and nothing is written under /usr.
+check_user_settings() {
+  echo "== settings of an unprivileged user"
+  local home marker ini status
+  home=$(mktemp -d)
+  marker=$(mktemp)
+  mkdir -m 0700 "$home/runtime"
+  chown -R 65534:65534 "$home"
+  # The command itself takes the subshell's place, so its pid is the program's.
+  as_nobody() {
+    exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+      env -i HOME="$home" XDG_RUNTIME_DIR="$home/runtime" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$@"
+  }
+  ini=$(cd / && as_nobody /usr/bin/zandrel32 --settings-path)
+  [ "$ini" = "$home/.config/zandrel/zandrel32.INI" ] || fail "installed --settings-path: $ini"
+  # Runs the program until it has started, then ends it as a logout would.
+  run_once() {
+    (cd / && as_nobody /usr/bin/zandrel32) &
+    local pid=$!
+    sleep 2
+    kill -TERM "$pid"
+    local waited=0
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do sleep 0.1; waited=$((waited + 1)); done
+    kill -KILL "$pid" 2>/dev/null && fail "installed zandrel32 did not end on SIGTERM"
+    wait "$pid"
+  }
+  status=0
+  run_once || status=$?
+  [ "$status" -eq 0 ] || fail "installed zandrel32 ended with status $status on SIGTERM"
+  [ -f "$ini" ] || fail "no settings file at $ini after the first run"
+  # The user's choices, as a run would have stored them; a second run keeps them.
+  printf '[INIT_XY]\nX=1500\nY=1200\n[INIT_MODE]\nHMS=1\nHIS=1\n' >"$ini"
+  chown 65534:65534 "$ini"
+  run_once
+  grep -qx 'HMS=1' "$ini" || fail "mode not kept: $(tr '\n' ' ' <"$ini")"
+  grep -qx 'HIS=1' "$ini" || fail "History state not kept: $(tr '\n' ' ' <"$ini")"
+  grep -qx 'X=1500' "$ini" && grep -qx 'Y=1200' "$ini" || fail "position not kept: $(tr '\n' ' ' <"$ini")"
+  if find /usr -newer "$marker" -iname '*zandrel*' ! -type d 2>/dev/null | grep -q .; then
+    fail "the program wrote under /usr: $(find /usr -newer "$marker" -iname '*zandrel*' ! -type d)"
+  fi
+  rm -rf "$home" "$marker"
+}
+
 if [ "$(id -u)" -eq 0 ]; then
   echo "== apt-get install ./$(basename "$deb")"
   env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null || fail "apt-get install $deb"
@@ -120,6 +165,7 @@ if [ "$(id -u)" -eq 0 ]; then
     file -b "$shot" | grep -q '^PNG image data' || fail "installed zandrel32 drew no PNG"
     rm -f "$shot"
     man -w zandrel16 >/dev/null || fail "man zandrel16 not found"
+    check_user_settings
   else
     fail "/usr/bin/zandrel32 not installed by the package"
   fi
