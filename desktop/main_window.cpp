@@ -212,12 +212,18 @@ void MainWindow::focusEntryTarget() {
     focusTarget_->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::paintEvent(QPaintEvent*) {
+void MainWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    // Painted, not drawn from a window-sized pixmap: blending an image that
-    // large through the clip around the opaque keys makes Qt split the work
-    // over a pool of threads that then sit idle.
-    paintDrawing(painter, Drawing::Panel, size());
+    // A repaint of one small rectangle (a label that changed) copies the
+    // drawing rendered once, which costs a tenth of painting it. The first
+    // frame paints it: blending a window-sized image through the clip around
+    // the opaque keys makes Qt split the work over a pool of threads that
+    // then sit idle. Both give the same pixels.
+    if (event->region().rectCount() == 1 && event->rect().height() <= toPixels(1500)) {
+        painter.drawPixmap(0, 0, drawingPixmap(Drawing::Panel, size(), devicePixelRatioF()));
+    } else {
+        paintDrawing(painter, Drawing::Panel, size());
+    }
     // The raised frame around the function strip.
     const QPointF a(toPixels(3120), toPixels(1320)), b(toPixels(120), toPixels(1320)), c(toPixels(120), toPixels(1920)), d(toPixels(3120), toPixels(1920));
     painter.setPen(QPen(fromBgr(0x00C0C0C0), 2, Qt::SolidLine, Qt::FlatCap));
