@@ -8,30 +8,6 @@ namespace zandrel {
 
 namespace {
 
-// Digits and decimal exponent of |x| rounded to 15 significant digits:
-// |x| = 0.d1d2...d15 * 10^(exp10 + 1), that is d1 stands at 10^exp10.
-struct Rounded15 {
-    char digits[16];
-    int exp10;
-};
-
-Rounded15 round15(double magnitude) {
-    // %.14e rounds correctly (an exact tie goes to the even digit) and never
-    // looks at the locale.
-    char buf[40];
-    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
-    Rounded15 r{};
-    const char* p = buf;
-    int n = 0;
-    for (; p < res.ptr && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') r.digits[n++] = *p;
-    r.digits[n] = '\0';
-    int e = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, e);
-    r.exp10 = e;
-    return r;
-}
-
 // For a number text out of double's range: is it below the smallest double
 // (rather than above the largest)? Decided by the place of its first
 // significant digit plus its exponent.
@@ -64,47 +40,11 @@ bool tooSmall(const std::string& num) {
 }  // namespace
 
 Text settingNumberText(double x) {
-    Text out;
-    out.push_back(std::signbit(x) && x != 0 ? u'-' : u' ');
-    if (x == 0) {
-        out.push_back(u'0');
-        return out;
-    }
-    if (!std::isfinite(x)) {  // never reaches a register; kept readable anyway
-        out += std::isnan(x) ? u"NaN" : u"Inf";
-        return out;
-    }
-    Rounded15 r = round15(std::fabs(x));
-    int last = 14;
-    while (last > 0 && r.digits[last] == '0') --last;  // trailing zeros go
-    if (r.exp10 >= 15 || r.exp10 < -4) {
-        out.push_back(static_cast<char16_t>(r.digits[0]));
-        if (last > 0) {
-            out.push_back(u'.');
-            for (int i = 1; i <= last; ++i) out.push_back(static_cast<char16_t>(r.digits[i]));
-        }
-        out.push_back(u'E');
-        int e = r.exp10;
-        out.push_back(e < 0 ? u'-' : u'+');
-        if (e < 0) e = -e;
-        char eb[8];
-        auto er = std::to_chars(eb, eb + sizeof eb, e);
-        if (er.ptr - eb < 2) out.push_back(u'0');
-        for (char* q = eb; q < er.ptr; ++q) out.push_back(static_cast<char16_t>(*q));
-        return out;
-    }
-    if (r.exp10 < 0) {
-        out.push_back(u'.');
-        for (int i = -1; i > r.exp10; --i) out.push_back(u'0');
-        for (int i = 0; i <= last; ++i) out.push_back(static_cast<char16_t>(r.digits[i]));
-        return out;
-    }
-    for (int i = 0; i <= r.exp10; ++i) out.push_back(static_cast<char16_t>(r.digits[i]));
-    if (last > r.exp10) {
-        out.push_back(u'.');
-        for (int i = r.exp10 + 1; i <= last; ++i) out.push_back(static_cast<char16_t>(r.digits[i]));
-    }
-    return out;
+    // A double is an exact binary fraction, so its number text is that of
+    // the exact value it holds.
+    if (std::isnan(x)) return numberText(ExactNumber::undefined());
+    if (std::isinf(x)) return numberText(ExactNumber::infinity(x < 0));
+    return numberText(ExactNumber::fromRational(mpq_class(x)));
 }
 
 double settingTextValue(TextView t) {
