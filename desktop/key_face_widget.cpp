@@ -30,9 +30,9 @@ void KeyFaceWidget::mirror(const KeyState& key) {
         face_ = key.face;
         repaint = true;
     }
-    const QString caption = QString::fromStdU16String(key.caption);
-    if (caption_ != caption) {
-        caption_ = caption;
+    const QStringView caption(key.caption.data(), static_cast<qsizetype>(key.caption.size()));
+    if (caption_ != caption) {  // compared in place: the model is mirrored after every key
+        caption_ = caption.toString();
         repaint = true;
     }
     const QColor color = fromBgr(key.captionColor);

@@ -93,9 +93,11 @@ std::vector<QWidget*> shownWindows() {
     return shown;
 }
 
+// Compared in place, without a new string: the display is mirrored after
+// every key, and most of its texts stay as they are.
 void showText(QLabel* label, const Text& text) {
-    const QString value = QString::fromStdU16String(text);
-    if (label->text() != value) label->setText(value);
+    const QStringView value(text.data(), static_cast<qsizetype>(text.size()));
+    if (label->text() != value) label->setText(value.toString());
 }
 
 bool isPasteKey(const QKeyEvent* key) {
