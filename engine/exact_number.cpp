@@ -383,22 +383,22 @@ bool operator<(const ExactNumber& a, const ExactNumber& b) {
     return rank(a) < rank(b);
 }
 
-ExactNumber readNumber(std::u16string_view t) {
+NumberSpelling spellNumber(std::u16string_view t) {
+    NumberSpelling spelt;
     std::size_t i = 0;
     auto skip = [&] {
         while (i < t.size() && t[i] == u' ') ++i;
     };
     auto digit = [&] { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
     skip();
-    bool negative = false;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
-        negative = t[i] == u'-';
+        spelt.negative = t[i] == u'-';
         ++i;
         skip();
     }
     // The significant digits (leading zeros left out), and the power of ten
     // of the last digit read.
-    std::string digits;
+    std::string& digits = spelt.digits;
     long fractionDigits = 0;
     bool anyDigit = false, point = false;
     while (i < t.size()) {
@@ -414,7 +414,10 @@ ExactNumber readNumber(std::u16string_view t) {
         ++i;
         skip();
     }
-    if (!anyDigit) return ExactNumber();
+    if (!anyDigit) {
+        digits.clear();
+        return spelt;
+    }
     long exponent = 0;
     if (i < t.size() && (t[i] == u'E' || t[i] == u'e')) {
         ++i;
@@ -434,15 +437,25 @@ ExactNumber readNumber(std::u16string_view t) {
         }
         if (expNegative) exponent = -exponent;
     }
-    if (digits.empty()) return ExactNumber();
+    if (digits.empty()) return spelt;
     std::size_t kept = digits.size();
     while (digits[kept - 1] == '0') --kept;
-    const long scale = exponent - fractionDigits + static_cast<long>(digits.size() - kept);
+    spelt.scale = exponent - fractionDigits + static_cast<long>(digits.size() - kept);
     digits.resize(kept);
+    spelt.lead = spelt.scale + static_cast<long>(kept) - 1;
+    return spelt;
+}
+
+ExactNumber readNumber(std::u16string_view t) {
+    const NumberSpelling spelt = spellNumber(t);
+    const std::string& digits = spelt.digits;
+    const bool negative = spelt.negative;
+    const long scale = spelt.scale;
+    const std::size_t kept = digits.size();
+    if (digits.empty()) return ExactNumber();
     // The place of the first digit settles all but the edges of the range.
-    const long lead = scale + static_cast<long>(kept) - 1;
-    if (lead > 309) return ExactNumber::infinity(negative);
-    if (lead < -325) return ExactNumber();
+    if (spelt.lead > 309) return ExactNumber::infinity(negative);
+    if (spelt.lead < -325) return ExactNumber();
     if (kept <= 18 && scale >= -18 && scale <= 18) {
         // Up to 18 digits: a small decimal, no GMP needed.
         long m = 0;

@@ -105,6 +105,17 @@ inline ExactNumber operator/(ExactNumber a, const ExactNumber& b) { return a /= 
 // is no number. The value is put into the range of a double.
 ExactNumber readNumber(std::u16string_view t);
 
+// How the number at the start of a text is spelt, as readNumber reads it:
+// value = ±digits * 10^scale, digits without leading or trailing zeros
+// (empty for zero); lead is the power of ten of the first digit.
+struct NumberSpelling {
+    bool negative = false;
+    std::string digits;
+    long scale = 0;
+    long lead = 0;
+};
+NumberSpelling spellNumber(std::u16string_view t);
+
 // A positive finite value rounded to 15 significant digits, an exact tie to
 // the even digit: value = digits * 10^(exponent10 - 14), so that the first
 // digit stands at 10^exponent10. digits has exactly 15 characters.

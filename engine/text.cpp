@@ -6,39 +6,6 @@
 
 namespace zandrel {
 
-namespace {
-
-// For a number text out of double's range: is it below the smallest double
-// (rather than above the largest)? Decided by the place of its first
-// significant digit plus its exponent.
-bool tooSmall(const std::string& num) {
-    long place = 0;  // decimal place of the first significant digit, 1 = units
-    bool seenPoint = false, found = false;
-    long intDigits = 0;
-    std::size_t k = 0;
-    for (; k < num.size() && num[k] != 'e'; ++k) {
-        char c = num[k];
-        if (c == '.') { seenPoint = true; continue; }
-        if (!seenPoint) ++intDigits;
-        if (!found && c != '0') {
-            found = true;
-            place = seenPoint ? -static_cast<long>(k - static_cast<std::size_t>(intDigits)) + 1 : 0;
-        }
-    }
-    if (!found) return true;
-    if (place == 0) place = intDigits;  // found before the point
-    long exponent = 0;
-    if (k < num.size()) {
-        bool neg = k + 1 < num.size() && num[k + 1] == '-';
-        for (std::size_t j = k + 1; j < num.size(); ++j)
-            if (num[j] >= '0' && num[j] <= '9' && exponent < 100000000) exponent = exponent * 10 + (num[j] - '0');
-        if (neg) exponent = -exponent;
-    }
-    return place + exponent <= 0;
-}
-
-}  // namespace
-
 Text settingNumberText(double x) {
     // A double is an exact binary fraction, so its number text is that of
     // the exact value it holds.
@@ -48,58 +15,18 @@ Text settingNumberText(double x) {
 }
 
 double settingTextValue(TextView t) {
-    // The number's characters, blanks left out, gathered as ASCII.
-    std::string num;
-    std::size_t i = 0;
-    auto skip = [&] {
-        while (i < t.size() && t[i] == u' ') ++i;
-    };
-    auto digit = [&] { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
-    skip();
-    bool negative = false;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
-        negative = t[i] == u'-';
-        ++i;
-        skip();
-    }
-    bool anyDigit = false, point = false;
-    while (i < t.size()) {
-        if (digit()) {
-            anyDigit = true;
-        } else if (t[i] == u'.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-        num.push_back(static_cast<char>(t[i]));
-        ++i;
-        skip();
-    }
-    if (!anyDigit) return 0;
-    if (i < t.size() && (t[i] == u'E' || t[i] == u'e')) {
-        std::string exp = "e";
-        ++i;
-        skip();
-        if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
-            if (t[i] == u'-') exp.push_back('-');
-            ++i;
-            skip();
-        }
-        bool expDigit = false;
-        while (digit()) {
-            expDigit = true;
-            exp.push_back(static_cast<char>(t[i]));
-            ++i;
-            skip();
-        }
-        if (expDigit) num += exp;
-    }
+    // The double nearest to the number as it is spelt (from_chars rounds
+    // correctly and never looks at the locale).
+    const NumberSpelling spelt = spellNumber(t);
+    const double sign = spelt.negative ? -1.0 : 1.0;
+    if (spelt.digits.empty()) return sign * 0.0;
+    if (spelt.lead > 309) return sign * HUGE_VAL;
+    if (spelt.lead < -325) return sign * 0.0;
+    const std::string spelling = spelt.digits + "e" + std::to_string(spelt.scale);
     double v = 0;
-    auto res = std::from_chars(num.data(), num.data() + num.size(), v);
-    if (res.ec == std::errc::result_out_of_range) {
-        v = tooSmall(num) ? 0.0 : HUGE_VAL;
-    }
-    return negative ? -v : v;
+    const auto res = std::from_chars(spelling.data(), spelling.data() + spelling.size(), v);
+    if (res.ec == std::errc::result_out_of_range) v = spelt.lead < 0 ? 0.0 : HUGE_VAL;
+    return sign * v;
 }
 
 Text numberText(const ExactNumber& x) { return formatNumber(x); }
