@@ -476,6 +476,21 @@ ExactNumber readNumber(std::u16string_view t) {
     return ExactNumber::fromRational(std::move(q));
 }
 
+namespace {
+
+// num/den = p/q * 10^s, with the power of ten on whichever side keeps both whole.
+void scaleByPowerOfTen(const mpz_class& p, const mpz_class& q, long s, mpz_class& num, mpz_class& den) {
+    if (s >= 0) {
+        num = p * tenTo(s);
+        den = q;
+    } else {
+        num = p;
+        den = q * tenTo(-s);
+    }
+}
+
+}  // namespace
+
 SignificantDigits roundToSignificant(const ExactNumber& magnitude) {
     unsigned long n = 0;
     long e = 0;
@@ -500,14 +515,7 @@ SignificantDigits roundToSignificant(const ExactNumber& magnitude) {
         e = decimalDigits(p) - decimalDigits(q);
         mpz_class num, den, whole, rest;
         for (;;) {
-            const long s = 14 - e;
-            if (s >= 0) {
-                num = p * tenTo(s);
-                den = q;
-            } else {
-                num = p;
-                den = q * tenTo(-s);
-            }
+            scaleByPowerOfTen(p, q, 14 - e, num, den);
             mpz_tdiv_qr(whole.get_mpz_t(), rest.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
             if (whole < kTen14) --e;
             else if (whole >= kTen15) ++e;
@@ -600,14 +608,7 @@ ExactNumber squareRoot(const ExactNumber& x) {
     long e = (decimalDigits(p) - decimalDigits(q)) / 2;
     mpz_class num, den, n;
     for (;;) {
-        const long s = 2 * (14 - e);
-        if (s >= 0) {
-            num = p * tenTo(s);
-            den = q;
-        } else {
-            num = p;
-            den = q * tenTo(-s);
-        }
+        scaleByPowerOfTen(p, q, 2 * (14 - e), num, den);
         mpz_class whole = num / den;
         mpz_sqrt(n.get_mpz_t(), whole.get_mpz_t());  // floor(sqrt(floor(S))) = floor(sqrt(S))
         if (n < kLow) --e;
