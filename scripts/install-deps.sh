@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   fonts-ipafont-gothic fonts-liberation2
   xvfb xauth x11-apps imagemagick librsvg2-bin xdotool openbox x11-xkb-utils x11-utils libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev python3
