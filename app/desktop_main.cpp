@@ -153,6 +153,10 @@ int takeScreenshot(const BuildTexts& build, const Options& o) {
         return !yesNo;  // OK for a message, No for the quit question
     };
     desk.start();
+    // What opens with the main window at start (History) follows its first frame.
+    for (int i = 0; i < 200 && !desk.ended() && desk.mainWindow().isVisible() && !desk.mainWindow().paintedOnce(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
     std::string_view keys = o.keys;
     while (!keys.empty()) {
         const std::size_t start = keys.find_first_not_of(' ');

@@ -55,6 +55,7 @@ Desktop::Desktop(const BuildTexts& build, SettingsPort& settings) {
     mainWindow_ = std::make_unique<MainWindow>(*this);
     installAccessibility();
     nameControls(*mainWindow_);
+    mainWindow_->firstFrameShown = [this] { showPendingHistoryWindow(); };
     idleTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&idleTimer_, &QTimer::timeout, &idleTimer_, [this] { idleTimerFired(); });
 }
@@ -191,7 +192,10 @@ void Desktop::showMainWindow() {
 float Desktop::mainWindowLeft() { return static_cast<float>(toTwips(mainWindow_->x())); }
 float Desktop::mainWindowTop() { return static_cast<float>(toTwips(mainWindow_->y())); }
 bool Desktop::mainWindowMinimized() { return mainWindow_->isMinimized(); }
-void Desktop::minimizeMainWindow() { mainWindow_->showMinimized(); }
+void Desktop::minimizeMainWindow() {
+    showPendingHistoryWindow();
+    mainWindow_->showMinimized();
+}
 
 // The History window's load handler: created when first needed, beside the
 // main window, filled from the tape, not shown.
@@ -224,14 +228,34 @@ void Desktop::placeHistoryWindow(float left, float top) {
 void Desktop::showHistoryWindow() {
     HistoryWindow& history = loadHistoryWindow();
     if (history.windowState() & Qt::WindowMinimized) history.setWindowState(history.windowState() & ~Qt::WindowMinimized);
+    // At startup the main window's first frame goes to the screen first;
+    // History follows right after it.
+    if (!mainWindow_->paintedOnce() && mainWindow_->isVisible() && !mainWindow_->isMinimized()) {
+        historyShowPending_ = true;
+        return;
+    }
+    historyShowPending_ = false;
     history.show();
 }
 
+// Shown as it would have been at startup, the main window keeping the
+// activation and the focus it had.
+void Desktop::showPendingHistoryWindow() {
+    if (!historyShowPending_) return;
+    historyShowPending_ = false;
+    if (!historyWindow_ || ended_) return;
+    const bool mainActive = mainWindow_->isActiveWindow();
+    historyWindow_->show();
+    if (mainActive) mainWindow_->focusEntryTarget();
+}
+
 void Desktop::hideHistoryWindow() {
+    historyShowPending_ = false;
     if (historyWindow_) historyWindow_->hide();
 }
 
 void Desktop::closeHistoryWindow() {
+    historyShowPending_ = false;
     if (!historyWindow_) return;
     HistoryWindow* closing = historyWindow_;
     historyWindow_ = nullptr;

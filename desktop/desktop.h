@@ -94,6 +94,7 @@ private:
         mirror();
     }
     HistoryWindow& loadHistoryWindow();
+    void showPendingHistoryWindow();
     void followTimer();
 
     std::unique_ptr<Calculator> calculator_;
@@ -103,6 +104,8 @@ private:
     QTimer idleTimer_;
     int timerRestarts_ = -1;
     bool ended_ = false;
+    // History asked to be shown before the main window's first frame.
+    bool historyShowPending_ = false;
 };
 
 }  // namespace zandrel::gui

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "engine/calculator.h"
 #include "desktop/keyboard_map.h"
@@ -238,6 +239,9 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     if (!paintedOnce_) {
         paintedOnce_ = true;
         if (firstPainted) firstPainted();
+        QTimer::singleShot(0, this, [this] {
+            if (firstFrameShown) firstFrameShown();
+        });
     }
 }
 

@@ -54,6 +54,10 @@ public:
 
     // Called once, at the end of the first paint of the window.
     std::function<void()> firstPainted;
+    // Called once, one event-loop turn after the first paint, when the
+    // frame has gone to the screen.
+    std::function<void()> firstFrameShown;
+    bool paintedOnce() const { return paintedOnce_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

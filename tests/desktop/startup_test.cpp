@@ -75,6 +75,9 @@ TEST(StartupTest, StoredOpenHistoryWindowOpensBesideTheMainWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
         Session s(c.ini);
+        // History is shown right after the main window's first frame.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.mainWindow().paintedOnce(); }));
+        QCoreApplication::processEvents();
         const bool shown = s.desk.historyWindow() && s.desk.historyWindow()->isVisible();
         EXPECT_EQ(shown, c.shown);
         if (shown) {
@@ -173,7 +176,7 @@ TEST(ShutdownTest, NextStartRestoresWhatTheLastRunStored) {
     desk.start();
     EXPECT_EQ(desk.mainWindow().pos(), QPoint(100, 50));
     ASSERT_NE(desk.historyWindow(), nullptr);
-    EXPECT_TRUE(desk.historyWindow()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desk.historyWindow()->isVisible(); }));
 }
 
 }  // namespace
