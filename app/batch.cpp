@@ -68,19 +68,20 @@ bool ParseKey(std::string_view name, Key& key) {
     }
     constexpr std::string_view paste = "PASTE:";
     if (name.substr(0, paste.size()) == paste) {
-        // The text must be UTF-8, as the output that echoes it is. Only
-        // ASCII can be accepted; any other character stands as one that the
-        // paste refuses.
+        // The text must be UTF-8, as the output that echoes it is. It is
+        // pasted as the clipboard would give it (full-width digits are
+        // accepted); a character beyond U+FFFF stands as one that the paste
+        // refuses.
         const std::string_view text = name.substr(paste.size());
         if (!isUtf8(text)) return false;
         key = {Key::Paste, KeyId::Digit0, -1, {}};
-        for (char c : text) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u < 0x80) {
-                key.pasted.push_back(static_cast<char16_t>(c));
-            } else if ((u & 0xC0) != 0x80) {
-                key.pasted.push_back(u'\uFFFD');
-            }
+        for (std::size_t i = 0; i < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            char32_t c = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+            for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+            key.pasted.push_back(c > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(c));
+            i += length;
         }
         return true;
     }
@@ -255,7 +256,9 @@ bool Press(Calculator& c, const Key& key, Text& clip) {
 }  // namespace
 
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const BuildTexts& build,
-             const std::optional<std::string>& storedHms) {
+             const std::optional<std::string>& storedHms, std::string_view program) {
+    // Error lines name the program, so that a script's log says who spoke.
+    const std::string prefix = program.empty() ? std::string() : std::string(program) + ": ";
     BatchPorts batch(storedHms);
     PlainPorts plain;
     Calculator c(build, Ports{batch, plain, plain, plain, batch, plain});
@@ -268,7 +271,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
         out << j.str();
         out.flush();
         if (out) return true;
-        err << "cannot write standard output\n";
+        err << prefix << "cannot write standard output\n";
         return false;
     };
     WriteState(j, c, nullptr, false, batch.messages, nullptr);
@@ -293,7 +296,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
             pos = end;
             Key key;
             if (!ParseKey(name, key)) {
-                err << "unknown key name: " << Printable(name) << '\n';
+                err << prefix << "unknown key name: " << Printable(name) << '\n';
                 return 2;
             }
             Text clip;
@@ -304,7 +307,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
         }
     }
     if (in.bad()) {
-        err << "cannot read standard input\n";
+        err << prefix << "cannot read standard input\n";
         return 2;
     }
     return 0;

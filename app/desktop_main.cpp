@@ -47,23 +47,6 @@ void preferX11OnWayland() {
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-struct Options {
-    std::optional<std::string> screenshot;
-    std::optional<std::string> hms;
-    std::string keys;
-};
-
-Options readOptions(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i + 1 < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--screenshot") o.screenshot = argv[++i];
-        else if (arg == "--hms") o.hms = argv[++i];
-        else if (arg == "--keys") o.keys = argv[++i];
-    }
-    return o;
-}
-
 // Settings that live only as long as the run: --screenshot never touches
 // the settings file.
 class MemorySettings final : public SettingsPort {
@@ -145,7 +128,7 @@ QImage windowImage(Desktop& desk) {
     return image;
 }
 
-int takeScreenshot(const BuildTexts& build, const Options& o) {
+int takeScreenshot(const BuildTexts& build, const CommandLine& o) {
     MemorySettings settings(o.hms);
     Desktop desk(build, settings);
     desk.answerBox = [](const Text& message, bool yesNo) {
@@ -171,8 +154,8 @@ int takeScreenshot(const BuildTexts& build, const Options& o) {
         keys.remove_prefix(end);
     }
     QCoreApplication::processEvents();
-    if (!windowImage(desk).save(QString::fromStdString(*o.screenshot), "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", o.screenshot->c_str());
+    if (!windowImage(desk).save(QString::fromStdString(o.screenshotFile), "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", o.screenshotFile.c_str());
         return 1;
     }
     return 0;
@@ -353,7 +336,7 @@ bool closeOnSignals(Desktop& desk, QObject* owner) {
 
 }  // namespace
 
-int runDesktop(int argc, char** argv, const BuildTexts& build) {
+int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine& options) {
     preferX11OnWayland();
     const std::string platform = platformName(argc, argv);
     if (const std::string problem = displayProblem(platform); !problem.empty()) {
@@ -366,8 +349,7 @@ int runDesktop(int argc, char** argv, const BuildTexts& build) {
     QApplication::setApplicationName(QStringLiteral("zandrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zandrel.Zandrel"));
     QApplication::setWindowIcon(applicationIcon());
-    const Options options = readOptions(argc, argv);
-    if (options.screenshot) return takeScreenshot(build, options);
+    if (options.action == Action::Screenshot) return takeScreenshot(build, options);
 
     const SettingsLocation location = settingsLocationFor(RunningExecutable());
     ProfileSettings settings(location.file, {}, location.inConfigFolder);

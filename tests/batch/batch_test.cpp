@@ -171,7 +171,7 @@ TEST(Batch, PasteIsOneLineAndRefusedTextsChangeNothing) {
     const Outcome broken = Batch("1 PASTE:\xEF" "H 2\n");
     EXPECT_EQ(broken.status, 2);
     EXPECT_EQ(broken.lines.size(), 2u);
-    EXPECT_EQ(broken.err, "unknown key name: PASTE:\\xEFH\n");
+    EXPECT_EQ(broken.err, "zandrel32: unknown key name: PASTE:\\xEFH\n");
 }
 
 TEST(Batch, ByteOrderMarkIsSkippedAndOddNamesArePrintable) {
@@ -182,7 +182,7 @@ TEST(Batch, ByteOrderMarkIsSkippedAndOddNamesArePrintable) {
 
     const Outcome odd = Batch("1 \xC3\xA9\x01x\n");
     EXPECT_EQ(odd.status, 2);
-    EXPECT_EQ(odd.err, "unknown key name: \\xC3\\xA9\\x01x\n");
+    EXPECT_EQ(odd.err, "zandrel32: unknown key name: \\xC3\\xA9\\x01x\n");
 }
 
 TEST(Batch, StoredModeOption) {
