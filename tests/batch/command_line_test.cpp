@@ -1,5 +1,6 @@
 // The real programs' command line: what each option line prints, its exit
-// status, and that the manual page's synopsis shows only lines they take.
+// status, and that the manual page's synopsis shows only lines they take and
+// its paste examples are taken as it says.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -291,3 +293,59 @@ TEST(CommandLine, EveryLineOfTheManualPageSynopsisIsTaken) {
 }
 
 }  // namespace
+
+// The examples in bold of the manual page's "Pasting" part.
+std::vector<std::string> DocumentedPasteExamples() {
+    std::ifstream page(std::string(ZANDREL_SOURCE_DIR) + "/packaging/zandrel32.1");
+    std::vector<std::string> examples;
+    bool inPasting = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.starts_with(".SS") || line.starts_with(".SH")) {
+            inPasting = line == ".SS Pasting";
+            continue;
+        }
+        if (!inPasting || !(line.starts_with(".B ") || line.starts_with(".BR ") || line.starts_with(".RB "))) continue;
+        for (const std::string& w : RoffWords(line)) {
+            if (!w.empty() && w.find_first_not_of("0123456789.:+") == std::string::npos &&
+                w.find_first_of("0123456789") != std::string::npos)
+                examples.push_back(w);
+        }
+    }
+    return examples;
+}
+
+// The "disp" and "ignored" members of the last line.
+std::pair<std::string, std::string> LastDisplay(const std::string& out) {
+    const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+    auto member = [&](const std::string& name) {
+        const std::size_t at = last.find("\"" + name + "\":");
+        if (at == std::string::npos) return std::string();
+        const std::size_t start = at + name.size() + 3;
+        return last.substr(start, last.find(',', start) - start);
+    };
+    return {member("disp"), member("ignored")};
+}
+
+TEST(CommandLine, PasteTakesTheManualPageExamplesAsItSays) {
+    const std::vector<std::string> examples = DocumentedPasteExamples();
+    ASSERT_GE(examples.size(), 6u) << "no examples in the manual page's Pasting part";
+    for (const std::string& example : examples) {
+        for (const char* mode : {"0", "1", "2"}) {
+            SCOPED_TRACE("--hms " + std::string(mode) + ": PASTE:" + example);
+            // A paste replaces the entry: what was typed before it is gone.
+            const Outcome pasted = Invocation{ZANDREL32_PATH, {"--batch", "--hms", mode}, "7 + 1 2 PASTE:" + example}();
+            const Outcome alone = Invocation{ZANDREL32_PATH, {"--batch", "--hms", mode}, "7 + PASTE:" + example}();
+            ASSERT_EQ(pasted.status, 0) << pasted.err;
+            const auto [display, ignored] = LastDisplay(pasted.out);
+            // H:M:S-Unit takes no hundredths.
+            const bool refused = std::string(mode) == "2" && example.find('.') != std::string::npos;
+            EXPECT_EQ(ignored, refused ? "true" : "false");
+            if (!refused) {
+                EXPECT_EQ(display, LastDisplay(alone.out).first);
+            }
+        }
+    }
+    // In seconds mode a duration is entered as its seconds.
+    const Outcome seconds = Invocation{ZANDREL32_PATH, {"--batch", "--hms", "1"}, "PASTE:1:30:15.5"}();
+    EXPECT_EQ(LastDisplay(seconds.out).first, "\"        5415.5 \"");
+}
