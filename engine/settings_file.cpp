@@ -183,7 +183,9 @@ std::string WithValue(std::string_view s, std::string_view section, std::string_
         out.reserve(s.size() + key.size() + value.size() + 4);
         out.append(s.substr(0, at));
         EndLine(out, eol);
-        out.append(key).append("=").append(value).append(eol).append(s.substr(at));
+        // A lone CR before an empty LF line would join the two into one CR LF.
+        const std::string_view end = eol == "\r" && s.substr(at).starts_with('\n') ? "\r\n" : eol;
+        out.append(key).append("=").append(value).append(end).append(s.substr(at));
         return out;
     }
     out.reserve(s.size() + section.size() + key.size() + value.size() + 8);

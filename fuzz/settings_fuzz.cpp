@@ -226,8 +226,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         eol = line.end;
         break;
     }
-    auto added = [&](const Line& line) {
-        if (line.end != eol) return false;
+    // A line added before an empty LF line in a CR file ends in CR LF, so
+    // that the two stay apart.
+    auto added = [&](std::size_t at) {
+        const Line& line = now[at];
+        const bool keptApart = eol == "\r" && line.end == "\r\n" && at + 1 < now.size() &&
+                               now[at + 1] == Line{"", "\n"};
+        if (line.end != eol && !keptApart) return false;
         if (line.text == "[INIT_XY]" || line.text == "[INIT_MODE]") return true;
         for (int k = 0; k < 4; ++k)
             if (line.text == std::string(kKeys[k].key) + "=" + written[k]) return true;
@@ -249,13 +254,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return line == expected || (unended && line.text == expected.text && line.end == eol);
         };
         while (j < now.size() && !same(now[j])) {
-            if (!added(now[j])) Fail("line " + std::to_string(i + 1) + " lost or changed");
+            if (!added(j)) Fail("line " + std::to_string(i + 1) + " lost or changed");
             ++j;
         }
         if (j == now.size()) Fail("line " + std::to_string(i + 1) + " lost");
         ++j;
     }
     for (; j < now.size(); ++j)
-        if (!added(now[j])) Fail("an unexpected line was added");
+        if (!added(j)) Fail("an unexpected line was added");
     return 0;
 }

@@ -124,6 +124,48 @@ if command -v hardening-check >/dev/null; then
   hardening-check --quiet --nocfprotection "$deb_dir"/contents/usr/bin/* || fail "hardening-check"
 fi
 
+# Root running the installed program: its settings go to root's own config
+# folder, never beside the program in /usr/bin (where every user would then
+# read them and could not write them).
+check_root_settings() {
+  echo "== settings of root"
+  local home ini status=0
+  home=$(mktemp -d)
+  as_root_user() {
+    exec env -i HOME="$home" XDG_RUNTIME_DIR="$home" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$@"
+  }
+  ini=$(cd / && as_root_user /usr/bin/zandrel32 --settings-path)
+  [ "$ini" = "$home/.config/zandrel/zandrel32.INI" ] || fail "installed --settings-path as root: $ini"
+  run_drawn as_root_user || status=$?
+  [ "$status" -eq 0 ] || fail "installed zandrel32 run by root ended with status $status on SIGTERM"
+  [ -f "$ini" ] || fail "root's run stored no settings at $ini"
+  [ ! -e /usr/bin/zandrel32.INI ] || fail "root's run left /usr/bin/zandrel32.INI"
+  rm -rf "$home"
+}
+
+# Runs /usr/bin/zandrel32 through $1 (a function that execs its arguments
+# with the environment of a user, so that the pid is the program's) until
+# its first frame is drawn, then ends it as a logout would; the program's
+# exit status.
+run_drawn() {
+  local out pid waited=0 status=0
+  out=$(mktemp)
+  (cd / && "$1" ZANDREL_REPORT_FIRST_PAINT=1 ZANDREL_REPORT_IDLE_MS=3600000 /usr/bin/zandrel32 >"$out") &
+  pid=$!
+  while ! grep -q '^first-paint-ns ' "$out" && kill -0 "$pid" 2>/dev/null && [ $waited -lt 600 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  grep -q '^first-paint-ns ' "$out" || fail "installed zandrel32 ($1) drew no window"
+  kill -TERM "$pid" 2>/dev/null || true
+  waited=0
+  while kill -0 "$pid" 2>/dev/null && [ $waited -lt 300 ]; do sleep 0.1; waited=$((waited + 1)); done
+  kill -KILL "$pid" 2>/dev/null && fail "installed zandrel32 ($1) did not end on SIGTERM"
+  wait "$pid" || status=$?
+  rm -f "$out"
+  return "$status"
+}
+
 # An unprivileged user of the installed program: the settings file lives in
 # the user's config folder, keeps position, mode and History state across
 # runs, and nothing is written under /usr.
@@ -141,25 +183,14 @@ check_user_settings() {
   }
   ini=$(cd / && as_nobody /usr/bin/zandrel32 --settings-path)
   [ "$ini" = "$home/.config/zandrel/zandrel32.INI" ] || fail "installed --settings-path: $ini"
-  # Runs the program until it has started, then ends it as a logout would.
-  run_once() {
-    (cd / && as_nobody /usr/bin/zandrel32) &
-    local pid=$!
-    sleep 2
-    kill -TERM "$pid"
-    local waited=0
-    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do sleep 0.1; waited=$((waited + 1)); done
-    kill -KILL "$pid" 2>/dev/null && fail "installed zandrel32 did not end on SIGTERM"
-    wait "$pid"
-  }
   status=0
-  run_once || status=$?
+  run_drawn as_nobody || status=$?
   [ "$status" -eq 0 ] || fail "installed zandrel32 ended with status $status on SIGTERM"
   [ -f "$ini" ] || fail "no settings file at $ini after the first run"
   # The user's choices, as a run would have stored them; a second run keeps them.
   printf '[INIT_XY]\nX=1500\nY=1200\n[INIT_MODE]\nHMS=1\nHIS=1\n' >"$ini"
   chown 65534:65534 "$ini"
-  run_once
+  run_drawn as_nobody || fail "installed zandrel32 ended with status $? on SIGTERM"
   grep -qx 'HMS=1' "$ini" || fail "mode not kept: $(tr '\n' ' ' <"$ini")"
   grep -qx 'HIS=1' "$ini" || fail "History state not kept: $(tr '\n' ' ' <"$ini")"
   grep -qx 'X=1500' "$ini" && grep -qx 'Y=1200' "$ini" || fail "position not kept: $(tr '\n' ' ' <"$ini")"
@@ -238,13 +269,22 @@ if [ "$(id -u)" -eq 0 ]; then
     file -b "$shot" | grep -q '^PNG image data' || fail "installed zandrel32 drew no PNG"
     rm -f "$shot"
     man -w zandrel16 >/dev/null || fail "man zandrel16 not found"
+    check_root_settings
+    # The settings files a run by root of an earlier version left beside the
+    # programs: users do not take them, and purging the package removes them.
+    printf '[INIT_XY]\nX=3000\nY=3000\n[INIT_MODE]\nHMS=2\nHIS=0\n' >/usr/bin/zandrel32.INI
+    cp /usr/bin/zandrel32.INI /usr/bin/zandrel16.INI
     check_user_settings
     check_window_class
   else
     fail "/usr/bin/zandrel32 not installed by the package"
   fi
-  env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq zandrel >/dev/null || fail "apt-get remove zandrel"
+  env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq zandrel >/dev/null || fail "apt-get purge zandrel"
   [ ! -e /usr/bin/zandrel32 ] || fail "/usr/bin/zandrel32 left after removal"
+  for leftover in /usr/bin/zandrel32.INI /usr/bin/zandrel16.INI; do
+    [ ! -e "$leftover" ] || fail "$leftover left after purge"
+    rm -f "$leftover"
+  done
 else
   echo "== not root: the package is not installed on this machine"
 fi

@@ -379,6 +379,8 @@ TEST_F(SettingsFile, WriteChangesOneLineAndLeavesEveryOtherByteAlone) {
          "[OTHER]\rA=1", u"INIT_XY", u"X", "[OTHER]\rA=1\r[INIT_XY]\rX=1530\r"},
         {"mixed ends: the first line's end is the one new lines get",
          "[OTHER]\rA=1\r\nB=2\n", u"INIT_MODE", u"HMS", "[OTHER]\rA=1\r\nB=2\n[INIT_MODE]\rHMS=1530\r"},
+        {"CR file: a key added before an empty LF line ends in CR LF, so that the two stay apart",
+         "[OTHER]\r[INIT_XY]\rY=2\n\n[B]\r", u"INIT_XY", u"X", "[OTHER]\r[INIT_XY]\rY=2\nX=1530\r\n\n[B]\r"},
         {"CR then CRLF: an empty line between, both kept",
          "[INIT_XY]\r\r\nY=2\r\n", u"INIT_XY", u"X", "[INIT_XY]\r\r\nY=2\r\nX=1530\r"},
         {"byte-order mark kept",
