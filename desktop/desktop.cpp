@@ -14,6 +14,7 @@
 
 #include "desktop/accessibility.h"
 #include "desktop/look.h"
+#include "desktop/x11_clipboard.h"
 
 namespace zandrel::gui {
 
@@ -113,12 +114,42 @@ void Desktop::functionClicked(FunctionKey key) {
 }
 
 // The clipboard's text entered as typed; a refused text changes nothing and
-// beeps.
+// beeps. Another program's clipboard is asked without stopping the window:
+// the keys go on working while the answer is awaited, a paste meanwhile is
+// ignored, and an owner that does not answer in time gets the refusal beep.
 void Desktop::pasteRequested() {
-    const Text text = QGuiApplication::clipboard()->text().toStdU16String();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    X11Clipboard* x11 = clipboard->ownsClipboard() ? nullptr : x11Clipboard();
+    if (!x11) {
+        enterPastedText(clipboard->text());
+        return;
+    }
+    if (x11->waiting()) return;
+    x11->readText([this](const std::optional<QString>& text) {
+        if (ended_) return;
+        // A message box that opened meanwhile has the keyboard, and the
+        // engine is inside the step that opened it.
+        if (!text || QApplication::activeModalWidget()) {
+            QApplication::beep();
+            return;
+        }
+        enterPastedText(*text);
+    });
+}
+
+void Desktop::enterPastedText(const QString& text) {
+    const Text typed = text.toStdU16String();
     bool accepted = false;
-    afterEngine([this, &text, &accepted] { accepted = calculator_->paste(text); });
+    afterEngine([this, &typed, &accepted] { accepted = calculator_->paste(typed); });
     if (!accepted) QApplication::beep();
+}
+
+X11Clipboard* Desktop::x11Clipboard() {
+    if (!x11ClipboardOpened_) {
+        x11ClipboardOpened_ = true;
+        x11Clipboard_ = X11Clipboard::open();
+    }
+    return x11Clipboard_.get();
 }
 
 void Desktop::closedBySystem() {
@@ -289,13 +320,37 @@ void Desktop::closeAboutBox() {
     closing->deleteLater();
 }
 
-// Leaves through the end of the event loop, so the clipboard's content is
-// handed to the desktop's clipboard keeper on the way out.
+// Leaves through the end of the event loop. A copied value is handed to the
+// desktop's clipboard keeper first, with the event loop running so that the
+// keeper can fetch it; then the clipboard is let go (unless the keeper has
+// taken it already), as Qt would otherwise ask the keeper again on the way
+// out and wait 5 s for one that does not answer.
 void Desktop::endProgram() {
     ended_ = true;
     idleTimer_.stop();
     mainWindow_->hide();
-    QCoreApplication::exit(0);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool ownsSelection = clipboard->supportsSelection() && clipboard->ownsSelection();
+    X11Clipboard* x11 = clipboard->ownsClipboard() || ownsSelection ? x11Clipboard() : nullptr;
+    if (!x11) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    const unsigned owner = clipboard->ownsClipboard() ? x11->clipboardOwner() : 0;
+    const auto letGo = [clipboard, x11, owner] {
+        if (!x11->connected()) return;
+        if (clipboard->ownsClipboard() && x11->clipboardOwner() == owner) clipboard->clear();
+        if (clipboard->supportsSelection() && clipboard->ownsSelection()) clipboard->clear(QClipboard::Selection);
+    };
+    if (!clipboard->ownsClipboard()) {
+        letGo();
+        QCoreApplication::exit(0);
+        return;
+    }
+    x11->handOver([letGo] {
+        letGo();
+        QCoreApplication::exit(0);
+    });
 }
 
 }  // namespace zandrel::gui

@@ -16,6 +16,8 @@
 
 namespace zandrel::gui {
 
+class X11Clipboard;
+
 // Where the main window stored at `stored` is placed: where it is, when the
 // screens hold the whole of its title strip (`titleStrip`, in the window's
 // own coordinates); otherwise moved the shortest way that puts it wholly on
@@ -96,6 +98,8 @@ private:
     HistoryWindow& loadHistoryWindow();
     void showPendingHistoryWindow();
     void followTimer();
+    X11Clipboard* x11Clipboard();
+    void enterPastedText(const QString& text);
 
     std::unique_ptr<Calculator> calculator_;
     std::unique_ptr<MainWindow> mainWindow_;
@@ -106,6 +110,9 @@ private:
     bool ended_ = false;
     // History asked to be shown before the main window's first frame.
     bool historyShowPending_ = false;
+    // Another program's clipboard, asked without waiting; opened when first needed.
+    std::unique_ptr<X11Clipboard> x11Clipboard_;
+    bool x11ClipboardOpened_ = false;
 };
 
 }  // namespace zandrel::gui
