@@ -4,6 +4,7 @@
 
 #include "app/batch.h"
 #include "app/command_line.h"
+#include "app/standard_streams.h"
 #include "engine/calculator.h"
 #include "engine/settings_file.h"
 #include "engine/settings_location.h"
@@ -43,6 +44,7 @@ int refuse(const zandrel::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zandrel::openMissingStandardStreams();
     const zandrel::CommandLine line = zandrel::parseCommandLine(argc, argv);
     switch (line.action) {
         case zandrel::Action::Refuse:
