@@ -227,12 +227,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     // A line added before an empty LF line in a CR file ends in CR LF, so
-    // that the two stay apart.
+    // that the two stay apart; so do the lines added before it.
+    auto keptApart = [&](std::size_t at) {
+        if (eol != "\r") return false;
+        for (; at < now.size() && now[at].end == "\r\n"; ++at) {
+        }
+        return at < now.size() && now[at] == Line{"", "\n"};
+    };
     auto added = [&](std::size_t at) {
         const Line& line = now[at];
-        const bool keptApart = eol == "\r" && line.end == "\r\n" && at + 1 < now.size() &&
-                               now[at + 1] == Line{"", "\n"};
-        if (line.end != eol && !keptApart) return false;
+        if (line.end != eol && !(line.end == "\r\n" && keptApart(at))) return false;
         if (line.text == "[INIT_XY]" || line.text == "[INIT_MODE]") return true;
         for (int k = 0; k < 4; ++k)
             if (line.text == std::string(kKeys[k].key) + "=" + written[k]) return true;

@@ -1167,13 +1167,19 @@ TEST_F(SettingsFile, AFourGigabyteFileStartsUnderAThreeGigabyteAddressSpaceLimit
     if (child == 0) {
         const rlimit limit{rlim_t{3} << 30, rlim_t{3} << 30};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
-        PlainPorts ports;
-        ProfileSettings settings(ini_);
-        Calculator calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
-        calc.start();
-        const bool read = calc.s.mode == Mode::Seconds && ports.left == 1500 && ports.top == 750;
-        calc.closedBySystem();
-        ::_exit(read ? 0 : 1);
+        // Nothing may reach the test framework's own handler in the child.
+        try {
+            PlainPorts ports;
+            ProfileSettings settings(ini_);
+            Calculator calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+            calc.start();
+            const bool read = calc.s.mode == Mode::Seconds && ports.left == 1500 && ports.top == 750;
+            calc.closedBySystem();
+            ::_exit(read ? 0 : 1);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "child: %s\n", e.what());
+            ::_exit(2);
+        }
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
