@@ -53,8 +53,8 @@ QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<
 
 Desktop::Desktop(const BuildTexts& build, SettingsPort& settings) {
     calculator_ = std::make_unique<Calculator>(build, Ports{*this, *this, *this, *this, settings, *this});
-    mainWindow_ = std::make_unique<MainWindow>(*this);
     installAccessibility();
+    mainWindow_ = std::make_unique<MainWindow>(*this);
     nameControls(*mainWindow_);
     mainWindow_->firstFrameShown = [this] { showPendingHistoryWindow(); };
     idleTimer_.setTimerType(Qt::PreciseTimer);
@@ -74,7 +74,7 @@ void Desktop::start() {
 
 void Desktop::mirror() {
     mainWindow_->mirror(*calculator_);
-    announceChanges(*mainWindow_);
+    announceChanges(*mainWindow_, *calculator_);
     if (historyWindow_) historyWindow_->mirror(calculator_->tape);
     followTimer();
 }

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "desktop/look.h"
+#include "engine/spoken_value.h"
 
 namespace zandrel::gui {
 
@@ -41,11 +42,17 @@ void HistoryWindow::mirror(const Tape& tape) {
     while (list_->count() > count) delete list_->takeItem(list_->count() - 1);
     for (int i = 0; i < count; ++i) {
         const QString line = QString::fromStdU16String(tape.lines[i]);
-        if (i < list_->count()) {
-            QListWidgetItem* item = list_->item(i);
-            if (item->text() != line) item->setText(line);
+        QListWidgetItem* item = i < list_->count() ? list_->item(i) : nullptr;
+        if (item && item->text() == line) continue;
+        // A screen reader reads the line in words, not its marks and padding.
+        const QString spoken = QString::fromStdU16String(spokenTapeLine(tape.lines[i]));
+        if (item) {
+            item->setText(line);
+            item->setData(Qt::AccessibleTextRole, spoken);
         } else {
-            list_->addItem(line);
+            item = new QListWidgetItem(line);
+            item->setData(Qt::AccessibleTextRole, spoken);
+            list_->addItem(item);
         }
     }
     if (tape.selected >= 0 && tape.selected < count) {
