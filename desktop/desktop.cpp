@@ -9,11 +9,13 @@
 #include <QMessageBox>
 #include <QRegion>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
 #include "desktop/accessibility.h"
 #include "desktop/look.h"
+#include "desktop/window_kind.h"
 #include "desktop/x11_clipboard.h"
 
 namespace zandrel::gui {
@@ -22,18 +24,50 @@ namespace {
 
 const QString kBoxTitle = QStringLiteral("Zandrel");
 
-// Screen pixels of a position in twips; nothing beyond any screen's reach.
+// Screen pixels of a position in twips; a huge one (-1e30) lies far off on
+// its own side of the screens, nothing beyond any screen's reach.
 int screenPixels(float twips) {
-    if (!std::isfinite(twips) || std::fabs(twips) > 1.0e7f) return 1 << 24;
+    constexpr int kFarOff = 1 << 24;
+    if (std::isnan(twips)) return kFarOff;
+    if (twips > 1.0e7f) return kFarOff;
+    if (twips < -1.0e7f) return -kFarOff;
     return toPixels(twips);
+}
+
+QList<QRect> screenRects() {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
+    return screens;
+}
+
+// A secondary window placed by the same rule as the main window, its outer
+// rectangle (title bar included) at the given place. Its title strip is the
+// title bar the window manager gives it; until that is known (and without a
+// window manager), a strip as high as the style's title bars.
+void placeSecondaryWindow(QWidget* window, float left, float top) {
+    const QRect outer = window->frameGeometry();
+    int titleHeight = window->geometry().top() - outer.top();
+    if (titleHeight <= 0) titleHeight = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QRect stored(QPoint(screenPixels(left), screenPixels(top)), outer.size());
+    window->move(placeOnScreens(stored, QRect(0, 0, outer.width(), titleHeight), screenRects()));
+}
+
+// Wayland tells a program nothing of where its windows are (each reads as
+// 0, 0); there the main window is taken to be where it was placed.
+bool platformReportsPositions() {
+    static const bool reports = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return reports;
 }
 
 }  // namespace
 
 QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<QRect>& screens) {
-    QRegion uncovered(titleStrip.translated(stored.topLeft()));
-    for (const QRect& screen : screens) uncovered -= screen;
-    if (uncovered.isEmpty() || screens.isEmpty()) return stored.topLeft();
+    if (screens.isEmpty()) return stored.topLeft();
+    const QRect strip = titleStrip.translated(stored.topLeft());
+    for (const QRect& screen : screens) {
+        const QRect on = strip & screen;
+        if (on.height() == strip.height() && 2 * qint64(on.width()) >= strip.width()) return stored.topLeft();
+    }
     QPoint best = stored.topLeft();
     qint64 bestDistance = -1;
     for (const QRect& screen : screens) {
@@ -166,6 +200,7 @@ void Desktop::showMessage(const Text& message) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, kBoxTitle, QString::fromStdU16String(message), QMessageBox::Ok, mainWindow_.get());
+    declareWindowKind(&box, WindowKind::MessageBox);
     box.exec();
 }
 
@@ -175,6 +210,7 @@ bool Desktop::askYesNo(const Text& question) {
     QMessageBox box(QMessageBox::NoIcon, kBoxTitle, QString::fromStdU16String(question),
                     QMessageBox::Yes | QMessageBox::No, mainWindow_.get());
     box.setDefaultButton(QMessageBox::Yes);
+    declareWindowKind(&box, WindowKind::MessageBox);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -202,14 +238,15 @@ DateTime Desktop::currentTime() {
 }
 
 // The window has no frame to drag it by but its title strip: a stored
-// position that leaves part of the strip off the screens (another monitor
-// layout, a stray value) moves the window onto the nearest screen.
+// position that leaves less than half of the strip on any one screen
+// (another monitor layout, a stray value) moves the window onto the nearest
+// screen.
 void Desktop::placeMainWindow(float left, float top) {
+    placedLeft_ = left;
+    placedTop_ = top;
     const QRect stored(QPoint(screenPixels(left), screenPixels(top)), mainWindow_->size());
     const QRect strip = mainWindow_->title()->geometry() | mainWindow_->functionButton(FunctionKey::Iconize)->geometry();
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
-    mainWindow_->move(placeOnScreens(stored, strip, screens));
+    mainWindow_->move(placeOnScreens(stored, strip, screenRects()));
 }
 
 void Desktop::showMainWindow() {
@@ -220,8 +257,12 @@ void Desktop::showMainWindow() {
     mainWindow_->activateWindow();
 }
 
-float Desktop::mainWindowLeft() { return static_cast<float>(toTwips(mainWindow_->x())); }
-float Desktop::mainWindowTop() { return static_cast<float>(toTwips(mainWindow_->y())); }
+float Desktop::mainWindowLeft() {
+    return platformReportsPositions() ? static_cast<float>(toTwips(mainWindow_->x())) : placedLeft_;
+}
+float Desktop::mainWindowTop() {
+    return platformReportsPositions() ? static_cast<float>(toTwips(mainWindow_->y())) : placedTop_;
+}
 bool Desktop::mainWindowMinimized() { return mainWindow_->isMinimized(); }
 void Desktop::minimizeMainWindow() {
     showPendingHistoryWindow();
@@ -233,7 +274,13 @@ void Desktop::minimizeMainWindow() {
 HistoryWindow& Desktop::loadHistoryWindow() {
     if (!historyWindow_) {
         historyWindow_ = new HistoryWindow(mainWindow_.get());
-        historyWindow_->move(toPixels(mainWindowLeft() + 3500), toPixels(mainWindowTop()));
+        historyPlace_ = {mainWindowLeft() + kSecondaryWindowLeftOffset, mainWindowTop()};
+        placeSecondaryWindow(historyWindow_, historyPlace_.x(), historyPlace_.y());
+        // Placed again once the window manager's frame is known: the title
+        // bar and the outer size it gives count for the rule.
+        historyWindow_->frameChanged = [this] {
+            if (historyWindow_) placeSecondaryWindow(historyWindow_, historyPlace_.x(), historyPlace_.y());
+        };
         historyWindow_->lineSelected = [this](int line) { calculator_->selectTapeLine(line); };
         historyWindow_->doubleClicked = [this] { afterEngine([this] { calculator_->recallLine(); }); };
         historyWindow_->closedByUser = [this] {
@@ -250,7 +297,9 @@ HistoryWindow& Desktop::loadHistoryWindow() {
 }
 
 void Desktop::placeHistoryWindow(float left, float top) {
-    loadHistoryWindow().move(screenPixels(left), screenPixels(top));
+    HistoryWindow& history = loadHistoryWindow();
+    historyPlace_ = {left, top};
+    placeSecondaryWindow(&history, left, top);
 }
 
 // A window manager that minimises a window with its owner (openbox does)
@@ -307,7 +356,11 @@ void Desktop::showAboutBox(float left, float top) {
             });
         };
     }
-    aboutBox_->move(screenPixels(left), screenPixels(top));
+    aboutPlace_ = {left, top};
+    placeSecondaryWindow(aboutBox_, left, top);
+    aboutBox_->frameChanged = [this] {
+        if (aboutBox_) placeSecondaryWindow(aboutBox_, aboutPlace_.x(), aboutPlace_.y());
+    };
     aboutBox_->show();
 }
 

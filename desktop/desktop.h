@@ -18,10 +18,11 @@ namespace zandrel::gui {
 
 class X11Clipboard;
 
-// Where the main window stored at `stored` is placed: where it is, when the
-// screens hold the whole of its title strip (`titleStrip`, in the window's
-// own coordinates); otherwise moved the shortest way that puts it wholly on
-// the nearest screen.
+// Where a window stored at `stored` (its outer rectangle) is placed: where
+// it is, while at least half of the width of its title strip (`titleStrip`,
+// in the window's own coordinates), at the strip's full height, lies on one
+// screen; otherwise moved the shortest way that puts it wholly on the
+// nearest screen.
 QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<QRect>& screens);
 
 class Desktop final : public MainWindowEvents,
@@ -110,6 +111,14 @@ private:
     bool ended_ = false;
     // History asked to be shown before the main window's first frame.
     bool historyShowPending_ = false;
+    // The main window's position as last placed (twips), for a platform
+    // that cannot tell where the window is.
+    float placedLeft_ = 0;
+    float placedTop_ = 0;
+    // Where History and the About box were last asked to go (twips), for
+    // placing them again once their frames are known.
+    QPointF historyPlace_;
+    QPointF aboutPlace_;
     // Another program's clipboard, asked without waiting; opened when first needed.
     std::unique_ptr<X11Clipboard> x11Clipboard_;
     bool x11ClipboardOpened_ = false;

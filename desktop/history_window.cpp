@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "desktop/look.h"
+#include "desktop/window_kind.h"
 #include "engine/spoken_value.h"
 
 namespace zandrel::gui {
@@ -66,7 +67,18 @@ void HistoryWindow::mirror(const Tape& tape) {
 }
 
 bool HistoryWindow::event(QEvent* event) {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Move) fitOuterSize(this, kOuter);
+    // Shown by the program, the window is not mapped yet.
+    if (event->type() == QEvent::Show && !event->spontaneous()) declareWindowKind(this, WindowKind::Companion);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
+        fitOuterSize(this, kOuter);
+        const QRect outer = frameGeometry(), inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        if (frame != frame_) {
+            frame_ = frame;
+            if (frameChanged) frameChanged();
+        }
+    }
     return QWidget::event(event);
 }
 
