@@ -156,6 +156,19 @@ TEST_F(SettingsPath, BesideACopyOfTheUsersOwnElseInTheUsersConfigFolder) {
     }
 }
 
+// The programs are built with the address sanitizer, as the tests are.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Runs argv[0] with env in folder `cwd` (entered one name at a time, so that
 // it may be deeper than any path can name) and hands back its output.
 Outcome RunIn(const std::vector<std::string>& cwd, const std::vector<std::string>& argv,
@@ -187,11 +200,11 @@ Outcome RunIn(const std::vector<std::string>& cwd, const std::vector<std::string
     return run;
 }
 
-TEST_F(SettingsPath, AProgramThatCannotTellItsOwnPathUsesTheConfigFolder) {
+// A program that cannot tell its own path uses the config folder, never a
+// file relative to wherever it was started.
+TEST_F(SettingsPath, ACopyDeeperThanTheLongestPathUsesTheConfigFolder) {
     const std::string expected = (home_ / ".config/zandrel/zandrel32.INI").string() + "\n";
     const std::vector<std::string> env = {"HOME=" + home_.string()};
-
-    // A copy deeper than the longest path the system reports.
     const std::string name(200, 'd');
     std::vector<std::string> steps = {root_.string()};
     const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -211,10 +224,14 @@ TEST_F(SettingsPath, AProgramThatCannotTellItsOwnPathUsesTheConfigFolder) {
     const Outcome listing = RunIn(steps, {"/bin/ls", "-A"}, {});
     EXPECT_EQ(listing.out, "zandrel32\n");
     ASSERT_EQ(std::system(("rm -rf '" + (root_ / name).string() + "'").c_str()), 0);
+}
 
-    // /proc not mounted, for a copy in a folder where it would otherwise
-    // keep the file beside itself.
+// /proc not mounted, for a copy in a folder where it would otherwise keep
+// the file beside itself.
+TEST_F(SettingsPath, WithoutProcTheProgramUsesTheConfigFolder) {
+    const std::string expected = (home_ / ".config/zandrel/zandrel32.INI").string() + "\n";
     if (!RunningAsRoot()) GTEST_SKIP() << "unmounting /proc needs root";
+    if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer cannot run without /proc";
     Install(ZANDREL32_PATH, Folder::kOwnWritable);
     const Outcome unshare = RunCommand("unshare --mount --propagation private true 2>/dev/null");
     if (unshare.status != 0) GTEST_SKIP() << "no mount namespace here";
@@ -291,18 +308,6 @@ bool HasWindow(const char* program) {
                       "' --screenshot /dev/null 2>&1 </dev/null")
                .out.find("no desktop window") == std::string::npos;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // The file as found: size, inode, time of change.
 std::string Fingerprint(const fs::path& file) {
