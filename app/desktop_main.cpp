@@ -217,10 +217,15 @@ std::string displayProblem(const std::string& platform) {
 }
 
 // Where Qt itself fails to open a display (a platform that does not exist,
-// a Wayland display that does not answer), the same kind of line.
-std::string qtDisplayProblem(const std::string& platform) {
-    if (platform == "wayland" || platform.rfind("wayland-", 0) == 0)
+// a Wayland display that does not answer, Qt's Wayland plugin missing), the
+// same kind of line.
+std::string qtDisplayProblem(const std::string& platform, bool pluginMissing) {
+    if (platform == "wayland" || platform.rfind("wayland-", 0) == 0) {
+        if (pluginMissing)
+            return "cannot use the Wayland display \"" + environment("WAYLAND_DISPLAY") +
+                   "\": Qt's Wayland platform plugin is not installed (package qt6-wayland)";
         return "cannot open the Wayland display \"" + environment("WAYLAND_DISPLAY") + "\"";
+    }
     if (platform == "xcb") return "cannot open the X display \"" + environment("DISPLAY") + "\"";
     return "cannot open a display through the Qt platform \"" + platform + "\"";
 }
@@ -245,11 +250,22 @@ struct MessageWatch {
 };
 MessageWatch watch;
 
+// Qt said it found no plugin for the platform among those installed.
+bool platformPluginMissing() {
+    const QString missing =
+        QStringLiteral("Could not find the Qt platform plugin \"%1\"").arg(QString::fromStdString(watch.platform));
+    for (const MessageWatch::Held& h : watch.held) {
+        if (h.message.startsWith(missing)) return true;
+    }
+    return false;
+}
+
 void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (watch.opening) {
         // Fatal, or a connection that broke while it opened (Qt exits with 1).
         if (type == QtFatalMsg || message.startsWith(QLatin1String("The X11 connection broke"))) {
-            std::fprintf(stderr, "%s: %s%s\n", watch.program.c_str(), qtDisplayProblem(watch.platform).c_str(), kWhatToDo);
+            const std::string problem = qtDisplayProblem(watch.platform, platformPluginMissing());
+            std::fprintf(stderr, "%s: %s%s\n", watch.program.c_str(), problem.c_str(), kWhatToDo);
             std::fflush(stderr);
             std::_Exit(1);  // nothing is open or written yet
         }
