@@ -87,9 +87,9 @@ std::string helpText(std::string_view program) {
            "The window keeps its position, mode and History state in " +
            name +
            ".INI beside\n"
-           "the program when that file exists or the program's folder is writable, otherwise\n"
-           "in $XDG_CONFIG_HOME/zandrel/ (by default ~/.config/zandrel/). --batch and\n"
-           "--screenshot never read or write it.\n";
+           "a copy of the program in a folder of your own when that file exists or the\n"
+           "folder is writable; an installed program keeps it in $XDG_CONFIG_HOME/zandrel/\n"
+           "(by default ~/.config/zandrel/). --batch and --screenshot never read or write it.\n";
 }
 
 }  // namespace zandrel
