@@ -130,8 +130,20 @@ void Desktop::idleTimerFired() { afterEngine([this] { calculator_->idleTimerFire
 void Desktop::keyPressed(KeyId key) { afterEngine([this, key] { calculator_->mouseDownOnKey(key); }); }
 void Desktop::keyReleased(KeyId key) { afterEngine([this, key] { calculator_->mouseUpOnKey(key); }); }
 void Desktop::surfaceMouseMoved() { afterEngine([this] { calculator_->mouseMoveOnSurface(); }); }
-void Desktop::keyboardDown(int virtualKey) { afterEngine([this, virtualKey] { calculator_->keyDown(engineKeyCode(virtualKey)); }); }
-void Desktop::keyboardUp(int virtualKey) { afterEngine([this, virtualKey] { calculator_->keyUp(engineKeyCode(virtualKey)); }); }
+void Desktop::keyboardDown(int virtualKey) {
+    if (pasteAwaited_) {
+        heldKeys_.push_back({virtualKey, true});
+        return;
+    }
+    afterEngine([this, virtualKey] { calculator_->keyDown(engineKeyCode(virtualKey)); });
+}
+void Desktop::keyboardUp(int virtualKey) {
+    if (pasteAwaited_) {
+        heldKeys_.push_back({virtualKey, false});
+        return;
+    }
+    afterEngine([this, virtualKey] { calculator_->keyUp(engineKeyCode(virtualKey)); });
+}
 void Desktop::resized() { afterEngine([this] { calculator_->mainWindowResized(); }); }
 
 void Desktop::functionClicked(FunctionKey key) {
@@ -148,9 +160,10 @@ void Desktop::functionClicked(FunctionKey key) {
 }
 
 // The clipboard's text entered as typed; a refused text changes nothing and
-// beeps. Another program's clipboard is asked without stopping the window:
-// the keys go on working while the answer is awaited, a paste meanwhile is
-// ignored, and an owner that does not answer in time gets the refusal beep.
+// beeps. Another program's clipboard is asked without stopping the window
+// (it repaints, signals are served): a paste meanwhile is ignored, the keys
+// typed meanwhile follow the pasted text, and an owner that does not answer
+// in time gets the refusal beep.
 void Desktop::pasteRequested() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     X11Clipboard* x11 = clipboard->ownsClipboard() ? nullptr : x11Clipboard();
@@ -158,16 +171,28 @@ void Desktop::pasteRequested() {
         enterPastedText(clipboard->text());
         return;
     }
-    if (x11->waiting()) return;
+    if (pasteAwaited_ || x11->waiting()) return;
+    pasteAwaited_ = true;
     x11->readText([this](const std::optional<QString>& text) {
+        pasteAwaited_ = false;
+        const std::vector<HeldKey> held = std::move(heldKeys_);
+        heldKeys_.clear();
         if (ended_) return;
         // A message box that opened meanwhile has the keyboard, and the
         // engine is inside the step that opened it.
         if (!text || QApplication::activeModalWidget()) {
             QApplication::beep();
-            return;
+        } else {
+            enterPastedText(*text);
         }
-        enterPastedText(*text);
+        for (const HeldKey& key : held) {
+            if (ended_ || QApplication::activeModalWidget()) break;
+            if (key.down) {
+                keyboardDown(key.virtualKey);
+            } else {
+                keyboardUp(key.virtualKey);
+            }
+        }
     });
 }
 

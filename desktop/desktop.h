@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/calculator.h"
 #include "desktop/history_window.h"
@@ -122,6 +123,14 @@ private:
     // Another program's clipboard, asked without waiting; opened when first needed.
     std::unique_ptr<X11Clipboard> x11Clipboard_;
     bool x11ClipboardOpened_ = false;
+    // A paste waits for another program's text; the keys typed meanwhile are
+    // held for it.
+    bool pasteAwaited_ = false;
+    struct HeldKey {
+        int virtualKey;
+        bool down;
+    };
+    std::vector<HeldKey> heldKeys_;
 };
 
 }  // namespace zandrel::gui

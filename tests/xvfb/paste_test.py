@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Paste and the clipboard keeper on a real X display.
 
-A program that owns the clipboard and never answers (a hung application)
-does not hold up the window: the keys go on working while the paste waits,
-the paste is asked for once and given up with the refusal beep, three
-Ctrl+V and a SIGTERM end the program with its settings stored. A paste
-from an owner that answers (xclip, a text large enough to come in parts,
-the program's own copy) enters the text. At exit, a clipboard keeper that
+A program that owns the clipboard and never answers (a hung application),
+or stops half way through a large text, does not hold up the window: the
+paste is asked for once and given up with the refusal beep, a key typed
+meanwhile is taken after it, three Ctrl+V and a SIGTERM end the program at
+once with its settings stored. A paste from an owner that answers (xclip, a
+text large enough to come in parts, the program's own copy) enters the
+text, and the key typed right after it (C, copy) sees the pasted value. At exit, a clipboard keeper that
 never answers does not hold up the end, and one that answers keeps the
 copied value after the program has gone."""
 import ctypes
@@ -268,16 +269,11 @@ def offer_with_xclip(display, text):
     check(wait_for(lambda: clipboard_text(display) == text), "xclip does not offer the text")
 
 
-def copied_value(program, display):
-    """The value the program's C key copies, read back through the clipboard."""
-    marker = Client(display)  # owns the clipboard until C takes it
-    marker.own("CLIPBOARD")
-    clipboard = marker.atom("CLIPBOARD")
+def copies(program, display, expected):
+    """Whether the program's C key puts `expected` on the clipboard (read
+    back through the clipboard, which holds something else before)."""
     program.type_keys("c")
-    check(wait_for(lambda: X11.XGetSelectionOwner(marker.dpy, clipboard) not in (0, marker.window)),
-          "C did not take the clipboard")
-    marker.close()
-    return clipboard_text(display)
+    return wait_for(lambda: clipboard_text(display) == expected) or clipboard_text(display)
 
 
 def start(program_path, display):
@@ -320,18 +316,18 @@ def owner_that_stalls(program_path, display, in_parts):
         program.type_keys("ctrl+v")
         if in_parts:
             owner.announce_parts()
-        program.type_keys("l")  # History hidden while the paste waits
-        check(wait_for(lambda: len(program.windows()) == 1), "%s: the window did not take L" % case)
-        answered = time.monotonic() - started
+        program.type_keys("l")  # typed while the paste waits: History hidden after it
         check(wait_for(bells.rung), "%s: the paste did not beep" % case)
         gave_up = time.monotonic() - started
+        check(wait_for(lambda: len(program.windows()) == 1), "%s: the window did not take L" % case)
+        answered = time.monotonic() - started
         check(owner.received() == [("CLIPBOARD", "UTF8_STRING")], "%s: asked %r" % (case, owner.requests))
         # Another paste once the first has been given up: asked once more.
         program.type_keys("ctrl+v")
         check(wait_for(lambda: bells.rung() == 2), "%s: the second paste did not beep" % case)
         check(owner.received() == [("CLIPBOARD", "UTF8_STRING")] * 2, "%s: asked %r" % (case, owner.requests))
-        print("paste from %s: L answered after %.2f s, the paste gave up with a beep after %.2f s"
-              % (case, answered, gave_up))
+        print("paste from %s: given up with a beep after %.2f s, the L typed meanwhile taken after %.2f s"
+              % (case, gave_up, answered))
         program.signal(signal.SIGTERM)
         rc, _, err = program.wait()
         check(rc == 0, "%s: exit status %d, stderr: %s" % (case, rc, err))
@@ -354,12 +350,12 @@ def pastes_that_arrive(program_path, display):
             program.type_keys("Home")  # AC
             offer_with_xclip(display, text)
             program.type_keys("ctrl+v")
-            value = copied_value(program, display)
-            check(value == copied, "%s: %r copied after the paste, not %r" % (case, value, copied))
-        # The program's own copy, pasted after AC.
-        program.type_keys("Home", "ctrl+v")
-        value = copied_value(program, display)
-        check(value == "45", "its own copy pasted: %r copied" % value)
+            value = copies(program, display, copied)
+            check(value is True, "%s: %r copied after the paste, not %r" % (case, value, copied))
+        # The program's own copy (45), pasted as both operands: 45 s + 45 s.
+        program.type_keys("Home", "ctrl+v", "KP_Add", "ctrl+v", "KP_Enter")
+        value = copies(program, display, "130")
+        check(value is True, "its own copy pasted twice and added: %r copied, not 1 min 30 s" % value)
         check(bells.rung() == 0, "a paste that arrived beeped")
         program.signal(signal.SIGTERM)
         rc, _, err = program.wait()
@@ -374,8 +370,8 @@ def exit_with_keeper(program_path, display, answers):
     keeper = Keeper(display) if answers else SilentOwner(display, "CLIPBOARD_MANAGER")
     try:
         program.type_keys("KP_7", "KP_Add", "KP_5")
-        value = copied_value(program, display)
-        check(value == "5", "%r copied" % value)
+        value = copies(program, display, "5")
+        check(value is True, "%r copied, not 5" % value)
         started = time.monotonic()
         program.signal(signal.SIGTERM)
         rc, _, err = program.wait()
