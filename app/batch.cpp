@@ -13,15 +13,16 @@ namespace zandrel {
 
 namespace {
 
-// Message boxes answered at once; their texts are kept for the line.
+// Message boxes answered at once; their texts are kept for the line, as
+// the calculator has always written them, whatever the session's language.
 class BatchPorts final : public MessagePort,
                          public SettingsPort {
 public:
     explicit BatchPorts(std::optional<std::string> hms) : hms_(std::move(hms)) {}
 
-    void showMessage(const Text& message) override { messages.push_back(message); }
-    bool askYesNo(const Text& question) override {
-        messages.push_back(question);
+    void showMessage(Message message) override { messages.push_back(messageText(message)); }
+    bool askYesNo(Message question) override {
+        messages.push_back(messageText(question));
         return true;
     }
     Text readSetting(const Text& section, const Text& key) override {

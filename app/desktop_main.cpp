@@ -29,6 +29,7 @@
 #include "engine/settings_location.h"
 #include "desktop/desktop.h"
 #include "desktop/first_paint_report.h"
+#include "desktop/translations.h"
 #include "engine/key_names.h"
 
 namespace zandrel {
@@ -362,6 +363,7 @@ int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine
     startWatchingMessages(argv[0], platform);
     QApplication app(argc, argv);
     displayOpened();
+    gui::installTranslations();
     QApplication::setApplicationName(QStringLiteral("zandrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zandrel.Zandrel"));
     QApplication::setWindowIcon(applicationIcon());

@@ -15,6 +15,7 @@
 
 #include "desktop/accessibility.h"
 #include "desktop/look.h"
+#include "desktop/translations.h"
 #include "desktop/window_kind.h"
 #include "desktop/x11_clipboard.h"
 
@@ -218,21 +219,21 @@ void Desktop::closedBySystem() {
     endProgram();
 }
 
-void Desktop::showMessage(const Text& message) {
+void Desktop::showMessage(Message message) {
     mirror();
     if (answerBox) {
-        answerBox(message, false);
+        answerBox(messageText(message), false);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, QString::fromStdU16String(message), QMessageBox::Ok, mainWindow_.get());
+    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, shownMessage(message), QMessageBox::Ok, mainWindow_.get());
     declareWindowKind(&box, WindowKind::MessageBox);
     box.exec();
 }
 
-bool Desktop::askYesNo(const Text& question) {
+bool Desktop::askYesNo(Message question) {
     mirror();
-    if (answerBox) return answerBox(question, true);
-    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, QString::fromStdU16String(question),
+    if (answerBox) return answerBox(messageText(question), true);
+    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, shownMessage(question),
                     QMessageBox::Yes | QMessageBox::No, mainWindow_.get());
     box.setDefaultButton(QMessageBox::Yes);
     declareWindowKind(&box, WindowKind::MessageBox);

@@ -52,7 +52,8 @@ public:
     void idleTimerFired();
 
     // When set, a message box is answered by this instead of being shown:
-    // (text, asks Yes/No) -> Yes. Tests use it.
+    // (the message's text as the batch driver writes it, asks Yes/No) -> Yes.
+    // Tests use it.
     std::function<bool(const Text& message, bool yesNo)> answerBox;
     // When set, the clock reads this instead of the system's time.
     std::function<DateTime()> now;
@@ -69,8 +70,8 @@ public:
     void closedBySystem() override;
 
     // Ports.
-    void showMessage(const Text& message) override;
-    bool askYesNo(const Text& question) override;
+    void showMessage(Message message) override;
+    bool askYesNo(Message question) override;
     void focusEntryTarget() override;
     void clearClipboard() override;
     void setClipboardText(const Text& text) override;

@@ -167,7 +167,7 @@ private:
     void readPosition();
     std::int16_t readSettingNumber(const char16_t* section, const char16_t* key);
     void lightOperatorKeys();  // the four operators and =
-    void reportOverflow(const Text& message);
+    void reportOverflow(Message message);
     void makeAutoUnitAvailable();
 
     BuildTexts build_;

@@ -59,7 +59,7 @@ Text Calculator::secondsValueToHms(const ExactNumber& value) {
     // A negative value (only a percent text could carry one) by its magnitude.
     const ExactNumber a = value.abs();
     if (a > kMaxSeconds) {
-        ports_.messages.showMessage(kOverflowMessage);
+        ports_.messages.showMessage(Message::Overflow);
         pad.releaseAllKeys();
         return Text();
     }

@@ -4,7 +4,7 @@
 
 namespace zandrel {
 
-void Calculator::reportOverflow(const Text& message) {
+void Calculator::reportOverflow(Message message) {
     ports_.messages.showMessage(message);
     clearRegisters();
     renderDisplay();
@@ -49,7 +49,7 @@ Text Calculator::evaluate(Operator op, const RegisterValue& first, const Registe
         case Operator::Multiply: v = x * y; break;
         case Operator::Divide:
             if (y.isZero()) {
-                ports_.messages.showMessage(kDivisionByZeroMessage);
+                ports_.messages.showMessage(Message::DivisionByZero);
                 pad.releaseAllKeys();
             } else {
                 v = x / y;
@@ -59,7 +59,7 @@ Text Calculator::evaluate(Operator op, const RegisterValue& first, const Registe
     }
 
     auto overflow = [&] {
-        reportOverflow(kOverflowMessage);
+        reportOverflow(Message::Overflow);
         pad.releaseAllKeys();
         s.registers[Register::Operand] = {blanks(kSecondsWidth), Sign::Positive};
         return Text();

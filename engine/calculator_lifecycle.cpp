@@ -86,7 +86,7 @@ void Calculator::saveSettings() {
 }
 
 void Calculator::requestQuit() {
-    if (ports_.messages.askYesNo(kQuitQuestion)) {
+    if (ports_.messages.askYesNo(Message::QuitQuestion)) {
         saveSettings();
         ports_.windows.endProgram();
     } else {

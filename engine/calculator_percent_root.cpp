@@ -27,7 +27,7 @@ void Calculator::pressPercent() {
     s.hundredthsStage = HundredthsStage::NoPoint;
     storeResult(s, x);
     if (!x.isFinite() || s.registers[Register::Accumulator].text.size() > std::size_t{kSecondsWidth} + 1)
-        reportOverflow(kPercentOverflowMessage);
+        reportOverflow(Message::PercentOverflow);
     s.pendingOperator = Operator::Percent;
     renderDisplay();
     s.pendingOperator = Operator::Equals;

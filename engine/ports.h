@@ -2,6 +2,7 @@
 // implementation in the GUI and a plain one for the batch driver and tests.
 #pragma once
 
+#include "engine/messages.h"
 #include "engine/text.h"
 
 namespace zandrel {
@@ -10,9 +11,9 @@ class MessagePort {
 public:
     virtual ~MessagePort() = default;
     // A modal box with an OK button; returns once it is closed.
-    virtual void showMessage(const Text& message) = 0;
+    virtual void showMessage(Message message) = 0;
     // A modal box with Yes (the default) and No; true for Yes.
-    virtual bool askYesNo(const Text& question) = 0;
+    virtual bool askYesNo(Message question) = 0;
 };
 
 class FocusPort {
@@ -87,8 +88,8 @@ class PlainPorts : public MessagePort,
                          public SettingsPort,
                          public WindowPort {
 public:
-    void showMessage(const Text&) override {}
-    bool askYesNo(const Text&) override { return answerYes; }
+    void showMessage(Message) override {}
+    bool askYesNo(Message) override { return answerYes; }
     void focusEntryTarget() override {}
     void clearClipboard() override { clipboard.clear(); }
     void setClipboardText(const Text& text) override { clipboard = text; }

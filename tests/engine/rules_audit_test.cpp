@@ -23,7 +23,7 @@ public:
     void closeHistoryWindow() override { log.push_back("unload history"); }
     void closeAboutBox() override { log.push_back("unload about"); }
     void endProgram() override { log.push_back("end"); }
-    bool askYesNo(const Text& question) override {
+    bool askYesNo(Message question) override {
         log.push_back("ask");
         return TestPorts::askYesNo(question);
     }
