@@ -2,7 +2,9 @@
 // after each one as a JSON line.
 #include "app/batch.h"
 
+#include "engine/copy_formats.h"
 #include "engine/key_names.h"
+#include "engine/tape_csv.h"
 
 #include <istream>
 #include <ostream>
@@ -42,10 +44,22 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A key name of the input and what pressing it means.
 struct Key {
-    enum Kind { Pad, Clip, Recall, Paste } kind = Pad;
+    enum Kind { Pad, Clip, Recall, Paste, Copy, HistoryCsv } kind = Pad;
     KeyId pad = KeyId::Digit0;
     long line = -1;
     Text pasted;  // what PASTE: puts on the clipboard
+    CopyFormat format = CopyFormat::Duration;  // COPY:
+};
+
+// The context menu's Copy as items by their batch names.
+constexpr struct {
+    std::string_view name;
+    CopyFormat format;
+} kCopyFormats[] = {
+    {"COPY:duration", CopyFormat::Duration},
+    {"COPY:seconds", CopyFormat::Seconds},
+    {"COPY:hours", CopyFormat::Hours},
+    {"COPY:minutes", CopyFormat::Minutes},
 };
 
 bool ParseKey(std::string_view name, Key& key) {
@@ -55,6 +69,15 @@ bool ParseKey(std::string_view name, Key& key) {
     }
     if (name == "CLIP") {
         key = {Key::Clip, KeyId::Digit0, -1, {}};
+        return true;
+    }
+    for (const auto& copy : kCopyFormats) {
+        if (name != copy.name) continue;
+        key = {Key::Copy, KeyId::Digit0, -1, {}, copy.format};
+        return true;
+    }
+    if (name == "HISTORY:csv") {
+        key = {Key::HistoryCsv, KeyId::Digit0, -1, {}};
         return true;
     }
     constexpr std::string_view recall = "RECALL:";
@@ -155,7 +178,7 @@ private:
 };
 
 void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool ignored,
-                const std::vector<Text>& msgs, const Text* clip) {
+                const std::vector<Text>& msgs, const Text* clip, const std::string* csv) {
     j.Begin();
     j.Name("key");
     key ? j.String(std::string_view(*key)) : j.Null();
@@ -209,6 +232,10 @@ void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool i
         j.Name("clip");
         j.String(*clip);
     }
+    if (csv) {
+        j.Name("csv");
+        j.String(std::string_view(*csv));
+    }
     j.End();
 }
 
@@ -234,11 +261,18 @@ std::string Printable(const std::string& name) {
 }
 
 // Presses one key as the mouse would; false when its button was disabled.
-bool Press(Calculator& c, const Key& key, Text& clip) {
+// A copy leaves its text in clip, the table in csv.
+bool Press(Calculator& c, const Key& key, Text& clip, std::string& csv) {
     switch (key.kind) {
         case Key::Clip:
             c.copyValue();
             clip = c.clipboardText();
+            return true;
+        case Key::Copy:
+            clip = fromAscii(copyText(key.format, c.copiedSeconds()));
+            return true;
+        case Key::HistoryCsv:
+            csv = tapeCsv(c);
             return true;
         case Key::Recall:
             c.selectTapeLine(key.line < c.tape.lineCount() ? static_cast<int>(key.line) : -1);
@@ -275,7 +309,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
         err << prefix << "cannot write standard output\n";
         return false;
     };
-    WriteState(j, c, nullptr, false, batch.messages, nullptr);
+    WriteState(j, c, nullptr, false, batch.messages, nullptr, nullptr);
     if (!emit()) return 1;
     batch.messages.clear();
 
@@ -301,8 +335,11 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
                 return 2;
             }
             Text clip;
-            const bool pressed = Press(c, key, clip);
-            WriteState(j, c, &name, !pressed, batch.messages, key.kind == Key::Clip ? &clip : nullptr);
+            std::string csv;
+            const bool pressed = Press(c, key, clip, csv);
+            const bool copies = key.kind == Key::Clip || key.kind == Key::Copy;
+            WriteState(j, c, &name, !pressed, batch.messages, copies ? &clip : nullptr,
+                       key.kind == Key::HistoryCsv ? &csv : nullptr);
             if (!emit()) return 1;
             batch.messages.clear();
         }

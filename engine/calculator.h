@@ -12,6 +12,7 @@
 #include "engine/keypad_model.h"
 #include "engine/key_code.h"
 #include "engine/calculator_state.h"
+#include "engine/options.h"
 
 namespace zandrel {
 
@@ -95,6 +96,7 @@ public:
     DisplayModel display;
     Tape tape;
     WindowsState windows;
+    Options options;  // read at start, stored at shutdown
 
     // Text forms and conversions.
     Text hmsToSeconds(TextView text) const;
@@ -150,6 +152,10 @@ public:
     void toggleClock();
     void idleTimerFired();
     Text clipboardText() const;
+    // The value that copyValue copies, in seconds (a seconds-mode value as it
+    // stands), for the other copy formats; not finite where the register
+    // holds no number.
+    ExactNumber copiedSeconds() const;
     void copyValue();
     void requestQuit();
 
@@ -168,6 +174,7 @@ private:
     std::int16_t readSettingNumber(const char16_t* section, const char16_t* key);
     void lightOperatorKeys();  // the four operators and =
     void reportOverflow(Message message);
+    const RegisterValue& copiedRegister() const;
     void makeAutoUnitAvailable();
 
     BuildTexts build_;

@@ -55,11 +55,14 @@ void Calculator::toggleClock() {
     ports_.focus.focusEntryTarget();
 }
 
+// The second operand while it holds a value, else the first.
+const RegisterValue& Calculator::copiedRegister() const {
+    return textValue(s.registers[Register::Operand].text) != 0 ? s.registers[Register::Operand]
+                                                                 : s.registers[Register::Accumulator];
+}
+
 Text Calculator::clipboardText() const {
-    // The second operand while it holds a value, else the first.
-    const RegisterValue& chosen = textValue(s.registers[Register::Operand].text) != 0
-                                      ? s.registers[Register::Operand]
-                                      : s.registers[Register::Accumulator];
+    const RegisterValue& chosen = copiedRegister();
     const ExactNumber v = textValue(chosen.text);
     if (!v.isFinite()) {
         // A typed exponent beyond any number: copy what the display shows.
@@ -72,6 +75,12 @@ Text Calculator::clipboardText() const {
     // The sign lives apart from the register text; a pasted value keeps it.
     if (chosen.sign == Sign::Negative && v != 0) text = u"-" + text;
     return text;
+}
+
+ExactNumber Calculator::copiedSeconds() const {
+    const RegisterValue& chosen = copiedRegister();
+    const ExactNumber magnitude = s.mode == Mode::Seconds ? textValue(chosen.text) : hmsSeconds(chosen.text);
+    return chosen.sign == Sign::Negative ? -magnitude : magnitude;
 }
 
 void Calculator::copyValue() {

@@ -24,6 +24,7 @@ std::int16_t Calculator::readSettingNumber(const char16_t* section, const char16
 }
 
 void Calculator::start() {
+    options = readOptions(ports_.settings);
     windows.loading = true;
     readPosition();
     ports_.windows.showMainWindow();
@@ -71,12 +72,13 @@ void Calculator::saveSettings() {
     const Text top = ValueText(ports_.windows.mainWindowTop());
     const Text mode = ValueText(static_cast<int>(s.mode));
     const Text his = ValueText(windows.historyVisible);
-    // One save: the file is replaced once, with all four values.
+    // One save: the file is replaced once, with all the values.
     ports_.settings.beginSave();
     ports_.settings.writeSetting(kSectionXY, u"X", left);
     ports_.settings.writeSetting(kSectionXY, u"Y", top);
     ports_.settings.writeSetting(kSectionMode, u"HMS", mode);
     ports_.settings.writeSetting(kSectionMode, u"HIS", his);
+    writeOptions(ports_.settings, options);
     ports_.settings.endSave();
     // Each window's own unload handler runs as it goes.
     ports_.windows.closeHistoryWindow();

@@ -52,6 +52,8 @@ TEST(StartupOrder, PositionTwiceThenModeThenTheHistoryWindowBesideTheMainWindow)
     LoggedCalculator e({{u"INIT_XY/X", u"-255"}, {u"INIT_XY/Y", u"300"}, {u"INIT_MODE/HIS", u"1"}});
     e.c.start();
     const std::vector<std::string> expected = {
+        // The options first: they say how the window is shown.
+        "read OPTIONS/ONTOP", "read OPTIONS/MAINKEYS",
         // The load handler places and shows the window before initTables.
         "read INIT_XY/X", "write INIT_XY/X=0", "read INIT_XY/Y", "place main 0,300", "show main",
         // initTables reads the position once more, then the mode, then HIS.
