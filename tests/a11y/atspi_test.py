@@ -132,8 +132,10 @@ def inner(program):
         copy = os.path.join(work, "zandrel32")
         shutil.copy2(program, copy)
 
+        # An English session: the message boxes speak English.
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                   QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                   QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", LANGUAGE="en")
+        env.pop("LANG", None)
         env.pop("WAYLAND_DISPLAY", None)
         bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -261,7 +263,7 @@ def inner(program):
         check(alert is not None, "the division-by-zero box is an alert")
         if alert is not None:
             texts = [n.name for n in descendants(alert) if n.getRoleName() == "label"]
-            check("ゼロによる割り算が実行されました" in texts, f"the alert reads its message ({texts!r})")
+            check("Cannot divide by zero." in texts, f"the alert reads its message ({texts!r})")
             ok = by_name(alert, "push button").get("OK")
             check(ok is not None, "the alert has its OK button")
             if ok is not None:

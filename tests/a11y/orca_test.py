@@ -50,7 +50,8 @@ CALCULATION = [
 MODE_SWITCH = [("space", "Seconds mode, equals 825 seconds")]
 ABOUT = [("a", "About Zandrel 32bit, Ver. 3.2, For Windows95,WindowsNT"), ("a", "About closed")]
 DIVISION = [("KP_1", "1 second"), ("KP_Divide", "1 second divided by")]
-DIVISION_BY_ZERO = "ゼロによる割り算が実行されました"
+# The box's message in an English session (Orca reads it without the full stop).
+DIVISION_BY_ZERO = "Cannot divide by zero"
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\s|\[|\{|$)")
 
