@@ -124,6 +124,7 @@ def inner(program):
     os.chmod(work, 0o700)
     processes = []
     display = None
+    app_errors = None
     try:
         home = os.path.join(work, "home")
         os.makedirs(home)
@@ -139,8 +140,8 @@ def inner(program):
         for name in ("LANG", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
             env.pop(name, None)
 
-        def start(command, **kwargs):
-            p = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+        def start(command, stderr=subprocess.DEVNULL, **kwargs):
+            p = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=stderr, **kwargs)
             processes.append(p)
             return p
 
@@ -152,7 +153,8 @@ def inner(program):
         if not check(orca.poll() is None and "ORCA: Starting ATSPI registry" in log.text(), "Orca started"):
             return failures
 
-        app = start([copy], cwd=work)
+        app_errors = open(os.path.join(work, "zandrel32.stderr"), "w+", encoding="utf-8", errors="replace")
+        app = start([copy], cwd=work, stderr=app_errors)
         windows = xsession.wait_for(
             lambda: display.xdotool("search", "--onlyvisible", "--pid", app.pid, check_rc=False).split()
             or app.poll() is not None, START_TIMEOUT)
@@ -215,6 +217,11 @@ def inner(program):
                     p.wait()
         if display:
             display.close()
+        if failures and app_errors:
+            app_errors.seek(0)
+            print("---- the program's standard error ----\n" + app_errors.read()[-4000:], flush=True)
+        if app_errors:
+            app_errors.close()
         if failures:
             print("---- Orca's speech ----", flush=True)
             for u in Log(os.path.join(work, "orca-debug.log")).utterances():
