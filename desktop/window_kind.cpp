@@ -1,5 +1,6 @@
 #include "desktop/window_kind.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
@@ -64,8 +65,37 @@ bool underOpenbox(xcb_connection_t* connection, xcb_window_t root) {
 
 }  // namespace
 
+namespace {
+
+// Declares a window's kind once it has been created for its first show:
+// asking a window that does not exist yet for its id would create it before
+// its contents are laid out, and with native windows for every child.
+class DeclareWhenShown final : public QObject {
+public:
+    DeclareWhenShown(QWidget* window, WindowKind kind) : QObject(window), kind_(kind) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            auto* window = static_cast<QWidget*>(watched);
+            window->removeEventFilter(this);
+            declareWindowKind(window, kind_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    WindowKind kind_;
+};
+
+}  // namespace
+
 void declareWindowKind(QWidget* window, WindowKind kind) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        window->installEventFilter(new DeclareWhenShown(window, kind));
+        return;
+    }
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) return;
