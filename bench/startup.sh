@@ -2,7 +2,10 @@
 # Startup against the toolkit floor, measured by the shared referee
 # (startup.py: own Xvfb without a window manager, private session bus, no
 # network, interleaved runs): time to the window mapped, to its first frame
-# and to visually complete, idle memory, CPU, as ratios to the floor.
+# and to visually complete, idle memory, CPU, as ratios to the floor. The
+# referee runs through bench/startup/referee.py, which adds Private_Dirty
+# (the memory this program alone pays) beside RSS. Instructions to the first
+# frame, which the load on the machine does not move: bench/startup/instructions.py.
 #
 #   bench/startup.sh [BUILD_DIR] [RUNS] [-- extra startup.py options]
 #
@@ -29,7 +32,7 @@ cp "$build/zandrel32" "$work/plain/zandrel32"
 cp "$build/zandrel32" "$work/history/zandrel32"
 printf '[INIT_MODE]\nHIS=1\n' >"$work/history/zandrel32.INI"
 
-python3 "$referee/startup.py" -n "$runs" "$@" \
+BENCH_DIR=$referee python3 bench/startup/referee.py -n "$runs" "$@" \
   --cmd qt_floor "$floor" \
   --cmd zandrel32 "$work/plain/zandrel32" \
   --cmd zandrel32+history "$work/history/zandrel32"
