@@ -58,9 +58,11 @@ def wayland_env(program, display):
 
 
 def has_drawn(pid):
-    """Qt's Wayland backing store draws into shared memory it names."""
+    """Qt's Wayland backing store draws into shared memory it names; the
+    file itself is closed once the compositor has it, its mapping stays."""
     try:
-        return any("wayland-shm" in os.readlink("/proc/%d/fd/%s" % (pid, fd)) for fd in os.listdir("/proc/%d/fd" % pid))
+        with open("/proc/%d/maps" % pid) as maps:
+            return "wayland-shm" in maps.read()
     except OSError:
         return False
 
