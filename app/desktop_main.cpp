@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 #include <QPainter>
 #include <QSessionManager>
@@ -30,6 +29,8 @@
 #include "desktop/desktop.h"
 #include "desktop/first_paint_report.h"
 #include "desktop/translations.h"
+#include "desktop/font_config.h"
+#include "desktop/look.h"
 #include "engine/key_names.h"
 
 namespace zandrel {
@@ -93,23 +94,24 @@ bool clickNamedKey(Desktop& desk, std::string_view name) {
     return false;
 }
 
-// The window icon: the desktop entry's icon, built in as PNG and read as
-// PNG, so that creating the window loads neither the SVG icon engine nor any
-// image format plugin. (The icon theme's copy would: QIcon reads theme files
-// through every format plugin when the window is created.) The shell's own
-// icon for the program comes from the desktop entry, named by setDesktopFileName.
-// No 256-pixel size: decoding it, converting it and sending it to the X
-// server as _NET_WM_ICON before the first frame costs more than the rest of
-// the startup's pictures together; the shell takes large icons from the
-// desktop entry.
-QIcon applicationIcon() {
-    QIcon icon;
-    for (int size : {32, 64}) {
-        QImageReader reader(QStringLiteral(":/zandrel/app_icon_%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);  // else every format plugin is asked first
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
-    return icon;
+// The window icon: the desktop entry's icon, built in as the pixels its
+// PNGs decode to, so that no picture is decoded and neither the SVG icon
+// engine nor any image format plugin is loaded. (The icon theme's copy
+// would: QIcon reads theme files through every format plugin.) The shell's
+// own icon for the program comes from the desktop entry, named by
+// setDesktopFileName.
+QIcon applicationIcon() { return gui::builtInIcon("app_icon"); }
+
+// The main window gets its icon right after its first frame, and the
+// windows opened later (the message boxes) are created with it: converted
+// and sent to the X server as _NET_WM_ICON while the window is created (Qt
+// does it twice there), it would hold up that frame, and the window manager
+// shows the icon all the same a moment later.
+void setIconAfterFirstFrame(MainWindow& window) {
+    window.firstFrameShown = [shown = std::move(window.firstFrameShown)] {
+        QApplication::setWindowIcon(applicationIcon());
+        if (shown) shown();
+    };
 }
 
 // The main window and the shown secondary windows, placed as on the screen.
@@ -200,7 +202,7 @@ constexpr const char* kWhatToDo =
     "; --batch needs no display, and --screenshot runs without one under QT_QPA_PLATFORM=offscreen";
 
 // Why no window can be opened, naming the display; empty when Qt is left to
-// try (a display that answers, or a platform without an X display).
+// try (an X display named, or a platform without an X display).
 std::string displayProblem(const std::string& platform) {
     if (platform == "xcb") {
         const std::string display = environment("DISPLAY");
@@ -208,6 +210,11 @@ std::string displayProblem(const std::string& platform) {
             return environment("WAYLAND_DISPLAY").empty() ? "no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set"
                                                            : "no X display to open: DISPLAY is not set";
         }
+        // Qt's own connection finds a display that does not answer, and its
+        // failure there ends in the same line (watchMessages). Only where Qt
+        // would go on to the next platform of a list (QT_QPA_PLATFORM=
+        // "xcb;offscreen") is the display tried here first.
+        if (environment("QT_QPA_PLATFORM").find(';') == std::string::npos) return {};
         xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
         const bool broken = xcb_connection_has_error(connection) != 0;
         xcb_disconnect(connection);
@@ -360,19 +367,23 @@ int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine
         std::fprintf(stderr, "%s: %s%s\n", programName(argv[0]).c_str(), problem.c_str(), kWhatToDo);
         return 1;
     }
+    gui::loadFontConfiguration();
     startWatchingMessages(argv[0], platform);
     QApplication app(argc, argv);
     displayOpened();
     gui::installTranslations();
     QApplication::setApplicationName(QStringLiteral("zandrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zandrel.Zandrel"));
-    QApplication::setWindowIcon(applicationIcon());
-    if (options.action == Action::Screenshot) return takeScreenshot(build, options);
+    if (options.action == Action::Screenshot) {
+        QApplication::setWindowIcon(applicationIcon());
+        return takeScreenshot(build, options);
+    }
 
     const SettingsLocation location = settingsLocationFor(RunningExecutable());
     ProfileSettings settings(location.file, {}, location.inConfigFolder);
     Desktop desk(build, settings);
     reportFirstPaintWhenAsked(desk);
+    setIconAfterFirstFrame(desk.mainWindow());
     closeOnSignals(desk, &app);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&desk](QSessionManager&) { closeAsSystem(desk); });
     watch.displayLost = [&desk] { desk.closedBySystem(); };

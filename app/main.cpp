@@ -1,5 +1,13 @@
 // zandrel32 and zandrel16: the desktop calculator, or its batch driver.
-#include <iostream>
+//
+// No <iostream>: it would construct the eight standard stream objects, and
+// their locales, at every start, the desktop's included; the batch driver
+// makes its own streams (see Action::Batch), the rest is written with stdio.
+#include <ext/stdio_filebuf.h>
+
+#include <cstdio>
+#include <istream>
+#include <ostream>
 #include <string>
 
 #include "app/batch.h"
@@ -27,17 +35,15 @@ namespace {
 void printVersion() {
     const zandrel::BuildTexts b = buildTexts();
     const std::string version = zandrel::toUtf8(b.version);
-    std::cout << ZANDREL_PROGRAM " " << version.substr(version.rfind(' ') + 1) << '\n'
-              << zandrel::toUtf8(b.title) << '\n'
-              << version << '\n'
-              << zandrel::toUtf8(b.platform) << '\n';
+    std::printf(ZANDREL_PROGRAM " %s\n%s\n%s\n%s\n", version.substr(version.rfind(' ') + 1).c_str(),
+                zandrel::toUtf8(b.title).c_str(), version.c_str(), zandrel::toUtf8(b.platform).c_str());
 }
 
 // Refuses the command line with a one-line reason, followed by the usage
 // line where the options themselves are right but do not go together.
 int refuse(const zandrel::CommandLine& line) {
-    std::cerr << ZANDREL_PROGRAM ": " << line.refusal << '\n';
-    if (line.refusalShowsUsage) std::cerr << zandrel::usageText(ZANDREL_PROGRAM);
+    std::fprintf(stderr, ZANDREL_PROGRAM ": %s\n", line.refusal.c_str());
+    if (line.refusalShowsUsage) std::fputs(zandrel::usageText(ZANDREL_PROGRAM).c_str(), stderr);
     return 2;
 }
 
@@ -50,17 +56,30 @@ int main(int argc, char** argv) {
         case zandrel::Action::Refuse:
             return refuse(line);
         case zandrel::Action::Help:
-            std::cout << zandrel::helpText(ZANDREL_PROGRAM);
+            std::fputs(zandrel::helpText(ZANDREL_PROGRAM).c_str(), stdout);
             return 0;
         case zandrel::Action::Version:
             printVersion();
             return 0;
         case zandrel::Action::SettingsPath:
-            std::cout << zandrel::settingsLocationFor(zandrel::RunningExecutable()).file.string() << '\n';
+            std::printf("%s\n", zandrel::settingsLocationFor(zandrel::RunningExecutable()).file.string().c_str());
             return 0;
-        case zandrel::Action::Batch:
-            std::ios::sync_with_stdio(false);
-            return zandrel::runBatch(std::cin, std::cout, std::cerr, buildTexts(), line.hms, ZANDREL_PROGRAM);
+        case zandrel::Action::Batch: {
+            // Standard input, output and error as std::cin, std::cout and
+            // std::cerr are after sync_with_stdio(false): buffers of their own
+            // on the C streams, input and errors tied to the output, errors
+            // unbuffered.
+            __gnu_cxx::stdio_filebuf<char> inBuffer(stdin, std::ios::in);
+            __gnu_cxx::stdio_filebuf<char> outBuffer(stdout, std::ios::out);
+            __gnu_cxx::stdio_filebuf<char> errBuffer(stderr, std::ios::out);
+            std::istream in(&inBuffer);
+            std::ostream out(&outBuffer);
+            std::ostream err(&errBuffer);
+            in.tie(&out);
+            err.tie(&out);
+            err.setf(std::ios::unitbuf);
+            return zandrel::runBatch(in, out, err, buildTexts(), line.hms, ZANDREL_PROGRAM);
+        }
         case zandrel::Action::Screenshot:
         case zandrel::Action::Desktop:
             break;
@@ -68,7 +87,7 @@ int main(int argc, char** argv) {
 #ifdef ZANDREL_WITH_GUI
     return zandrel::runDesktop(argc, argv, buildTexts(), line);
 #else
-    std::cout << ZANDREL_PROGRAM ": this build has no desktop window; use --batch\n";
+    std::fputs(ZANDREL_PROGRAM ": this build has no desktop window; use --batch\n", stdout);
     return 0;
 #endif
 }

@@ -300,7 +300,8 @@ void Desktop::minimizeMainWindow() {
 HistoryWindow& Desktop::loadHistoryWindow() {
     if (!historyWindow_) {
         historyWindow_ = new HistoryWindow(mainWindow_.get());
-        historyPlace_ = {mainWindowLeft() + kSecondaryWindowLeftOffset, mainWindowTop()};
+        if (!historyPlaceNoted_) historyPlace_ = {mainWindowLeft() + kSecondaryWindowLeftOffset, mainWindowTop()};
+        historyPlaceNoted_ = false;
         placeSecondaryWindow(historyWindow_, historyPlace_.x(), historyPlace_.y());
         // Placed again once the window manager's frame is known: the title
         // bar and the outer size it gives count for the rule.
@@ -322,7 +323,19 @@ HistoryWindow& Desktop::loadHistoryWindow() {
     return *historyWindow_;
 }
 
+// At startup the main window's first frame goes to the screen first: until
+// then History is not built, only where it goes and whether it shows are
+// noted. It is built right after that frame.
+bool Desktop::historyWaitsForFirstFrame() const {
+    return !historyWindow_ && !mainWindow_->paintedOnce() && mainWindow_->isVisible() && !mainWindow_->isMinimized();
+}
+
 void Desktop::placeHistoryWindow(float left, float top) {
+    if (historyWaitsForFirstFrame()) {
+        historyPlace_ = {left, top};
+        historyPlaceNoted_ = true;
+        return;
+    }
     HistoryWindow& history = loadHistoryWindow();
     historyPlace_ = {left, top};
     placeSecondaryWindow(&history, left, top);
@@ -332,6 +345,12 @@ void Desktop::placeHistoryWindow(float left, float top) {
 // leaves History minimised while it is hidden; shown so, it would ask to be
 // minimised again and take the main window with it. It is shown restored.
 void Desktop::showHistoryWindow() {
+    if (historyWaitsForFirstFrame()) {
+        if (!historyPlaceNoted_) historyPlace_ = {mainWindowLeft() + kSecondaryWindowLeftOffset, mainWindowTop()};
+        historyPlaceNoted_ = true;
+        historyShowPending_ = true;
+        return;
+    }
     HistoryWindow& history = loadHistoryWindow();
     if (history.windowState() & Qt::WindowMinimized) history.setWindowState(history.windowState() & ~Qt::WindowMinimized);
     // At startup the main window's first frame goes to the screen first;
@@ -349,9 +368,10 @@ void Desktop::showHistoryWindow() {
 void Desktop::showPendingHistoryWindow() {
     if (!historyShowPending_) return;
     historyShowPending_ = false;
-    if (!historyWindow_ || ended_) return;
+    if (ended_ || (!historyWindow_ && !historyPlaceNoted_)) return;
+    HistoryWindow& history = loadHistoryWindow();
     const bool mainActive = mainWindow_->isActiveWindow();
-    historyWindow_->show();
+    history.show();
     if (mainActive) mainWindow_->focusEntryTarget();
 }
 
@@ -362,6 +382,7 @@ void Desktop::hideHistoryWindow() {
 
 void Desktop::closeHistoryWindow() {
     historyShowPending_ = false;
+    historyPlaceNoted_ = false;
     if (!historyWindow_) return;
     HistoryWindow* closing = historyWindow_;
     historyWindow_ = nullptr;

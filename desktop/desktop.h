@@ -99,6 +99,7 @@ private:
         mirror();
     }
     HistoryWindow& loadHistoryWindow();
+    bool historyWaitsForFirstFrame() const;
     void showPendingHistoryWindow();
     void followTimer();
     X11Clipboard* x11Clipboard();
@@ -120,6 +121,8 @@ private:
     // Where History and the About box were last asked to go (twips), for
     // placing them again once their frames are known.
     QPointF historyPlace_;
+    // History, not built yet, goes to historyPlace_ when it is.
+    bool historyPlaceNoted_ = false;
     QPointF aboutPlace_;
     // Another program's clipboard, asked without waiting; opened when first needed.
     std::unique_ptr<X11Clipboard> x11Clipboard_;

@@ -9,9 +9,12 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
+
+#include "desktop/window_icon_pixels.h"
 
 namespace zandrel::gui {
 
@@ -158,8 +161,14 @@ void paintDrawing(QPainter& painter, Drawing drawing, QSizeF size) {
 
 QIcon builtInIcon(const char* name) {
     QIcon icon;
-    for (int pixels : {16, 32, 64})
-        icon.addPixmap(QPixmap::fromImage(builtInImage(QStringLiteral(":/zandrel/%1_%2.png").arg(QLatin1String(name)).arg(pixels))));
+    for (const IconPixels& pixels : windowIconPixels()) {
+        if (std::strcmp(pixels.name, name) != 0) continue;
+        // The pixels stay where they are; the pixmap takes a copy, as it did of the decoded PNG.
+        QImage image(pixels.bits, pixels.width, pixels.height, pixels.bytesPerLine, pixels.format);
+        if (image.dotsPerMeterX() != pixels.dotsPerMeterX) image.setDotsPerMeterX(pixels.dotsPerMeterX);
+        if (image.dotsPerMeterY() != pixels.dotsPerMeterY) image.setDotsPerMeterY(pixels.dotsPerMeterY);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

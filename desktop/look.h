@@ -53,8 +53,11 @@ void paintDrawing(QPainter& painter, Drawing drawing, QSizeF size);
 // The built-in pictures are PNGs rendered from the SVG files of the same name
 // in resources/ (Qt's SVG renderer, through QIcon, at each pixel size), so no
 // SVG library is needed to show them.
-// A window icon at 16, 32 and 64 pixels (read when the window is created:
-// a larger size would cost more than the others together).
+// A window icon (about, history: 16, 32 and 64 pixels; app_icon, the
+// program's own: 32 and 64), from the pixels its PNGs were decoded to when
+// the program was built. No larger size: sending it to the X server as
+// _NET_WM_ICON when the window is created would cost more than the others
+// together.
 QIcon builtInIcon(const char* name);
 // A square picture of the given logical size at the application's pixel
 // ratio: rendered for ratios 1 to 2.5 in quarters, 3 and 4; other ratios

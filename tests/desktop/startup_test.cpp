@@ -89,6 +89,26 @@ TEST(StartupTest, StoredOpenHistoryWindowOpensBesideTheMainWindow) {
     }
 }
 
+// The main window's first frame pays for no History window: it is built
+// after that frame, where it would have been placed.
+TEST(StartupTest, StoredOpenHistoryWindowIsBuiltAfterTheMainWindowsFirstFrame) {
+    application();
+    QTemporaryDir dir;
+    const std::filesystem::path ini = std::filesystem::path(dir.path().toStdString()) / "zandrel32.INI";
+    std::ofstream(ini, std::ios::binary) << "[INIT_XY]\nX=1500\nY=750\n[INIT_MODE]\nHIS=1\n";
+    RecordingSettings settings(ini);
+    Desktop desk(buildTexts32(), settings);
+    std::optional<bool> historyAtFirstPaint;
+    desk.mainWindow().firstPainted = [&] { historyAtFirstPaint = desk.historyWindow() != nullptr; };
+    desk.start();
+    EXPECT_EQ(desk.historyWindow(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.historyWindow() && desk.historyWindow()->isVisible(); }));
+    EXPECT_EQ(historyAtFirstPaint, std::optional<bool>(false));
+    EXPECT_EQ(desk.historyWindow()->pos(), QPoint(100 + 3500 / 15, 50));
+    EXPECT_TRUE(desk.mainWindow().isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), desk.mainWindow().focusTarget());
+}
+
 TEST(ShutdownTest, OffWritesTheFourSettingsInOrderAndClosesEveryWindow) {
     Session s("[INIT_XY]\nX=1500\nY=750\n");
     s.click(K::SecondsMode);  // seconds mode
@@ -175,8 +195,8 @@ TEST(ShutdownTest, NextStartRestoresWhatTheLastRunStored) {
     Desktop desk(buildTexts32(), settings);
     desk.start();
     EXPECT_EQ(desk.mainWindow().pos(), QPoint(100, 50));
-    ASSERT_NE(desk.historyWindow(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return desk.historyWindow()->isVisible(); }));
+    // Built and shown after the main window's first frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desk.historyWindow() && desk.historyWindow()->isVisible(); }));
 }
 
 }  // namespace
