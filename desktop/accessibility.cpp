@@ -4,12 +4,12 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVariant>
+#include <functional>
 
 #include "desktop/history_window.h"
 #include "desktop/main_window.h"
@@ -366,9 +366,18 @@ QString spokenKeyName(KeyId key, const QString& caption) {
         case KeyId::Equals: return QStringLiteral("Equals");
         case KeyId::AutoUnit:
         case KeyId::SecondsMode: return modeKeyName(caption);
-        default: break;  // a digit
+        case KeyId::Digit0:
+        case KeyId::Digit1:
+        case KeyId::Digit2:
+        case KeyId::Digit3:
+        case KeyId::Digit4:
+        case KeyId::Digit5:
+        case KeyId::Digit6:
+        case KeyId::Digit7:
+        case KeyId::Digit8:
+        case KeyId::Digit9: break;
     }
-    return QString::number(static_cast<int>(key));
+    return QString::number(static_cast<int>(key));  // a digit
 }
 
 QString keyboardKeyName(KeyId key) {
@@ -388,9 +397,18 @@ QString keyboardKeyName(KeyId key) {
         case KeyId::Root: return QStringLiteral("R");
         case KeyId::SecondsMode: return QStringLiteral("Space");
         case KeyId::AutoUnit: return QStringLiteral("U");
-        default: break;  // a digit
+        case KeyId::Digit0:
+        case KeyId::Digit1:
+        case KeyId::Digit2:
+        case KeyId::Digit3:
+        case KeyId::Digit4:
+        case KeyId::Digit5:
+        case KeyId::Digit6:
+        case KeyId::Digit7:
+        case KeyId::Digit8:
+        case KeyId::Digit9: break;
     }
-    return QStringLiteral("keypad ") + QString::number(static_cast<int>(key));
+    return QStringLiteral("keypad ") + QString::number(static_cast<int>(key));  // a digit
 }
 
 void nameControls(MainWindow& window) {
@@ -419,8 +437,6 @@ void nameControls(MainWindow& window) {
         announcer->setObjectName(QLatin1String(kAnnouncerName));
     }
 }
-
-QString displayReading(const MainWindow& window) { return window.focusTarget()->property(kReading).toString(); }
 
 QString lastAnnouncement(const MainWindow& window) {
     const QObject* announcer = announcerOf(window);

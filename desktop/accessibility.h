@@ -31,9 +31,6 @@ QString spokenKeyName(KeyId key, const QString& caption);
 // The keyboard key that presses a keypad key: "keypad plus", "H", "Enter".
 QString keyboardKeyName(KeyId key);
 
-// The display in words, with its mode, as the display object reads.
-QString displayReading(const MainWindow& window);
-
 // The last announcement made.
 QString lastAnnouncement(const MainWindow& window);
 
