@@ -1,7 +1,8 @@
 # Sourced by the benchmark scripts: installs the Debian packages the shared
 # referee and the floors need (X server, session bus, Xlib and Qt headers,
-# cmake), only those missing, the way scripts/install-deps.sh does.
-bench_packages=(xvfb dbus libx11-dev qt6-base-dev cmake build-essential python3)
+# cmake, valgrind for the instruction counts), only those missing, the way
+# scripts/install-deps.sh does.
+bench_packages=(xvfb dbus libx11-dev qt6-base-dev cmake build-essential python3 valgrind)
 bench_missing=()
 for p in "${bench_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || bench_missing+=("$p")

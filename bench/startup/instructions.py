@@ -77,7 +77,7 @@ def main():
     ap.add_argument("--keep", metavar="DIR", help="keep the callgrind files here")
     opts = ap.parse_args()
     if shutil.which("valgrind") is None:
-        sys.exit("valgrind not found (apt-get install valgrind)")
+        sys.exit("valgrind not found (bench/bench-deps.sh installs it)")
     sys.path.insert(0, referee)
     sys.path.insert(1, here)
     import startup as S
