@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 
 namespace zandrel {
 

@@ -2,7 +2,7 @@
 // --screenshot option.
 #pragma once
 
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 
 namespace zandrel {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/batch.h"
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 #include "engine/settings_file.h"
 #include "engine/settings_location.h"
 #ifdef ZANDREL_WITH_GUI

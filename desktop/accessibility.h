@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "engine/keypad_model.h"
+#include "engine/keypad/keypad_model.h"
 
 namespace zandrel::gui {
 

@@ -34,13 +34,13 @@ HistoryWindow::HistoryWindow(QWidget* owner)
 }
 
 void HistoryWindow::mirror(const Tape& tape) {
-    if (revision_ == tape.revision) return;
-    revision_ = tape.revision;
+    if (revision_ == tape.revision()) return;
+    revision_ = tape.revision();
     mirroring_ = true;
-    const int count = static_cast<int>(tape.lines.size());
+    const int count = static_cast<int>(tape.lines().size());
     while (list_->count() > count) delete list_->takeItem(list_->count() - 1);
     for (int i = 0; i < count; ++i) {
-        const QString line = QString::fromStdU16String(tape.lines[i]);
+        const QString line = QString::fromStdU16String(tape.lines()[i]);
         if (i < list_->count()) {
             QListWidgetItem* item = list_->item(i);
             if (item->text() != line) item->setText(line);
@@ -48,9 +48,9 @@ void HistoryWindow::mirror(const Tape& tape) {
             list_->addItem(line);
         }
     }
-    if (tape.selected >= 0 && tape.selected < count) {
-        if (list_->currentRow() != tape.selected) list_->setCurrentRow(tape.selected);
-        list_->scrollToItem(list_->item(tape.selected));
+    if (tape.selected() >= 0 && tape.selected() < count) {
+        if (list_->currentRow() != tape.selected()) list_->setCurrentRow(tape.selected());
+        list_->scrollToItem(list_->item(tape.selected()));
     } else {
         list_->setCurrentRow(-1);
         list_->clearSelection();

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "engine/text.h"
-#include "engine/ports.h"
+#include "engine/session/ports.h"
 
 namespace zandrel {
 

@@ -24,12 +24,12 @@ TEST(HistoryTest, HisShowsTheWindowBesideTheMainWindowAndHidesIt) {
     EXPECT_EQ(h->pos(), QPoint(100 + 3500 / 15, 50));
     EXPECT_EQ(h->windowTitle(), QStringLiteral("History List"));
     EXPECT_EQ(h->frameGeometry().size(), QSize(208, 301));  // outer size, title bar included
-    EXPECT_EQ(s.desk.calculator().windows.historyVisible, 1);
+    EXPECT_EQ(s.desk.calculator().historySetting(), 1);
     EXPECT_TRUE(s.mainWindow().isActiveWindow());
 
     s.clickFunction(FunctionKey::His);
     EXPECT_FALSE(h->isVisible());
-    EXPECT_EQ(s.desk.calculator().windows.historyVisible, 0);
+    EXPECT_EQ(s.desk.calculator().historySetting(), 0);
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
 }
 
@@ -114,7 +114,7 @@ TEST(HistoryTest, CloseBoxUnloadsTheWindowAndItsLines) {
     s.desk.historyWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(s.desk.historyWindow(), nullptr);
-    EXPECT_EQ(s.desk.calculator().windows.historyVisible, 0);
+    EXPECT_EQ(s.desk.calculator().historySetting(), 0);
     s.clickFunction(FunctionKey::His);
     ASSERT_NE(s.desk.historyWindow(), nullptr);
     EXPECT_EQ(s.desk.historyWindow()->list()->count(), 0);
@@ -126,7 +126,7 @@ TEST(HistoryTest, MinimisingHidesTheWindowAndRestoringShowsIt) {
     s.clickFunction(FunctionKey::Iconize);
     EXPECT_TRUE(s.mainWindow().isMinimized());
     EXPECT_FALSE(s.desk.historyWindow()->isVisible());
-    EXPECT_EQ(s.desk.calculator().windows.historyVisible, 1);
+    EXPECT_EQ(s.desk.calculator().historySetting(), 1);
     s.mainWindow().showNormal();
     EXPECT_TRUE(s.desk.historyWindow()->isVisible());
 }

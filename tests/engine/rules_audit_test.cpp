@@ -45,7 +45,7 @@ private:
 struct LoggedCalculator {
     explicit LoggedCalculator(std::map<Text, Text> stored) { ports.stored = std::move(stored); }
     LoggingPorts ports;
-    Calculator c{buildTexts32(), Ports{ports, ports, ports, ports, ports, ports}};
+    Session c{buildTexts32(), Ports{ports, ports, ports, ports, ports, ports}};
 };
 
 TEST(StartupOrder, PositionTwiceThenModeThenTheHistoryWindowBesideTheMainWindow) {
@@ -62,8 +62,7 @@ TEST(StartupOrder, PositionTwiceThenModeThenTheHistoryWindowBesideTheMainWindow)
         "place history 3500,300", "show history", "show main", "focus",
     };
     EXPECT_EQ(e.ports.log, expected);
-    EXPECT_EQ(e.c.windows.historyVisible, 1);
-    EXPECT_EQ(e.c.windows.loading, 0);
+    EXPECT_EQ(e.c.historySetting(), 1);
 }
 
 TEST(ShutdownOrder, SettingsAreWrittenOnceBeforeTheOtherWindowsGo) {
@@ -96,7 +95,7 @@ TEST(ShutdownOrder, SettingsAreWrittenOnceBeforeTheOtherWindowsGo) {
         if (c.systemClose) e.c.closedBySystem();
         else e.c.requestQuit();
         EXPECT_EQ(e.ports.log, c.log);
-        EXPECT_EQ(e.c.windows.historyVisible, c.answerYes ? 0 : 1);
+        EXPECT_EQ(e.c.historySetting(), c.answerYes ? 0 : 1);
     }
 }
 
@@ -118,12 +117,12 @@ TEST(ResizeOrder, TheHistoryWindowFollowsTheMainWindowByHisVisible) {
         SCOPED_TRACE(Shown(c.storedHis));
         LoggedCalculator e(std::map<Text, Text>{{u"INIT_MODE/HIS", c.storedHis}});
         e.c.start();
-        ASSERT_EQ(e.c.windows.historyVisible, c.hisVisible);
+        ASSERT_EQ(e.c.historySetting(), c.hisVisible);
         e.ports.log.clear();
         e.ports.minimized = true;
         e.c.mainWindowResized();
         EXPECT_EQ(e.ports.log, c.minimised);
-        EXPECT_EQ(e.c.windows.historyVisible, c.hisVisible) << "minimising keeps historyVisible";
+        EXPECT_EQ(e.c.historySetting(), c.hisVisible) << "minimising keeps historyVisible";
         e.ports.log.clear();
         e.ports.minimized = false;
         e.c.mainWindowResized();

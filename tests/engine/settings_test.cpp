@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 #include "engine/settings_file.h"
 #include "engine/settings_location.h"
 #include "engine/text.h"
@@ -682,7 +682,7 @@ TEST_F(SettingsFile, ShutdownStoresItsFourValuesInOneReplacement) {
     int renames = 0;
     PlainPorts ports;
     ProfileSettings settings(ini_, CountingRenames(renames));
-    Calculator calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
     calc.start();
     ports.left = 100;
     ports.top = 200.5f;

@@ -1,4 +1,4 @@
-#include "engine/calculator_state.h"
+#include "engine/calc/codes.h"
 
 namespace zandrel {
 
@@ -26,30 +26,5 @@ TextView modeName(Mode mode) {
 }
 
 TextView signSymbol(Sign sign) { return sign == Sign::Negative ? u"-" : u" "; }
-
-TextView unitKeyCaption(Mode mode) {
-    switch (mode) {
-        case Mode::HmsAuto: return u"Auto>Unit";
-        case Mode::HmsUnit: return u"Unit>Auto";
-        case Mode::Seconds: break;
-    }
-    return u"";
-}
-
-Text hmsForm(TextView registerText) {
-    Text out;
-    appendHmsForm(out, registerText);
-    return out;
-}
-
-void appendHmsForm(Text& out, TextView registerText) {
-    // hhhhh°mm’ss.hh”: the marks go in behind the hours, minutes and seconds.
-    const std::size_t start = out.size();
-    out.reserve(start + kHmsWidth + 3);
-    appendFitRight(out, registerText, kHmsWidth);
-    out.insert(start + 12, 1, u'”');
-    out.insert(start + 7, 1, u'’');
-    out.insert(start + 5, 1, u'°');
-}
 
 }  // namespace zandrel

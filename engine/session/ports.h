@@ -1,7 +1,9 @@
-// What the engine asks of the world outside it. Each port has a Qt
-// implementation in the GUI and a plain one for the batch driver and tests.
+// What the engine asks of the world outside it. Only the session calls
+// them. Each port has a Qt implementation in the desktop program and a plain
+// one for the batch driver and tests.
 #pragma once
 
+#include "engine/display/clock_text.h"
 #include "engine/text.h"
 
 namespace zandrel {
@@ -28,11 +30,6 @@ public:
     virtual ~ClipboardPort() = default;
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(const Text& text) = 0;
-};
-
-struct DateTime {
-    int year = 1970, month = 1, day = 1;
-    int hour = 0, minute = 0, second = 0;
 };
 
 class ClockPort {
@@ -65,7 +62,6 @@ public:
     virtual float mainWindowLeft() = 0;
     virtual float mainWindowTop() = 0;
     virtual bool mainWindowMinimized() = 0;
-    virtual void minimizeMainWindow() = 0;
     // The History window: placed at the given screen position in twips.
     virtual void placeHistoryWindow(float left, float top) = 0;
     virtual void showHistoryWindow() = 0;
@@ -81,11 +77,11 @@ public:
 // Plain ports: every box answered at once, nothing shown, nothing stored.
 // Tests derive from it to record what they look at.
 class PlainPorts : public MessagePort,
-                         public FocusPort,
-                         public ClipboardPort,
-                         public ClockPort,
-                         public SettingsPort,
-                         public WindowPort {
+                   public FocusPort,
+                   public ClipboardPort,
+                   public ClockPort,
+                   public SettingsPort,
+                   public WindowPort {
 public:
     void showMessage(const Text&) override {}
     bool askYesNo(const Text&) override { return answerYes; }
@@ -100,7 +96,6 @@ public:
     float mainWindowLeft() override { return left; }
     float mainWindowTop() override { return top; }
     bool mainWindowMinimized() override { return minimized; }
-    void minimizeMainWindow() override { minimized = true; }
     void placeHistoryWindow(float, float) override {}
     void showHistoryWindow() override {}
     void hideHistoryWindow() override {}

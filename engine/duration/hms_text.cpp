@@ -1,8 +1,8 @@
-// H:M:S texts and seconds texts, both ways.
-#include "engine/calculator.h"
-#include "engine/messages.h"
+#include "engine/duration/hms_text.h"
 
 #include <algorithm>
+
+#include "engine/number/number_text.h"
 
 namespace zandrel {
 
@@ -43,26 +43,20 @@ Text secondsField(const Text& digits) {
 
 }  // namespace
 
-Text Calculator::hmsToSeconds(TextView text) const { return numberText(hmsSeconds(text)); }
-
-ExactNumber Calculator::hmsSeconds(TextView text) const {
-    const FittedHms t(text);
+ExactNumber secondsOfHms(TextView hms) {
+    const FittedHms t(hms);
     const ExactNumber sec = field(t, 7, 5);
-    const ExactNumber ms = (field(t, 5, 2) * 60).roundHalfEven();  // halves to even
+    const ExactNumber ms = (field(t, 5, 2) * 60).roundHalfEven();
     const ExactNumber hs = (field(t, 0, 5) * 3600).roundHalfEven();
     return (sec + ms) + hs;
 }
 
-Text Calculator::secondsToHms(TextView text) { return secondsValueToHms(textValue(text)); }
+Text hmsToSeconds(TextView hms) { return numberText(secondsOfHms(hms)); }
 
-Text Calculator::secondsValueToHms(const ExactNumber& value) {
+std::optional<Text> secondsToHms(const ExactNumber& seconds) {
     // A negative value (only a percent text could carry one) by its magnitude.
-    const ExactNumber a = value.abs();
-    if (a > kMaxSeconds) {
-        ports_.messages.showMessage(kOverflowMessage);
-        pad.releaseAllKeys();
-        return Text();
-    }
+    const ExactNumber a = seconds.abs();
+    if (a > kMaxSeconds) return std::nullopt;
     const ExactNumber h = a.floorDividedBy(3600);
     const Text hours = h.isZero() ? blanks(6) : withoutFirst(numberText(h));
     const ExactNumber afterHours = a - h * 3600;
@@ -87,9 +81,19 @@ Text Calculator::secondsValueToHms(const ExactNumber& value) {
         r += ExactNumber::decimal(1, -2);
         rt = numberText(r);
     }
-    Text seconds = secondsField(withoutFirst(rt));
-    if (h.isZero() && m.isZero() && r < 10) seconds = seconds.substr(1);
-    return hours + minutes + seconds;
+    Text secondsText = secondsField(withoutFirst(rt));
+    if (h.isZero() && m.isZero() && r < 10) secondsText = secondsText.substr(1);
+    return hours + minutes + secondsText;
+}
+
+void appendHmsForm(Text& out, TextView hms) {
+    // hhhhh°mm’ss.hh”: the marks go in behind the hours, minutes and seconds.
+    const std::size_t start = out.size();
+    out.reserve(start + kHmsWidth + 3);
+    appendFitRight(out, hms, kHmsWidth);
+    out.insert(start + 12, 1, u'”');
+    out.insert(start + 7, 1, u'’');
+    out.insert(start + 5, 1, u'°');
 }
 
 }  // namespace zandrel

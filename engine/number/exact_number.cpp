@@ -1,4 +1,4 @@
-#include "engine/exact_number.h"
+#include "engine/number/exact_number.h"
 
 #include <charconv>
 #include <limits>
@@ -544,12 +544,6 @@ SignificantDigits finishDigits(unsigned long n, long e) {
 
 }  // namespace
 
-ExactNumber valueOf(const SignificantDigits& d) {
-    unsigned long n = 0;
-    for (int k = 0; k < 15; ++k) n = n * 10 + static_cast<unsigned long>(d.digits[k] - '0');
-    return ExactNumber::decimal(static_cast<long>(n), d.exponent10 - 14);
-}
-
 std::u16string formatNumber(const ExactNumber& x) {
     std::u16string out;
     out.reserve(24);  // the longest number text, at once
@@ -621,7 +615,5 @@ ExactNumber squareRoot(const ExactNumber& x) {
     if (c > 0 || (c == 0 && mpz_odd_p(n.get_mpz_t()))) n += 1;
     return ExactNumber::decimal(static_cast<long>(n.get_ui()), e - 14);
 }
-
-ExactNumber powerOfTen(long e) { return ExactNumber::decimal(1, e); }
 
 }  // namespace zandrel

@@ -125,9 +125,6 @@ struct SignificantDigits {
 };
 SignificantDigits roundToSignificant(const ExactNumber& magnitude);
 
-// The value of those 15 digits.
-ExactNumber valueOf(const SignificantDigits& d);
-
 // The number text: a leading blank or "-", the value rounded to 15
 // significant digits, trailing zeros of the fraction dropped, no zero before
 // the point, exponent form outside 0.0001 to 1E+15 (after rounding).
@@ -138,8 +135,5 @@ std::u16string formatNumber(const ExactNumber& x);
 // significant digits (an exact tie to the even digit). Infinity stays
 // infinity; a negative or undefined value gives the undefined value.
 ExactNumber squareRoot(const ExactNumber& x);
-
-// 10 to the power e, exactly (|e| up to a few thousand).
-ExactNumber powerOfTen(long e);
 
 }  // namespace zandrel

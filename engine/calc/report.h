@@ -1,0 +1,35 @@
+// What a calculation step did that the world outside it must act on, in
+// the order it happened: a message box shows the window as it is at that
+// moment.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/calc/codes.h"
+#include "engine/tape/tape_entry.h"
+#include "engine/text.h"
+
+namespace zandrel {
+
+struct ReportItem {
+    enum class Kind : std::uint8_t {
+        Message,          // a message box with `message`
+        TapeLine,         // a tape line for `entry`, ending with `op`'s symbol
+        TapeOperator,     // the last tape line's operator becomes `op`
+        KeysReleased,     // every key face comes back up
+        UnitKeyPressed,   // `unit`'s key shows pressed: a unit entry is finished
+    };
+    Kind kind = Kind::Message;
+    Text message;
+    TapeEntry entry;
+    Operator op = Operator::None;
+    Unit unit = Unit::Seconds;
+};
+
+struct Report {
+    std::vector<ReportItem> items;
+    bool shown = false;  // the display shows the state anew
+};
+
+}  // namespace zandrel
