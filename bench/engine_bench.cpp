@@ -22,12 +22,8 @@ constexpr std::string_view kMix =
 const std::vector<KeyId>& Mix() {
     static const std::vector<KeyId> keys = [] {
         std::vector<KeyId> k;
-        std::string_view rest = kMix;
-        while (!rest.empty()) {
-            const std::size_t end = std::min(rest.find(' '), rest.size());
-            if (auto key = zandrel::keyNamed(rest.substr(0, end))) k.push_back(*key);
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-        }
+        for (std::string_view name : zandrel::words(kMix))
+            if (auto key = zandrel::keyNamed(name)) k.push_back(*key);
         return k;
     }();
     return keys;

@@ -1,5 +1,7 @@
 #include "engine/text.h"
 
+#include <algorithm>
+
 namespace zandrel {
 
 Text fromAscii(std::string_view s) { return Text(s.begin(), s.end()); }
@@ -23,6 +25,18 @@ std::string toUtf8(TextView t) {
 }
 
 Text blanks(std::size_t n) { return Text(n, u' '); }
+
+std::vector<std::string_view> words(std::string_view line) {
+    constexpr std::string_view kBlanks = " \t\r\f\v";
+    std::vector<std::string_view> out;
+    std::size_t pos = 0;
+    while ((pos = line.find_first_not_of(kBlanks, pos)) != std::string_view::npos) {
+        const std::size_t end = std::min(line.find_first_of(kBlanks, pos), line.size());
+        out.push_back(line.substr(pos, end - pos));
+        pos = end;
+    }
+    return out;
+}
 
 bool isUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {

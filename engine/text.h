@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zandrel {
 
@@ -18,5 +19,9 @@ std::string toUtf8(TextView t);
 // Well-formed UTF-8: shortest forms, no surrogates, nothing past U+10FFFF.
 bool isUtf8(std::string_view bytes);
 Text blanks(std::size_t n);
+
+// The words of a line of key names: what stands between blanks (space, tab,
+// carriage return, form feed, vertical tab).
+std::vector<std::string_view> words(std::string_view line);
 
 }  // namespace zandrel

@@ -206,7 +206,7 @@ void Session::copyValue() {
 
 // ---- Start and end
 
-void Session::readPosition() {
+void Session::placeMainWindowFromSettings() {
     auto read = [&](const char16_t* key) {
         double v = zandrel::readPosition(ports_.settings.readSetting(kSectionXY, key));
         if (v == -255) {
@@ -220,21 +220,21 @@ void Session::readPosition() {
     ports_.windows.placeMainWindow(x, y);
 }
 
-std::int16_t Session::readSettingNumber(const char16_t* section, const char16_t* key) {
+std::int16_t Session::storedNumber(const char16_t* section, const char16_t* key) {
     return zandrel::readSettingNumber(ports_.settings.readSetting(section, key));
 }
 
 void Session::start() {
     starting_ = true;
-    readPosition();
+    placeMainWindowFromSettings();
     ports_.windows.showMainWindow();
     keypad_.releaseAllKeys();
     // The position is read and the window placed a second time.
-    readPosition();
-    const std::int16_t mode = readSettingNumber(kSectionMode, u"HMS");
+    placeMainWindowFromSettings();
+    const std::int16_t mode = storedNumber(kSectionMode, u"HMS");
     // The program writes only 0, 1 and 2; anything else starts as a first start.
     calc_.start(mode >= 0 && mode <= 2 ? static_cast<Mode>(mode) : Mode::HmsAuto);
-    const std::int16_t his = readSettingNumber(kSectionMode, u"HIS");
+    const std::int16_t his = storedNumber(kSectionMode, u"HIS");
     historySetting_ = his;
     if (his == 1) {
         historySetting_ = 0;

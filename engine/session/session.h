@@ -94,8 +94,9 @@ private:
     void runOperation(KeyId key);
     // Shows and records what the calculation reported.
     void act(Report report);
-    void readPosition();
-    std::int16_t readSettingNumber(const char16_t* section, const char16_t* key);
+    // The main window placed where the settings say.
+    void placeMainWindowFromSettings();
+    std::int16_t storedNumber(const char16_t* section, const char16_t* key);
 
     BuildTexts build_;
     Ports ports_;

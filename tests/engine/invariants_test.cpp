@@ -72,11 +72,9 @@ TEST(InvariantsChecker, NoticesBrokenStates) {
     };
     for (const Case& k : cases) {
         Driver d{Start(0)};
-        for (std::string_view rest = k.keys; !rest.empty();) {
-            const std::size_t end = std::min(rest.find(' '), rest.size());
-            const KeyId key = *keyNamed(rest.substr(0, end));
+        for (std::string_view name : words(k.keys)) {
+            const KeyId key = *keyNamed(name);
             if (d.calc.mouseDownOnKey(key)) d.calc.mouseUpOnKey(key);
-            rest.remove_prefix(std::min(end + 1, rest.size()));
         }
         Snapshot snapshot = SnapshotOf(d.calc);
         ASSERT_TRUE(Violations(snapshot).empty()) << k.what;

@@ -169,8 +169,8 @@ TEST(ModeKeys, AnOpenEntryKeepsTheAutoUnitKeyOffAfterTheSwitch) {
 TEST(ModeKeys, AutoUnitCaptionOfASecondsStart) {
     Engine e{kSeconds};
     EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, u"Auto>Unit");
-    // Until the first switch to an H:M:S mode every rendering copies the
-    // button's own caption from the window definition.
+    // Until the display first shows an H:M:S mode the key shows its
+    // button's own caption, with the arrow.
     e.Keys("5");
     EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, u"Auto→Unit");
     e.Keys("HMS HMS");

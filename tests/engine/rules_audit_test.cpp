@@ -52,13 +52,13 @@ TEST(StartupOrder, PositionTwiceThenModeThenTheHistoryWindowBesideTheMainWindow)
     LoggedCalculator e({{u"INIT_XY/X", u"-255"}, {u"INIT_XY/Y", u"300"}, {u"INIT_MODE/HIS", u"1"}});
     e.c.start();
     const std::vector<std::string> expected = {
-        // The load handler places and shows the window before initTables.
+        // Start places and shows the window first.
         "read INIT_XY/X", "write INIT_XY/X=0", "read INIT_XY/Y", "place main 0,300", "show main",
-        // initTables reads the position once more, then the mode, then HIS.
+        // Then it reads the position once more, then the mode, then HIS.
         "read INIT_XY/X", "read INIT_XY/Y", "place main 0,300", "read INIT_MODE/HMS", "read INIT_MODE/HIS",
         // HIS 1: the History window opens 3500 twips right of the main
         // window's left edge, the main window is shown again and takes the
-        // focus; no rendering moves the focus while loading.
+        // focus; no rendering moves the focus while the program starts.
         "place history 3500,300", "show history", "show main", "focus",
     };
     EXPECT_EQ(e.ports.log, expected);
