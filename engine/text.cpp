@@ -7,18 +7,22 @@ namespace zandrel {
 Text fromAscii(std::string_view s) { return Text(s.begin(), s.end()); }
 
 std::string toUtf8(TextView t) {
-    std::string out;
-    out.reserve(t.size());
+    // Sized once, then filled: the batch driver writes every display text,
+    // register and tape line through here after every key.
+    std::size_t size = 0;
+    for (char16_t c : t) size += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    std::string out(size, '\0');
+    char* p = out.data();
     for (char16_t c : t) {
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+            *p++ = static_cast<char>(c);
         } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *p++ = static_cast<char>(0xE0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
     return out;
