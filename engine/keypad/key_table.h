@@ -30,7 +30,17 @@ constexpr KeyId digitKey(int d) { return static_cast<KeyId>(d); }
 constexpr KeyId operatorKey(Operator op) {
     return static_cast<KeyId>(static_cast<int>(KeyId::Add) + static_cast<int>(op) - static_cast<int>(Operator::Add));
 }
+constexpr Operator operatorOf(KeyId k) {
+    return static_cast<Operator>(static_cast<int>(Operator::Add) + static_cast<int>(k) - static_cast<int>(KeyId::Add));
+}
 constexpr KeyId unitKey(Unit unit) { return static_cast<KeyId>(static_cast<int>(KeyId::Hours) + static_cast<int>(unit)); }
+constexpr Unit unitOf(KeyId k) { return static_cast<Unit>(static_cast<int>(k) - static_cast<int>(KeyId::Hours)); }
+
+// What pressing a key does; the digit, the operator or the unit comes from
+// the key itself (digitOf, operatorOf, unitOf).
+enum class KeyAction : std::uint8_t {
+    Digit, Point, Operator, Equals, Unit, Percent, Root, ClearEntry, ClearAll, SecondsMode, AutoUnit,
+};
 
 // The keys whose faces a release restores together: the four operator keys
 // are one group, so are the three unit keys; every other key is a group of
@@ -48,6 +58,7 @@ struct KeyRow {
     const char16_t* buttonCaption;  // the button's own caption, which the mode keys show
     bool wide;                    // drawn with the wide pair of faces
     KeyGroup group;
+    KeyAction action;
     const char16_t* spokenName;   // what a screen reader says; empty: the caption, spoken
     std::array<KeyCode, 2> keyboard;  // the keyboard keys that press it
 };

@@ -36,32 +36,18 @@ void Session::act(Report report) {
 // ---- Keys
 
 void Session::runOperation(KeyId key) {
-    switch (key) {
-        case KeyId::Digit0:
-        case KeyId::Digit1:
-        case KeyId::Digit2:
-        case KeyId::Digit3:
-        case KeyId::Digit4:
-        case KeyId::Digit5:
-        case KeyId::Digit6:
-        case KeyId::Digit7:
-        case KeyId::Digit8:
-        case KeyId::Digit9: calc_.pressDigit(digitOf(key)); break;
-        case KeyId::Add: calc_.pressOperator(Operator::Add); break;
-        case KeyId::Subtract: calc_.pressOperator(Operator::Subtract); break;
-        case KeyId::Multiply: calc_.pressOperator(Operator::Multiply); break;
-        case KeyId::Divide: calc_.pressOperator(Operator::Divide); break;
-        case KeyId::Hours: calc_.pressUnit(Unit::Hours); break;
-        case KeyId::Minutes: calc_.pressUnit(Unit::Minutes); break;
-        case KeyId::Seconds: calc_.pressUnit(Unit::Seconds); break;
-        case KeyId::ClearAll: calc_.clearAll(); break;
-        case KeyId::ClearEntry: calc_.clearEntry(); break;
-        case KeyId::Percent: calc_.pressPercent(); break;
-        case KeyId::Root: calc_.pressRoot(); break;
-        case KeyId::Point: calc_.pressPoint(); break;
-        case KeyId::Equals: calc_.pressEquals(); break;
-        case KeyId::SecondsMode: calc_.toggleSecondsMode(); break;
-        case KeyId::AutoUnit: calc_.toggleUnitEntry(); break;
+    switch (keyRow(key).action) {
+        case KeyAction::Digit: calc_.pressDigit(digitOf(key)); break;
+        case KeyAction::Point: calc_.pressPoint(); break;
+        case KeyAction::Operator: calc_.pressOperator(operatorOf(key)); break;
+        case KeyAction::Equals: calc_.pressEquals(); break;
+        case KeyAction::Unit: calc_.pressUnit(unitOf(key)); break;
+        case KeyAction::Percent: calc_.pressPercent(); break;
+        case KeyAction::Root: calc_.pressRoot(); break;
+        case KeyAction::ClearEntry: calc_.clearEntry(); break;
+        case KeyAction::ClearAll: calc_.clearAll(); break;
+        case KeyAction::SecondsMode: calc_.toggleSecondsMode(); break;
+        case KeyAction::AutoUnit: calc_.toggleUnitEntry(); break;
     }
 }
 
@@ -104,7 +90,8 @@ void Session::keyDown(KeyCode code) {
     }
     // Digits, AC and CE run always; every other key only while its button
     // is on. The held key stays for the key-up, but the Auto/Unit key's.
-    const bool always = isDigit(*key) || *key == KeyId::ClearAll || *key == KeyId::ClearEntry;
+    const KeyAction action = keyRow(*key).action;
+    const bool always = action == KeyAction::Digit || action == KeyAction::ClearAll || action == KeyAction::ClearEntry;
     if (!always && !keypad_[*key].enabled) return;
     press(*key);
     if (*key == KeyId::AutoUnit) keypad_.forgetHeldKey();
