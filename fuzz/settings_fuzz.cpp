@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What startup took from the file. A stored mode other than 0, 1 or 2
     // starts as a first start would.
     if (static_cast<int>(c.state().mode) != (hms >= 0 && hms <= 2 ? hms : 0)) Fail("HMS not read by the rules");
-    if (c.windows.historyVisible != his) Fail("HIS not read by the rules");
+    if (c.historySetting() != his) Fail("HIS not read by the rules");
     const float left = Position(x), top = Position(y);
     if (!(ports.left == left && ports.top == top)) Fail("position not read by the rules");
     if (!zandrel::check::Violations(c).empty()) Fail("invariants broken after startup");

@@ -23,11 +23,11 @@ RegisterValue resultRegister(const ExactNumber& x) { return {numberText(x.abs())
 Report Calculation::takeReport() { return std::exchange(report_, Report{}); }
 
 void Calculation::report(const Text& message, bool keysReleased) {
-    report_.items.push_back({ReportItem::Kind::Message, message, {}, Operator::None, Unit::Seconds});
+    report_.items.push_back(ReportItem::showMessage(message));
     if (keysReleased) releaseKeys();
 }
 
-void Calculation::releaseKeys() { report_.items.push_back({ReportItem::Kind::KeysReleased, {}, {}, Operator::None, Unit::Seconds}); }
+void Calculation::releaseKeys() { report_.items.push_back(ReportItem::keysReleased()); }
 
 void Calculation::show() {
     RegisterValue& reg = s_.entry();
@@ -76,7 +76,7 @@ void Calculation::recordOnTape(Register r, Operator op) {
     const bool hmsLayout = r != Register::Separator && s_.mode != Mode::Seconds;
     const TapeEntry entry{hmsLayout ? TapeLayout::Hms : TapeLayout::Seconds,
                           reg.sign == Sign::Negative ? Sign::Negative : Sign::Positive, reg.text};
-    report_.items.push_back({ReportItem::Kind::TapeLine, {}, entry, op, Unit::Seconds});
+    report_.items.push_back(ReportItem::tapeLine(entry, op));
 }
 
 Text Calculation::hmsOrReport(const ExactNumber& seconds) {
@@ -137,7 +137,7 @@ void Calculation::pressOperator(Operator op) {
             // A second operator key before a new number only replaces it.
             s_.pendingOperator = op;
             s_.entryRegister = Register::Accumulator;
-            report_.items.push_back({ReportItem::Kind::TapeOperator, {}, {}, op, Unit::Seconds});
+            report_.items.push_back(ReportItem::tapeOperator(op));
             show();
             s_.entryRegister = Register::Operand;
             return;
@@ -295,7 +295,7 @@ void Calculation::clearAll() {
     if (s_.pendingOperator != Operator::None) recordOnTape(Register::Separator, Operator::None);
     // A unit entry under way is finished as minutes first.
     if (s_.mode == Mode::HmsUnit) {
-        report_.items.push_back({ReportItem::Kind::UnitKeyPressed, {}, {}, Operator::None, Unit::Minutes});
+        report_.items.push_back(ReportItem::unitKeyPressed(Unit::Minutes));
         pressUnit(Unit::Minutes);
     }
     clearRegisters();

@@ -52,19 +52,25 @@ struct CalculationState {
 
     ShownEntry shown;
 
-    RegisterValue& reg(Register r) {
-        switch (r) {
-            case Register::Accumulator: return accumulator;
-            case Register::Operand: return operand;
-            case Register::UnitEntry: return unitEntry;
-            case Register::Separator: return separator;
-        }
-        return accumulator;
-    }
-    const RegisterValue& reg(Register r) const { return const_cast<CalculationState*>(this)->reg(r); }
+    RegisterValue& reg(Register r);
+    const RegisterValue& reg(Register r) const;
     RegisterValue& entry() { return reg(entryRegister); }
     const RegisterValue& entry() const { return reg(entryRegister); }
     bool enteringUnit() const { return entryRegister == Register::UnitEntry; }
 };
+
+// A register by its code, for the state and for a read-only state.
+template <class State>
+auto& registerOf(State& s, Register r) {
+    switch (r) {
+        case Register::Accumulator: return s.accumulator;
+        case Register::Operand: return s.operand;
+        case Register::UnitEntry: return s.unitEntry;
+        case Register::Separator: return s.separator;
+    }
+    return s.accumulator;
+}
+inline RegisterValue& CalculationState::reg(Register r) { return registerOf(*this, r); }
+inline const RegisterValue& CalculationState::reg(Register r) const { return registerOf(*this, r); }
 
 }  // namespace zandrel

@@ -25,6 +25,12 @@ struct ReportItem {
     TapeEntry entry;
     Operator op = Operator::None;
     Unit unit = Unit::Seconds;
+
+    static ReportItem showMessage(const Text& m) { return {Kind::Message, m, {}, Operator::None, Unit::Seconds}; }
+    static ReportItem tapeLine(const TapeEntry& e, Operator o) { return {Kind::TapeLine, {}, e, o, Unit::Seconds}; }
+    static ReportItem tapeOperator(Operator o) { return {Kind::TapeOperator, {}, {}, o, Unit::Seconds}; }
+    static ReportItem keysReleased() { return {Kind::KeysReleased, {}, {}, Operator::None, Unit::Seconds}; }
+    static ReportItem unitKeyPressed(Unit u) { return {Kind::UnitKeyPressed, {}, {}, Operator::None, u}; }
 };
 
 struct Report {
