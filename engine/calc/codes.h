@@ -19,8 +19,6 @@ enum class Mode : std::int8_t { HmsAuto = 0, Seconds = 1, HmsUnit = 2 };
 enum class Operator : std::int8_t {
     None = 0, Add, Subtract, Multiply, Divide, Equals, Percent, Root,
 };
-inline constexpr std::array<Operator, 4> kArithmeticOperators = {
-    Operator::Add, Operator::Subtract, Operator::Multiply, Operator::Divide};
 
 // The registers: the first operand and result, the second operand, a unit
 // entry being typed, and the tape's separator. The batch output prints the

@@ -27,9 +27,6 @@ inline constexpr int kKeyCount = 25;
 constexpr bool isDigit(KeyId k) { return static_cast<int>(k) <= 9; }
 constexpr int digitOf(KeyId k) { return static_cast<int>(k); }
 constexpr KeyId digitKey(int d) { return static_cast<KeyId>(d); }
-constexpr KeyId operatorKey(Operator op) {
-    return static_cast<KeyId>(static_cast<int>(KeyId::Add) + static_cast<int>(op) - static_cast<int>(Operator::Add));
-}
 constexpr Operator operatorOf(KeyId k) {
     return static_cast<Operator>(static_cast<int>(Operator::Add) + static_cast<int>(k) - static_cast<int>(KeyId::Add));
 }

@@ -1,6 +1,7 @@
 // Key faces shown pressed and released again, by mouse and keyboard, and
 // which presses reach their operation.
 #include "fixtures/engine_fixture.h"
+#include "fixtures/operator_keys.h"
 
 namespace zandrel::test {
 namespace {
