@@ -113,7 +113,7 @@ void Calculation::toHmsTexts() {
     s_.operand.text = hmsOrReport(textValue(s_.operand.text));
 }
 
-void Calculation::endTypingRun() {
+void Calculation::unitKeyBackOn() {
     if (s_.mode != Mode::Seconds) s_.typedSinceOperator = false;
 }
 
@@ -162,7 +162,7 @@ void Calculation::pressOperator(Operator op) {
         s_.pendingOperator = op;
         show();
         s_.entryRegister = Register::Operand;
-        endTypingRun();
+        unitKeyBackOn();
     }
     s_.enteredLength = 0;
     s_.hundredthsStage = HundredthsStage::NoPoint;
@@ -193,7 +193,7 @@ void Calculation::pressEquals() {
     s_.enteredLength = 0;
     s_.hundredthsStage = HundredthsStage::NoPoint;
     s_.operand.text.clear();
-    endTypingRun();
+    unitKeyBackOn();
     recordOnTape(Register::Accumulator, Operator::None);
     recordOnTape(Register::Separator, Operator::None);
 }

@@ -54,7 +54,8 @@ private:
     Text combine(Operator op, const RegisterValue& first, const RegisterValue& second);
     // The H:M:S text of a seconds value; empty, reported, when it cannot fit.
     Text hmsOrReport(const ExactNumber& seconds);
-    void endTypingRun();
+    // After an operator or =, the Auto/Unit key may switch again.
+    void unitKeyBackOn();
 
     CalculationState s_;
     Report report_;
