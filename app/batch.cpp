@@ -2,7 +2,9 @@
 // after each one as a JSON line.
 #include "app/batch.h"
 
+#include "engine/copy_formats.h"
 #include "engine/keypad/key_table.h"
+#include "engine/tape/tape_csv.h"
 
 #include <istream>
 #include <ostream>
@@ -13,15 +15,16 @@ namespace zandrel {
 
 namespace {
 
-// Message boxes answered at once; their texts are kept for the line.
+// Message boxes answered at once; their texts are kept for the line, as
+// the calculator has always written them, whatever the session's language.
 class BatchPorts final : public MessagePort,
                          public SettingsPort {
 public:
     explicit BatchPorts(std::optional<std::string> hms) : hms_(std::move(hms)) {}
 
-    void showMessage(const Text& message) override { messages.push_back(message); }
-    bool askYesNo(const Text& question) override {
-        messages.push_back(question);
+    void showMessage(Message message) override { messages.push_back(messageText(message)); }
+    bool askYesNo(Message question) override {
+        messages.push_back(messageText(question));
         return true;
     }
     Text readSetting(const Text& section, const Text& key) override {
@@ -41,10 +44,22 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A key name of the input and what pressing it means.
 struct Key {
-    enum Kind { Pad, Clip, Recall, Paste } kind = Pad;
+    enum Kind { Pad, Clip, Recall, Paste, Copy, HistoryCsv } kind = Pad;
     KeyId pad = KeyId::Digit0;
     long line = -1;
     Text pasted;  // what PASTE: puts on the clipboard
+    CopyFormat format = CopyFormat::Duration;  // COPY:
+};
+
+// The context menu's Copy as items by their batch names.
+constexpr struct {
+    std::string_view name;
+    CopyFormat format;
+} kCopyFormats[] = {
+    {"COPY:duration", CopyFormat::Duration},
+    {"COPY:seconds", CopyFormat::Seconds},
+    {"COPY:hours", CopyFormat::Hours},
+    {"COPY:minutes", CopyFormat::Minutes},
 };
 
 bool ParseKey(std::string_view name, Key& key) {
@@ -54,6 +69,15 @@ bool ParseKey(std::string_view name, Key& key) {
     }
     if (name == "CLIP") {
         key = {Key::Clip, KeyId::Digit0, -1, {}};
+        return true;
+    }
+    for (const auto& copy : kCopyFormats) {
+        if (name != copy.name) continue;
+        key = {Key::Copy, KeyId::Digit0, -1, {}, copy.format};
+        return true;
+    }
+    if (name == "HISTORY:csv") {
+        key = {Key::HistoryCsv, KeyId::Digit0, -1, {}};
         return true;
     }
     constexpr std::string_view recall = "RECALL:";
@@ -68,19 +92,20 @@ bool ParseKey(std::string_view name, Key& key) {
     }
     constexpr std::string_view paste = "PASTE:";
     if (name.substr(0, paste.size()) == paste) {
-        // The text must be UTF-8, as the output that echoes it is. Only
-        // ASCII can be accepted; any other character stands as one that the
-        // paste refuses.
+        // The text must be UTF-8, as the output that echoes it is. It is
+        // pasted as the clipboard would give it (full-width digits are
+        // accepted); a character beyond U+FFFF stands as one that the paste
+        // refuses.
         const std::string_view text = name.substr(paste.size());
         if (!isUtf8(text)) return false;
         key = {Key::Paste, KeyId::Digit0, -1, {}};
-        for (char c : text) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u < 0x80) {
-                key.pasted.push_back(static_cast<char16_t>(c));
-            } else if ((u & 0xC0) != 0x80) {
-                key.pasted.push_back(u'\uFFFD');
-            }
+        for (std::size_t i = 0; i < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            char32_t c = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+            for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+            key.pasted.push_back(c > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(c));
+            i += length;
         }
         return true;
     }
@@ -153,7 +178,7 @@ private:
 };
 
 void WriteState(JsonLine& j, const Session& c, const std::string* key, bool ignored,
-                const std::vector<Text>& msgs, const Text* clip) {
+                const std::vector<Text>& msgs, const Text* clip, const std::string* csv) {
     j.Begin();
     j.Name("key");
     key ? j.String(std::string_view(*key)) : j.Null();
@@ -207,6 +232,10 @@ void WriteState(JsonLine& j, const Session& c, const std::string* key, bool igno
         j.Name("clip");
         j.String(*clip);
     }
+    if (csv) {
+        j.Name("csv");
+        j.String(std::string_view(*csv));
+    }
     j.End();
 }
 
@@ -232,11 +261,18 @@ std::string Printable(const std::string& name) {
 }
 
 // Presses one key as the mouse would; false when its button was disabled.
-bool Press(Session& c, const Key& key, Text& clip) {
+// A copy leaves its text in clip, the table in csv.
+bool Press(Session& c, const Key& key, Text& clip, std::string& csv) {
     switch (key.kind) {
         case Key::Clip:
             c.copyValue();
             clip = c.clipboardText();
+            return true;
+        case Key::Copy:
+            clip = fromAscii(copyText(key.format, c.copiedSeconds()));
+            return true;
+        case Key::HistoryCsv:
+            csv = tapeCsv(c.tape());
             return true;
         case Key::Recall:
             c.selectTapeLine(key.line < c.tape().lineCount() ? static_cast<int>(key.line) : -1);
@@ -255,7 +291,9 @@ bool Press(Session& c, const Key& key, Text& clip) {
 }  // namespace
 
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const BuildTexts& build,
-             const std::optional<std::string>& storedHms) {
+             const std::optional<std::string>& storedHms, std::string_view program) {
+    // Error lines name the program, so that a script's log says who spoke.
+    const std::string prefix = program.empty() ? std::string() : std::string(program) + ": ";
     BatchPorts batch(storedHms);
     PlainPorts plain;
     Session c(build, Ports{batch, plain, plain, plain, batch, plain});
@@ -268,10 +306,10 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
         out << j.str();
         out.flush();
         if (out) return true;
-        err << "cannot write standard output\n";
+        err << prefix << "cannot write standard output\n";
         return false;
     };
-    WriteState(j, c, nullptr, false, batch.messages, nullptr);
+    WriteState(j, c, nullptr, false, batch.messages, nullptr, nullptr);
     if (!emit()) return 1;
     batch.messages.clear();
 
@@ -293,18 +331,21 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
             pos = end;
             Key key;
             if (!ParseKey(name, key)) {
-                err << "unknown key name: " << Printable(name) << '\n';
+                err << prefix << "unknown key name: " << Printable(name) << '\n';
                 return 2;
             }
             Text clip;
-            const bool pressed = Press(c, key, clip);
-            WriteState(j, c, &name, !pressed, batch.messages, key.kind == Key::Clip ? &clip : nullptr);
+            std::string csv;
+            const bool pressed = Press(c, key, clip, csv);
+            const bool copies = key.kind == Key::Clip || key.kind == Key::Copy;
+            WriteState(j, c, &name, !pressed, batch.messages, copies ? &clip : nullptr,
+                       key.kind == Key::HistoryCsv ? &csv : nullptr);
             if (!emit()) return 1;
             batch.messages.clear();
         }
     }
     if (in.bad()) {
-        err << "cannot read standard input\n";
+        err << prefix << "cannot read standard input\n";
         return 2;
     }
     return 0;

@@ -29,6 +29,7 @@
 #include "engine/settings_location.h"
 #include "desktop/desktop.h"
 #include "desktop/first_paint_report.h"
+#include "desktop/translations.h"
 #include "engine/keypad/key_table.h"
 
 namespace zandrel {
@@ -45,23 +46,6 @@ void preferX11OnWayland() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY")) return;
     qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
-struct Options {
-    std::optional<std::string> screenshot;
-    std::optional<std::string> hms;
-    std::string keys;
-};
-
-Options readOptions(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i + 1 < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--screenshot") o.screenshot = argv[++i];
-        else if (arg == "--hms") o.hms = argv[++i];
-        else if (arg == "--keys") o.keys = argv[++i];
-    }
-    return o;
 }
 
 // Settings that live only as long as the run: --screenshot never touches
@@ -145,7 +129,7 @@ QImage windowImage(Desktop& desk) {
     return image;
 }
 
-int takeScreenshot(const BuildTexts& build, const Options& o) {
+int takeScreenshot(const BuildTexts& build, const CommandLine& o) {
     MemorySettings settings(o.hms);
     Desktop desk(build, settings);
     desk.answerBox = [](const Text& message, bool yesNo) {
@@ -171,8 +155,8 @@ int takeScreenshot(const BuildTexts& build, const Options& o) {
         keys.remove_prefix(end);
     }
     QCoreApplication::processEvents();
-    if (!windowImage(desk).save(QString::fromStdString(*o.screenshot), "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", o.screenshot->c_str());
+    if (!windowImage(desk).save(QString::fromStdString(o.screenshotFile), "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", o.screenshotFile.c_str());
         return 1;
     }
     return 0;
@@ -234,10 +218,15 @@ std::string displayProblem(const std::string& platform) {
 }
 
 // Where Qt itself fails to open a display (a platform that does not exist,
-// a Wayland display that does not answer), the same kind of line.
-std::string qtDisplayProblem(const std::string& platform) {
-    if (platform == "wayland" || platform.rfind("wayland-", 0) == 0)
+// a Wayland display that does not answer, Qt's Wayland plugin missing), the
+// same kind of line.
+std::string qtDisplayProblem(const std::string& platform, bool pluginMissing) {
+    if (platform == "wayland" || platform.rfind("wayland-", 0) == 0) {
+        if (pluginMissing)
+            return "cannot use the Wayland display \"" + environment("WAYLAND_DISPLAY") +
+                   "\": Qt's Wayland platform plugin is not installed (package qt6-wayland)";
         return "cannot open the Wayland display \"" + environment("WAYLAND_DISPLAY") + "\"";
+    }
     if (platform == "xcb") return "cannot open the X display \"" + environment("DISPLAY") + "\"";
     return "cannot open a display through the Qt platform \"" + platform + "\"";
 }
@@ -262,11 +251,22 @@ struct MessageWatch {
 };
 MessageWatch watch;
 
+// Qt said it found no plugin for the platform among those installed.
+bool platformPluginMissing() {
+    const QString missing =
+        QStringLiteral("Could not find the Qt platform plugin \"%1\"").arg(QString::fromStdString(watch.platform));
+    for (const MessageWatch::Held& h : watch.held) {
+        if (h.message.startsWith(missing)) return true;
+    }
+    return false;
+}
+
 void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (watch.opening) {
         // Fatal, or a connection that broke while it opened (Qt exits with 1).
         if (type == QtFatalMsg || message.startsWith(QLatin1String("The X11 connection broke"))) {
-            std::fprintf(stderr, "%s: %s%s\n", watch.program.c_str(), qtDisplayProblem(watch.platform).c_str(), kWhatToDo);
+            const std::string problem = qtDisplayProblem(watch.platform, platformPluginMissing());
+            std::fprintf(stderr, "%s: %s%s\n", watch.program.c_str(), problem.c_str(), kWhatToDo);
             std::fflush(stderr);
             std::_Exit(1);  // nothing is open or written yet
         }
@@ -353,7 +353,7 @@ bool closeOnSignals(Desktop& desk, QObject* owner) {
 
 }  // namespace
 
-int runDesktop(int argc, char** argv, const BuildTexts& build) {
+int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine& options) {
     preferX11OnWayland();
     const std::string platform = platformName(argc, argv);
     if (const std::string problem = displayProblem(platform); !problem.empty()) {
@@ -363,11 +363,11 @@ int runDesktop(int argc, char** argv, const BuildTexts& build) {
     startWatchingMessages(argv[0], platform);
     QApplication app(argc, argv);
     displayOpened();
+    gui::installTranslations();
     QApplication::setApplicationName(QStringLiteral("zandrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zandrel.Zandrel"));
     QApplication::setWindowIcon(applicationIcon());
-    const Options options = readOptions(argc, argv);
-    if (options.screenshot) return takeScreenshot(build, options);
+    if (options.action == Action::Screenshot) return takeScreenshot(build, options);
 
     const SettingsLocation location = settingsLocationFor(RunningExecutable());
     ProfileSettings settings(location.file, {}, location.inConfigFolder);

@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QShowEvent>
 
 #include "desktop/look.h"
+#include "desktop/window_kind.h"
 
 namespace zandrel::gui {
 
@@ -31,7 +33,9 @@ QFrame* makeFrame(QWidget* parent, QRect place) {
 }  // namespace
 
 AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const Text& platform)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    // A tool window: a dialog would be listed in the window manager's window
+    // list (openbox lists every dialog), which the box is not to be.
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("About"));
     setWindowIcon(builtInIcon("about"));
@@ -74,6 +78,26 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
     picture->setPixmap(builtInPicture("zandrel", 32));
     picture->resize(32, 32);
     picture->raise();
+}
+
+bool AboutBox::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
+        const QRect outer = frameGeometry(), inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        if (frame != frame_) {
+            frame_ = frame;
+            if (frameChanged) frameChanged();
+        }
+    }
+    return handled;
+}
+
+// Shown by the program, the box is not mapped yet.
+void AboutBox::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) declareWindowKind(this, WindowKind::Companion);
+    QDialog::showEvent(event);
 }
 
 void AboutBox::closeEvent(QCloseEvent* event) {

@@ -23,8 +23,13 @@ public:
     // OK, Escape or the box's close command. It may reset itself, as
     // closing the box does.
     std::function<void()> closedByUser;
+    // The window manager's frame around the box changed (it is known only
+    // once the box has been shown).
+    std::function<void()> frameChanged;
 
 protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -35,6 +40,7 @@ private:
     QLabel* version_;
     QLabel* platform_;
     QPushButton* ok_;
+    QMargins frame_;
 };
 
 }  // namespace zandrel::gui

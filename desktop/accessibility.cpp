@@ -1,20 +1,40 @@
 #include "desktop/accessibility.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVariant>
 
+#include "desktop/history_window.h"
 #include "desktop/main_window.h"
+#include "engine/session/session.h"
+#include "engine/spoken_value.h"
 
 namespace zandrel::gui {
 
 namespace {
 
-const char kDisplayName[] = "zandrelDisplay";  // object name of the display's background
-const char kLastReading[] = "zandrelLastReading";
+// Object names and properties that tell the interfaces their widgets.
+const char kEntryName[] = "zandrelDisplay";         // the focus target, read as the display
+const char kAnnouncerName[] = "zandrelAnnouncement";  // the announcement under it
+const char kFolded[] = "zandrelFolded";             // drawn parts of the display, left out of the tree
+const char kKeyName[] = "zandrelKeyboardKey";       // a function key's keyboard key
+const char kReading[] = "zandrelReading";           // the display in words
+const char kAnnouncement[] = "zandrelAnnouncementText";
 const char kLastName[] = "zandrelLastName";
+
+// The key binding of a press action, as mnemonic;key sequence;accelerator:
+// screen readers say the accelerator ("keypad plus").
+QStringList keyBinding(const QString& key) {
+    if (key.isEmpty()) return {};
+    return {QStringLiteral(";;") + key};
+}
 
 // A mode key's caption names the mode it leads to after its arrow.
 QString modeKeyName(const QString& caption) {
@@ -28,8 +48,15 @@ QString modeKeyName(const QString& caption) {
     return caption;
 }
 
-// The key as a push button: its name, its enabled state and its face, and
-// a press that takes the same path as a mouse click.
+// A press through an assistive tool runs after the tool's call has
+// returned: a press may open a modal message box, and the tool would wait
+// for its answer until the box is closed.
+void pressLater(QObject* context, std::function<void()> press) {
+    QTimer::singleShot(0, context, std::move(press));
+}
+
+// The key as a push button: its name, its enabled state and its face, its
+// keyboard key, and a press that takes the same path as a mouse click.
 class KeyAccessible final : public QAccessibleWidget {
 public:
     explicit KeyAccessible(KeyFaceWidget* key) : QAccessibleWidget(key, QAccessible::Button) {}
@@ -43,7 +70,7 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.focusable = false;  // the keyboard's focus stays on the entry target
+        s.focusable = false;  // the keyboard's focus stays on the display
         const Face face = key()->shownFace();
         s.pressed = face == Face::Pressed || face == Face::WidePressed;
         return s;
@@ -52,22 +79,87 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
 
     void doAction(const QString& action) override {
-        if (action != pressAction()) return;
-        KeyFaceWidget* k = key();
-        if (!k->isEnabled()) return;  // as a click: a disabled key takes no press
-        const KeyId id = k->id();
-        if (k->pressed) k->pressed(id);
-        if (k->released) k->released(id);
+        if (action != pressAction() || !key()->isEnabled()) return;  // as a click: a disabled key takes no press
+        QPointer<KeyFaceWidget> k = key();
+        pressLater(k, [k] {
+            if (!k || !k->isEnabled()) return;
+            const KeyId id = k->id();
+            if (k->pressed) k->pressed(id);
+            if (k && k->released) k->released(id);
+        });
     }
 
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        return action == pressAction() ? keyBinding(keyboardKeyName(key()->id())) : QStringList();
+    }
 };
 
-// The display: one text, read from the labels lying on it.
+// A function key (OFF, CLIP, HIS, Time, ?, the minimise key) as a push
+// button that is never focused, with its letter key and a later press.
+class FunctionKeyAccessible final : public QAccessibleWidget {
+public:
+    explicit FunctionKeyAccessible(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& action) override {
+        if (action != pressAction() || !button()->isEnabled()) return;
+        QPointer<QPushButton> b = button();
+        pressLater(b, [b] {
+            if (b && b->isEnabled()) b->click();
+        });
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override {
+        return action == pressAction() ? keyBinding(button()->property(kKeyName).toString()) : QStringList();
+    }
+};
+
+// A window as a frame. The main window leaves out the labels the display
+// is drawn with: the display object reads them as one.
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> list = children();
+        return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) return -1;
+        return int(children().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> children() const {
+        QList<QWidget*> list;
+        for (QObject* o : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isWindow() && !w->property(kFolded).toBool()) list.push_back(w);
+        }
+        return list;
+    }
+};
+
+QRect screenRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+MainWindow* mainWindowOf(const QWidget* w) { return w ? dynamic_cast<MainWindow*>(w->window()) : nullptr; }
+
+// The display, in words, where the keyboard focus rests: the widget that
+// takes every key, shown at the display's place. Its child is the
+// announcement of the last change.
 class DisplayAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    DisplayAccessible(QWidget* back, MainWindow* window)
-        : QAccessibleWidget(back, QAccessible::StaticText), window_(window) {}
+    explicit DisplayAccessible(QWidget* entry) : QAccessibleWidget(entry, QAccessible::StatusBar) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -88,6 +180,21 @@ public:
         s.readOnly = true;
         return s;
     }
+
+    QRect rect() const override {
+        const MainWindow* window = mainWindowOf(widget());
+        return window ? screenRect(window->displayBack()) : QAccessibleWidget::rect();
+    }
+
+    int childCount() const override { return announcer() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        QObject* a = announcer();
+        return index == 0 && a ? QAccessible::queryAccessibleInterface(a) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() && child->object() == announcer() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     // The text interface, over the reading.
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
@@ -113,36 +220,82 @@ public:
     }
 
 private:
-    QString reading() const { return window_ ? displayReading(*window_) : QString(); }
-    MainWindow* window_;
+    QString reading() const { return widget()->property(kReading).toString(); }
+    QObject* announcer() const { return widget()->findChild<QObject*>(QLatin1String(kAnnouncerName), Qt::FindDirectChildrenOnly); }
+};
+
+// The announcement: a notification in the display that shows anew with
+// every change, which screen readers speak as it appears.
+class AnnouncementAccessible final : public QAccessibleObject {
+public:
+    explicit AnnouncementAccessible(QObject* announcer) : QAccessibleObject(announcer) {}
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(object()->parent()); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? object()->property(kAnnouncement).toString() : QString();
+    }
+    // Never on screen by itself: the display shows what it says, and a
+    // reader going over the window reads the display.
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = true;
+        return s;
+    }
+    QRect rect() const override {
+        QAccessibleInterface* display = parent();
+        return display ? display->rect() : QRect();
+    }
+};
+
+// A message box as an alert: its title names it, its text label reads the
+// message.
+class MessageBoxAccessible final : public QAccessibleWidget {
+public:
+    explicit MessageBoxAccessible(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
 };
 
 QAccessibleInterface* makeInterface(const QString&, QObject* object) {
+    if (!object) return nullptr;
     if (auto* key = dynamic_cast<KeyFaceWidget*>(object)) return new KeyAccessible(key);
-    if (object && object->objectName() == QLatin1String(kDisplayName)) {
-        auto* back = static_cast<QWidget*>(object);
-        return new DisplayAccessible(back, dynamic_cast<MainWindow*>(back->window()));
-    }
+    if (object->objectName() == QLatin1String(kAnnouncerName)) return new AnnouncementAccessible(object);
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return nullptr;
+    if (dynamic_cast<MainWindow*>(widget) || dynamic_cast<HistoryWindow*>(widget)) return new WindowAccessible(widget);
+    if (auto* box = qobject_cast<QMessageBox*>(widget)) return new MessageBoxAccessible(box);
+    // Told by the window they lie on, so that an interface asked for while
+    // the window is still being built is already the right one.
+    const MainWindow* window = mainWindowOf(widget);
+    if (!window || window == widget) return nullptr;
+    if (widget->objectName() == QLatin1String(kEntryName) || window->focusTarget() == widget)
+        return new DisplayAccessible(widget);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) return new FunctionKeyAccessible(button);
     return nullptr;
 }
 
-// A value as it is shown, without the padding of its fixed places: runs of
-// blanks become one, no blank next to a unit mark, and no mark of an
-// empty leading field ("     °  ’    0”" reads "0”").
-QString readValue(const QString& shown) {
-    QString s = shown.simplified();
-    static const QString kMarks = QStringLiteral("°’”");
-    QString out;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u' ') {
-            const bool nearMark = (i > 0 && kMarks.contains(s[i - 1])) || (i + 1 < s.size() && kMarks.contains(s[i + 1]));
-            if (nearMark) continue;
-        }
-        out += c;
-    }
-    while (!out.isEmpty() && (out.front() == u'°' || out.front() == u'’')) out.remove(0, 1);
-    return out;
+QObject* announcerOf(const MainWindow& window) {
+    return window.focusTarget()->findChild<QObject*>(QLatin1String(kAnnouncerName), Qt::FindDirectChildrenOnly);
+}
+
+// The announcement shows anew: screen readers read its name as it appears.
+void announce(MainWindow& window, const QString& words) {
+    QObject* announcer = announcerOf(window);
+    if (!announcer || words.isEmpty()) return;
+    announcer->setProperty(kAnnouncement, words);
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent renamed(announcer, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void postIfChanged(QObject* object, const char* property, const QString& now, QAccessible::Event kind) {
@@ -150,16 +303,41 @@ void postIfChanged(QObject* object, const char* property, const QString& now, QA
     if (before.isValid() && before.toString() == now) return;
     object->setProperty(property, now);
     if (!before.isValid() || !QAccessible::isActive()) return;
-    if (kind == QAccessible::TextUpdated) {
-        QAccessibleTextUpdateEvent event(object, 0, before.toString(), now);
-        QAccessible::updateAccessibility(&event);
-        QAccessibleEvent described(object, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&described);
-    } else {
-        QAccessibleEvent event(object, kind);
-        QAccessible::updateAccessibility(&event);
-    }
+    QAccessibleEvent event(object, kind);
+    QAccessible::updateAccessibility(&event);
 }
+
+// What the display said at the last change, kept on the focus target.
+struct Announced {
+    QString reading;  // the display in words, the mode first
+    int mode = -1;
+    bool clock = false;
+    bool about = false;
+    bool started = false;  // the program had started: changes from here on are announced
+};
+
+const char kAnnouncedMode[] = "zandrelAnnouncedMode";
+const char kAnnouncedClock[] = "zandrelAnnouncedClock";
+const char kAnnouncedAbout[] = "zandrelAnnouncedAbout";
+const char kAnnouncedStarted[] = "zandrelAnnouncedStarted";
+
+Announced lastAnnounced(const QWidget* entry) {
+    return {entry->property(kReading).toString(), entry->property(kAnnouncedMode).toInt(),
+            entry->property(kAnnouncedClock).toBool(), entry->property(kAnnouncedAbout).toBool(),
+            entry->property(kAnnouncedStarted).toBool()};
+}
+
+void remember(QWidget* entry, const Announced& a) {
+    entry->setProperty(kReading, a.reading);
+    entry->setProperty(kAnnouncedMode, a.mode);
+    entry->setProperty(kAnnouncedClock, a.clock);
+    entry->setProperty(kAnnouncedAbout, a.about);
+    entry->setProperty(kAnnouncedStarted, a.started);
+}
+
+QString qt(const Text& t) { return QString::fromStdU16String(t); }
+
+QString trimmed(const Text& t) { return qt(t).trimmed(); }
 
 }  // namespace
 
@@ -193,38 +371,97 @@ QString spokenKeyName(KeyId key, const QString& caption) {
     return QString::number(static_cast<int>(key));
 }
 
+QString keyboardKeyName(KeyId key) {
+    switch (key) {
+        case KeyId::Add: return QStringLiteral("keypad plus");
+        case KeyId::Subtract: return QStringLiteral("keypad minus");
+        case KeyId::Multiply: return QStringLiteral("keypad asterisk");
+        case KeyId::Divide: return QStringLiteral("keypad slash");
+        case KeyId::Point: return QStringLiteral("keypad point");
+        case KeyId::Equals: return QStringLiteral("Enter");
+        case KeyId::ClearAll: return QStringLiteral("Home");
+        case KeyId::ClearEntry: return QStringLiteral("Delete");
+        case KeyId::Hours: return QStringLiteral("H");
+        case KeyId::Minutes: return QStringLiteral("M");
+        case KeyId::Seconds: return QStringLiteral("S");
+        case KeyId::Percent: return QStringLiteral("P");
+        case KeyId::Root: return QStringLiteral("R");
+        case KeyId::SecondsMode: return QStringLiteral("Space");
+        case KeyId::AutoUnit: return QStringLiteral("U");
+        default: break;  // a digit
+    }
+    return QStringLiteral("keypad ") + QString::number(static_cast<int>(key));
+}
+
 void nameControls(MainWindow& window) {
     struct Name {
         FunctionKey key;
         const char* name;
+        const char* keyboardKey;
     };
     static constexpr Name kNames[] = {
-        {FunctionKey::Off, "Off"},         {FunctionKey::Clip, "Copy"},   {FunctionKey::His, "History"},
-        {FunctionKey::Time, "Clock"},      {FunctionKey::About, "About"}, {FunctionKey::Iconize, "Minimise"},
+        {FunctionKey::Off, "Off", "F"},       {FunctionKey::Clip, "Copy", "C"},   {FunctionKey::His, "History", "L"},
+        {FunctionKey::Time, "Clock", "T"},    {FunctionKey::About, "About", "A"}, {FunctionKey::Iconize, "Minimise", ""},
     };
-    for (const Name& n : kNames) window.functionButton(n.key)->setAccessibleName(QString::fromLatin1(n.name));
-    window.displayBack()->setObjectName(QLatin1String(kDisplayName));
-    window.focusTarget()->setAccessibleName(QStringLiteral("Keyboard entry"));
-}
-
-QString displayReading(const MainWindow& window) {
-    QStringList parts;
-    for (const QLabel* label : {window.modeName(), window.operatorSymbol()}) {
-        const QString t = label->text().trimmed();
-        if (!t.isEmpty()) parts << t;
+    for (const Name& n : kNames) {
+        QPushButton* button = window.functionButton(n.key);
+        button->setProperty(kKeyName, QString::fromLatin1(n.keyboardKey));
+        button->setAccessibleName(QString::fromLatin1(n.name));
     }
-    QString value = readValue(window.value()->text());
-    if (window.sign()->text().trimmed() == u"-") value.prepend(u'-');
-    if (!value.isEmpty()) parts << value;
-    return parts.join(u' ');
+    for (QWidget* drawn : {static_cast<QWidget*>(window.displayBack()), static_cast<QWidget*>(window.value()),
+                           static_cast<QWidget*>(window.sign()), static_cast<QWidget*>(window.operatorSymbol()),
+                           static_cast<QWidget*>(window.modeName())})
+        drawn->setProperty(kFolded, true);
+    QWidget* entry = window.focusTarget();
+    entry->setObjectName(QLatin1String(kEntryName));
+    if (!announcerOf(window)) {
+        auto* announcer = new QObject(entry);
+        announcer->setObjectName(QLatin1String(kAnnouncerName));
+    }
 }
 
-void announceChanges(MainWindow& window) {
-    postIfChanged(window.displayBack(), kLastReading, displayReading(window), QAccessible::TextUpdated);
+QString displayReading(const MainWindow& window) { return window.focusTarget()->property(kReading).toString(); }
+
+QString lastAnnouncement(const MainWindow& window) {
+    const QObject* announcer = announcerOf(window);
+    return announcer ? announcer->property(kAnnouncement).toString() : QString();
+}
+
+void announceChanges(MainWindow& window, const Session& calculator) {
+    QWidget* entry = window.focusTarget();
+    const Announced before = lastAnnounced(entry);
+    const DisplayModel& display = calculator.display();
+    const bool typing = calculator.state().enteredLength > 0;
+    Announced now{qt(spokenDisplay(display, calculator.state().mode, typing, true)), static_cast<int>(calculator.state().mode),
+                  display.modeName == u"NOW", calculator.aboutBoxShown(), !calculator.starting()};
+    remember(entry, now);
     for (KeyId mode : {KeyId::AutoUnit, KeyId::SecondsMode}) {
         KeyFaceWidget* key = window.key(mode);
         postIfChanged(key, kLastName, spokenKeyName(mode, key->caption()), QAccessible::NameChanged);
     }
+    // The display at startup is read with the window, when it is shown.
+    if (!before.started) return;
+    if (now.reading != before.reading && QAccessible::isActive()) {
+        QAccessibleEvent described(entry, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+    }
+
+    QStringList words;
+    // The clock's ticks change the display by themselves; only its start
+    // is told, and only to someone using the program at the time.
+    const bool clockStarted = now.clock && !before.clock;
+    if (now.reading != before.reading && (!now.clock || (clockStarted && QApplication::activeWindow()))) {
+        words << qt(spokenDisplay(display, calculator.state().mode, typing, now.mode != before.mode));
+    }
+    if (now.about != before.about) {
+        if (now.about) {
+            const BuildTexts& w = calculator.buildTexts();
+            words << QStringLiteral("About %1, %2, %3").arg(trimmed(w.title), trimmed(w.version), trimmed(w.platform));
+        } else {
+            words << QStringLiteral("About closed");
+        }
+    }
+    if (!words.isEmpty()) announce(window, words.join(QStringLiteral(". ")));
 }
 
 }  // namespace zandrel::gui

@@ -1,33 +1,46 @@
 // What assistive technology (a screen reader, through Qt Accessibility and
-// AT-SPI) sees of the windows: the painted keys as push buttons with spoken
-// names and a press action, the function keys by what they do, and the
-// display as one text.
+// AT-SPI) sees of the windows: the windows as frames, the painted keys and
+// the function keys as push buttons with spoken names, their keyboard keys
+// and a press action, the display as one object in words that holds the
+// keyboard focus, and an announcement that a screen reader speaks after
+// every key that changes the display.
 #pragma once
 
 #include <QString>
 
 #include "engine/keypad/keypad_model.h"
 
+namespace zandrel {
+class Session;
+}
+
 namespace zandrel::gui {
 
 class MainWindow;
 
-// Installs the interfaces for the painted keys and the display; once per
-// process, before or after widgets exist.
+// Installs the interfaces for the windows, the keys, the display and the
+// message boxes; once per process, before the widgets exist.
 void installAccessibility();
 
-// Gives the main window's controls their spoken names.
+// Gives the main window's controls their spoken names and keyboard keys.
 void nameControls(MainWindow& window);
 
 // What a screen reader says for a key whose face shows `caption`.
 QString spokenKeyName(KeyId key, const QString& caption);
 
-// The display as one line to read: mode name, operator symbol and the
-// signed value (or the clock), blanks and unfilled places left out.
+// The keyboard key that presses a keypad key: "keypad plus", "H", "Enter".
+QString keyboardKeyName(KeyId key);
+
+// The display in words, with its mode, as the display object reads.
 QString displayReading(const MainWindow& window);
 
+// The last announcement made.
+QString lastAnnouncement(const MainWindow& window);
+
 // After the widgets were brought in line with the model: tells assistive
-// technology what changed (the display's text, a mode key's name).
-void announceChanges(MainWindow& window);
+// technology what changed, and announces the display in words when it
+// changed (with the mode word when the mode changed), the About box when it
+// opened or closed. The running clock's ticks are not announced.
+void announceChanges(MainWindow& window, const Session& calculator);
 
 }  // namespace zandrel::gui

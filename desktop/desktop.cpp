@@ -9,11 +9,15 @@
 #include <QMessageBox>
 #include <QRegion>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
 #include "desktop/accessibility.h"
 #include "desktop/look.h"
+#include "desktop/translations.h"
+#include "desktop/window_kind.h"
+#include "desktop/x11_clipboard.h"
 
 namespace zandrel::gui {
 
@@ -21,18 +25,50 @@ namespace {
 
 const QString kBoxTitle = QStringLiteral("Zandrel");
 
-// Screen pixels of a position in twips; nothing beyond any screen's reach.
+// Screen pixels of a position in twips; a huge one (-1e30) lies far off on
+// its own side of the screens, nothing beyond any screen's reach.
 int screenPixels(float twips) {
-    if (!std::isfinite(twips) || std::fabs(twips) > 1.0e7f) return 1 << 24;
+    constexpr int kFarOff = 1 << 24;
+    if (std::isnan(twips)) return kFarOff;
+    if (twips > 1.0e7f) return kFarOff;
+    if (twips < -1.0e7f) return -kFarOff;
     return toPixels(twips);
+}
+
+QList<QRect> screenRects() {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
+    return screens;
+}
+
+// A secondary window placed by the same rule as the main window, its outer
+// rectangle (title bar included) at the given place. Its title strip is the
+// title bar the window manager gives it; until that is known (and without a
+// window manager), a strip as high as the style's title bars.
+void placeSecondaryWindow(QWidget* window, float left, float top) {
+    const QRect outer = window->frameGeometry();
+    int titleHeight = window->geometry().top() - outer.top();
+    if (titleHeight <= 0) titleHeight = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QRect stored(QPoint(screenPixels(left), screenPixels(top)), outer.size());
+    window->move(placeOnScreens(stored, QRect(0, 0, outer.width(), titleHeight), screenRects()));
+}
+
+// Wayland tells a program nothing of where its windows are (each reads as
+// 0, 0); there the main window is taken to be where it was placed.
+bool platformReportsPositions() {
+    static const bool reports = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return reports;
 }
 
 }  // namespace
 
 QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<QRect>& screens) {
-    QRegion uncovered(titleStrip.translated(stored.topLeft()));
-    for (const QRect& screen : screens) uncovered -= screen;
-    if (uncovered.isEmpty() || screens.isEmpty()) return stored.topLeft();
+    if (screens.isEmpty()) return stored.topLeft();
+    const QRect strip = titleStrip.translated(stored.topLeft());
+    for (const QRect& screen : screens) {
+        const QRect on = strip & screen;
+        if (on.height() == strip.height() && 2 * qint64(on.width()) >= strip.width()) return stored.topLeft();
+    }
     QPoint best = stored.topLeft();
     qint64 bestDistance = -1;
     for (const QRect& screen : screens) {
@@ -52,8 +88,8 @@ QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<
 
 Desktop::Desktop(const BuildTexts& build, SettingsPort& settings) {
     calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, *this, settings, *this});
-    mainWindow_ = std::make_unique<MainWindow>(*this);
     installAccessibility();
+    mainWindow_ = std::make_unique<MainWindow>(*this);
     nameControls(*mainWindow_);
     mainWindow_->firstFrameShown = [this] { showPendingHistoryWindow(); };
     idleTimer_.setTimerType(Qt::PreciseTimer);
@@ -73,7 +109,7 @@ void Desktop::start() {
 
 void Desktop::mirror() {
     mainWindow_->mirror(*calculator_);
-    announceChanges(*mainWindow_);
+    announceChanges(*mainWindow_, *calculator_);
     if (historyWindow_) historyWindow_->mirror(calculator_->tape());
     followTimer();
 }
@@ -95,8 +131,20 @@ void Desktop::idleTimerFired() { afterEngine([this] { calculator_->idleTimerFire
 void Desktop::keyPressed(KeyId key) { afterEngine([this, key] { calculator_->mouseDownOnKey(key); }); }
 void Desktop::keyReleased(KeyId key) { afterEngine([this, key] { calculator_->mouseUpOnKey(key); }); }
 void Desktop::surfaceMouseMoved() { afterEngine([this] { calculator_->mouseMoveOnSurface(); }); }
-void Desktop::keyboardDown(int virtualKey) { afterEngine([this, virtualKey] { calculator_->keyDown(engineKeyCode(virtualKey)); }); }
-void Desktop::keyboardUp(int virtualKey) { afterEngine([this, virtualKey] { calculator_->keyUp(engineKeyCode(virtualKey)); }); }
+void Desktop::keyboardDown(int virtualKey) {
+    if (pasteAwaited_) {
+        heldKeys_.push_back({virtualKey, true});
+        return;
+    }
+    afterEngine([this, virtualKey] { calculator_->keyDown(engineKeyCode(virtualKey)); });
+}
+void Desktop::keyboardUp(int virtualKey) {
+    if (pasteAwaited_) {
+        heldKeys_.push_back({virtualKey, false});
+        return;
+    }
+    afterEngine([this, virtualKey] { calculator_->keyUp(engineKeyCode(virtualKey)); });
+}
 void Desktop::resized() { afterEngine([this] { calculator_->mainWindowResized(); }); }
 
 void Desktop::functionClicked(FunctionKey key) {
@@ -113,12 +161,55 @@ void Desktop::functionClicked(FunctionKey key) {
 }
 
 // The clipboard's text entered as typed; a refused text changes nothing and
-// beeps.
+// beeps. Another program's clipboard is asked without stopping the window
+// (it repaints, signals are served): a paste meanwhile is ignored, the keys
+// typed meanwhile follow the pasted text, and an owner that does not answer
+// in time gets the refusal beep.
 void Desktop::pasteRequested() {
-    const Text text = QGuiApplication::clipboard()->text().toStdU16String();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    X11Clipboard* x11 = clipboard->ownsClipboard() ? nullptr : x11Clipboard();
+    if (!x11) {
+        enterPastedText(clipboard->text());
+        return;
+    }
+    if (pasteAwaited_ || x11->waiting()) return;
+    pasteAwaited_ = true;
+    x11->readText([this](const std::optional<QString>& text) {
+        pasteAwaited_ = false;
+        const std::vector<HeldKey> held = std::move(heldKeys_);
+        heldKeys_.clear();
+        if (ended_) return;
+        // A message box that opened meanwhile has the keyboard, and the
+        // engine is inside the step that opened it.
+        if (!text || QApplication::activeModalWidget()) {
+            QApplication::beep();
+        } else {
+            enterPastedText(*text);
+        }
+        for (const HeldKey& key : held) {
+            if (ended_ || QApplication::activeModalWidget()) break;
+            if (key.down) {
+                keyboardDown(key.virtualKey);
+            } else {
+                keyboardUp(key.virtualKey);
+            }
+        }
+    });
+}
+
+void Desktop::enterPastedText(const QString& text) {
+    const Text typed = text.toStdU16String();
     bool accepted = false;
-    afterEngine([this, &text, &accepted] { accepted = calculator_->paste(text); });
+    afterEngine([this, &typed, &accepted] { accepted = calculator_->paste(typed); });
     if (!accepted) QApplication::beep();
+}
+
+X11Clipboard* Desktop::x11Clipboard() {
+    if (!x11ClipboardOpened_) {
+        x11ClipboardOpened_ = true;
+        x11Clipboard_ = X11Clipboard::open();
+    }
+    return x11Clipboard_.get();
 }
 
 void Desktop::closedBySystem() {
@@ -128,22 +219,24 @@ void Desktop::closedBySystem() {
     endProgram();
 }
 
-void Desktop::showMessage(const Text& message) {
+void Desktop::showMessage(Message message) {
     mirror();
     if (answerBox) {
-        answerBox(message, false);
+        answerBox(messageText(message), false);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, QString::fromStdU16String(message), QMessageBox::Ok, mainWindow_.get());
+    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, shownMessage(message), QMessageBox::Ok, mainWindow_.get());
+    declareWindowKind(&box, WindowKind::MessageBox);
     box.exec();
 }
 
-bool Desktop::askYesNo(const Text& question) {
+bool Desktop::askYesNo(Message question) {
     mirror();
-    if (answerBox) return answerBox(question, true);
-    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, QString::fromStdU16String(question),
+    if (answerBox) return answerBox(messageText(question), true);
+    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, shownMessage(question),
                     QMessageBox::Yes | QMessageBox::No, mainWindow_.get());
     box.setDefaultButton(QMessageBox::Yes);
+    declareWindowKind(&box, WindowKind::MessageBox);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -171,14 +264,15 @@ DateTime Desktop::currentTime() {
 }
 
 // The window has no frame to drag it by but its title strip: a stored
-// position that leaves part of the strip off the screens (another monitor
-// layout, a stray value) moves the window onto the nearest screen.
+// position that leaves less than half of the strip on any one screen
+// (another monitor layout, a stray value) moves the window onto the nearest
+// screen.
 void Desktop::placeMainWindow(float left, float top) {
+    placedLeft_ = left;
+    placedTop_ = top;
     const QRect stored(QPoint(screenPixels(left), screenPixels(top)), mainWindow_->size());
     const QRect strip = mainWindow_->title()->geometry() | mainWindow_->functionButton(FunctionKey::Iconize)->geometry();
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
-    mainWindow_->move(placeOnScreens(stored, strip, screens));
+    mainWindow_->move(placeOnScreens(stored, strip, screenRects()));
 }
 
 void Desktop::showMainWindow() {
@@ -189,8 +283,12 @@ void Desktop::showMainWindow() {
     mainWindow_->activateWindow();
 }
 
-float Desktop::mainWindowLeft() { return static_cast<float>(toTwips(mainWindow_->x())); }
-float Desktop::mainWindowTop() { return static_cast<float>(toTwips(mainWindow_->y())); }
+float Desktop::mainWindowLeft() {
+    return platformReportsPositions() ? static_cast<float>(toTwips(mainWindow_->x())) : placedLeft_;
+}
+float Desktop::mainWindowTop() {
+    return platformReportsPositions() ? static_cast<float>(toTwips(mainWindow_->y())) : placedTop_;
+}
 bool Desktop::mainWindowMinimized() { return mainWindow_->isMinimized(); }
 void Desktop::minimizeMainWindow() {
     showPendingHistoryWindow();
@@ -202,7 +300,13 @@ void Desktop::minimizeMainWindow() {
 HistoryWindow& Desktop::loadHistoryWindow() {
     if (!historyWindow_) {
         historyWindow_ = new HistoryWindow(mainWindow_.get());
-        historyWindow_->move(toPixels(mainWindowLeft() + 3500), toPixels(mainWindowTop()));
+        historyPlace_ = {mainWindowLeft() + kSecondaryWindowLeftOffset, mainWindowTop()};
+        placeSecondaryWindow(historyWindow_, historyPlace_.x(), historyPlace_.y());
+        // Placed again once the window manager's frame is known: the title
+        // bar and the outer size it gives count for the rule.
+        historyWindow_->frameChanged = [this] {
+            if (historyWindow_) placeSecondaryWindow(historyWindow_, historyPlace_.x(), historyPlace_.y());
+        };
         historyWindow_->lineSelected = [this](int line) { calculator_->selectTapeLine(line); };
         historyWindow_->doubleClicked = [this] { afterEngine([this] { calculator_->recallLine(); }); };
         historyWindow_->closedByUser = [this] {
@@ -219,7 +323,9 @@ HistoryWindow& Desktop::loadHistoryWindow() {
 }
 
 void Desktop::placeHistoryWindow(float left, float top) {
-    loadHistoryWindow().move(screenPixels(left), screenPixels(top));
+    HistoryWindow& history = loadHistoryWindow();
+    historyPlace_ = {left, top};
+    placeSecondaryWindow(&history, left, top);
 }
 
 // A window manager that minimises a window with its owner (openbox does)
@@ -276,7 +382,11 @@ void Desktop::showAboutBox(float left, float top) {
             });
         };
     }
-    aboutBox_->move(screenPixels(left), screenPixels(top));
+    aboutPlace_ = {left, top};
+    placeSecondaryWindow(aboutBox_, left, top);
+    aboutBox_->frameChanged = [this] {
+        if (aboutBox_) placeSecondaryWindow(aboutBox_, aboutPlace_.x(), aboutPlace_.y());
+    };
     aboutBox_->show();
 }
 
@@ -289,13 +399,37 @@ void Desktop::closeAboutBox() {
     closing->deleteLater();
 }
 
-// Leaves through the end of the event loop, so the clipboard's content is
-// handed to the desktop's clipboard keeper on the way out.
+// Leaves through the end of the event loop. A copied value is handed to the
+// desktop's clipboard keeper first, with the event loop running so that the
+// keeper can fetch it; then the clipboard is let go (unless the keeper has
+// taken it already), as Qt would otherwise ask the keeper again on the way
+// out and wait 5 s for one that does not answer.
 void Desktop::endProgram() {
     ended_ = true;
     idleTimer_.stop();
     mainWindow_->hide();
-    QCoreApplication::exit(0);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool ownsSelection = clipboard->supportsSelection() && clipboard->ownsSelection();
+    X11Clipboard* x11 = clipboard->ownsClipboard() || ownsSelection ? x11Clipboard() : nullptr;
+    if (!x11) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    const unsigned owner = clipboard->ownsClipboard() ? x11->clipboardOwner() : 0;
+    const auto letGo = [clipboard, x11, owner] {
+        if (!x11->connected()) return;
+        if (clipboard->ownsClipboard() && x11->clipboardOwner() == owner) clipboard->clear();
+        if (clipboard->supportsSelection() && clipboard->ownsSelection()) clipboard->clear(QClipboard::Selection);
+    };
+    if (!clipboard->ownsClipboard()) {
+        letGo();
+        QCoreApplication::exit(0);
+        return;
+    }
+    x11->handOver([letGo] {
+        letGo();
+        QCoreApplication::exit(0);
+    });
 }
 
 }  // namespace zandrel::gui

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/session/session.h"
 #include "desktop/history_window.h"
@@ -16,10 +17,13 @@
 
 namespace zandrel::gui {
 
-// Where the main window stored at `stored` is placed: where it is, when the
-// screens hold the whole of its title strip (`titleStrip`, in the window's
-// own coordinates); otherwise moved the shortest way that puts it wholly on
-// the nearest screen.
+class X11Clipboard;
+
+// Where a window stored at `stored` (its outer rectangle) is placed: where
+// it is, while at least half of the width of its title strip (`titleStrip`,
+// in the window's own coordinates), at the strip's full height, lies on one
+// screen; otherwise moved the shortest way that puts it wholly on the
+// nearest screen.
 QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<QRect>& screens);
 
 class Desktop final : public MainWindowEvents,
@@ -48,7 +52,8 @@ public:
     void idleTimerFired();
 
     // When set, a message box is answered by this instead of being shown:
-    // (text, asks Yes/No) -> Yes. Tests use it.
+    // (the message's text as the batch driver writes it, asks Yes/No) -> Yes.
+    // Tests use it.
     std::function<bool(const Text& message, bool yesNo)> answerBox;
     // When set, the clock reads this instead of the system's time.
     std::function<DateTime()> now;
@@ -65,8 +70,8 @@ public:
     void closedBySystem() override;
 
     // Ports.
-    void showMessage(const Text& message) override;
-    bool askYesNo(const Text& question) override;
+    void showMessage(Message message) override;
+    bool askYesNo(Message question) override;
     void focusEntryTarget() override;
     void clearClipboard() override;
     void setClipboardText(const Text& text) override;
@@ -96,6 +101,8 @@ private:
     HistoryWindow& loadHistoryWindow();
     void showPendingHistoryWindow();
     void followTimer();
+    X11Clipboard* x11Clipboard();
+    void enterPastedText(const QString& text);
 
     std::unique_ptr<Session> calculator_;
     std::unique_ptr<MainWindow> mainWindow_;
@@ -106,6 +113,25 @@ private:
     bool ended_ = false;
     // History asked to be shown before the main window's first frame.
     bool historyShowPending_ = false;
+    // The main window's position as last placed (twips), for a platform
+    // that cannot tell where the window is.
+    float placedLeft_ = 0;
+    float placedTop_ = 0;
+    // Where History and the About box were last asked to go (twips), for
+    // placing them again once their frames are known.
+    QPointF historyPlace_;
+    QPointF aboutPlace_;
+    // Another program's clipboard, asked without waiting; opened when first needed.
+    std::unique_ptr<X11Clipboard> x11Clipboard_;
+    bool x11ClipboardOpened_ = false;
+    // A paste waits for another program's text; the keys typed meanwhile are
+    // held for it.
+    bool pasteAwaited_ = false;
+    struct HeldKey {
+        int virtualKey;
+        bool down;
+    };
+    std::vector<HeldKey> heldKeys_;
 };
 
 }  // namespace zandrel::gui

@@ -1,15 +1,90 @@
 #include "desktop/history_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <cmath>
 
 #include "desktop/look.h"
+#include "desktop/window_kind.h"
+#include "engine/spoken_value.h"
 
 namespace zandrel::gui {
 
 namespace {
+
 const QSize kOuter(toPixels(3120), toPixels(4515));
+
+constexpr QChar kSeparatorMark(0xFFE3);  // the separator line is a row of these
+
+// The widest line the tape writes, in the font: an H:M:S line, each of its
+// 18 places as wide as the widest character it can hold.
+qreal widestTapeLine(const QFontMetricsF& metrics) {
+    const auto widest = [&metrics](QStringView characters) {
+        qreal width = 0;
+        for (QChar c : characters) width = std::max(width, metrics.horizontalAdvance(c));
+        return width;
+    };
+    const QString digits = QStringLiteral(" 0123456789");
+    return widest(u"- ") + widest(u" ") + 5 * widest(digits) + widest(u"°") + 2 * widest(digits) + widest(u"’") +
+           5 * widest(digits + QLatin1Char('.')) + widest(u"”") + widest(u" ＋－×÷＝％√");
 }
+
+// The list's font: the layout's size, or as much smaller as it takes for
+// every character of every line to stay clear of the scroll bar, which
+// shows from the 15th line on.
+QFont fittingFont(QListWidget* list) {
+    QFont font = makeFont(FontFace::FixedCells, 13.5);
+    const QStyle* style = list->style();
+    const int textMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int room = list->width() - 2 * list->frameWidth() - textMargins -
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+    while (font.pixelSize() > 8 && widestTapeLine(QFontMetricsF(font)) > room) font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+// A selected separator line: its rule lies along the top edge of the line,
+// where in the highlight's colours it would vanish into the highlight's
+// border. It is drawn a little lower there, inside the highlight.
+class TapeLineDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem line(option);
+        initStyleOption(&line, index);
+        if (!(line.state & QStyle::State_Selected) || !line.text.contains(kSeparatorMark)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QStyle* style = line.widget ? line.widget->style() : QApplication::style();
+        QStyleOptionViewItem highlight(line);
+        highlight.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &highlight, painter, line.widget);
+
+        QStyleOptionViewItem rule(line);
+        rule.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+        rule.palette.setColor(QPalette::Text, line.palette.color(QPalette::HighlightedText));
+        rule.backgroundBrush = Qt::NoBrush;
+        const QFontMetricsF metrics(line.font);
+        const qreal baseline = line.rect.top() + (line.rect.height() - metrics.height()) / 2 + metrics.ascent();
+        const qreal inkTop = baseline + metrics.boundingRect(kSeparatorMark).top();
+        const qreal drop = std::max<qreal>(0, std::ceil(line.rect.top() + 3 - inkTop));
+        painter->save();
+        painter->setClipRect(line.rect, Qt::IntersectClip);
+        painter->translate(0, drop);
+        style->drawControl(QStyle::CE_ItemViewItem, &rule, painter, line.widget);
+        painter->restore();
+    }
+};
+
+}  // namespace
 
 HistoryWindow::HistoryWindow(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -21,7 +96,9 @@ HistoryWindow::HistoryWindow(QWidget* owner)
     list_ = new QListWidget(this);
     list_->setAccessibleName(QStringLiteral("History"));
     list_->setGeometry(twipRect(0, 0, 3132, 4512));  // covers the whole window
-    list_->setFont(makeFont(FontFace::FixedCells, 13.5));
+    list_->ensurePolished();
+    list_->setFont(fittingFont(list_));
+    list_->setItemDelegate(new TapeLineDelegate(list_));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
     list_->setSortingEnabled(false);
@@ -41,11 +118,17 @@ void HistoryWindow::mirror(const Tape& tape) {
     while (list_->count() > count) delete list_->takeItem(list_->count() - 1);
     for (int i = 0; i < count; ++i) {
         const QString line = QString::fromStdU16String(tape.lines()[i]);
-        if (i < list_->count()) {
-            QListWidgetItem* item = list_->item(i);
-            if (item->text() != line) item->setText(line);
+        QListWidgetItem* item = i < list_->count() ? list_->item(i) : nullptr;
+        if (item && item->text() == line) continue;
+        // A screen reader reads the line in words, not its marks and padding.
+        const QString spoken = QString::fromStdU16String(spokenTapeLine(tape.lines()[i]));
+        if (item) {
+            item->setText(line);
+            item->setData(Qt::AccessibleTextRole, spoken);
         } else {
-            list_->addItem(line);
+            item = new QListWidgetItem(line);
+            item->setData(Qt::AccessibleTextRole, spoken);
+            list_->addItem(item);
         }
     }
     if (tape.selected() >= 0 && tape.selected() < count) {
@@ -59,7 +142,22 @@ void HistoryWindow::mirror(const Tape& tape) {
 }
 
 bool HistoryWindow::event(QEvent* event) {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Move) fitOuterSize(this, kOuter);
+    // Shown by the program, the window is not mapped yet.
+    if (event->type() == QEvent::Show && !event->spontaneous()) declareWindowKind(this, WindowKind::Companion);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
+        fitOuterSize(this, kOuter);
+        // The list reaches down to the window's bottom edge, not below it
+        // where a title bar has taken the window's height: the newest line,
+        // scrolled into the list's view, is then in the window's too.
+        if (list_->height() > height()) list_->resize(list_->width(), height());
+        const QRect outer = frameGeometry(), inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        if (frame != frame_) {
+            frame_ = frame;
+            if (frameChanged) frameChanged();
+        }
+    }
     return QWidget::event(event);
 }
 

@@ -21,6 +21,9 @@ public:
     std::function<void(int line)> lineSelected;  // the user selected a line
     std::function<void()> doubleClicked;         // the list's double-click
     std::function<void()> closedByUser;          // the close box
+    // The window manager's frame around the window changed (it is known
+    // only once the window has been shown).
+    std::function<void()> frameChanged;
 
 protected:
     bool event(QEvent* event) override;
@@ -29,6 +32,7 @@ protected:
 
 private:
     QListWidget* list_;
+    QMargins frame_;
     int revision_ = -1;
     bool mirroring_ = false;
 };

@@ -1,7 +1,6 @@
 #include "desktop/keyboard_map.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QChar>
 #include <QGuiApplication>
 #include <algorithm>
 #include <array>
@@ -110,11 +109,15 @@ public:
     }
 };
 
-// A letter, but none of A..Z: Cyrillic, Greek, Latin with marks and so on.
-bool otherLetter(int qtKey) {
-    if (qtKey <= 0 || qtKey >= 0x110000 || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return false;
-    return QChar::isLetter(static_cast<char32_t>(qtKey));
+// A character, but none of A..Z: a letter of another script, a vowel sign
+// or tone mark (the letter keys of Hindi, Thai or Myanmar layouts type
+// many), a digit or a punctuation mark. Qt's codes for characters are
+// their Unicode values; the named keys' codes lie above them.
+bool otherCharacter(int qtKey) {
+    return qtKey > 0 && qtKey < 0x110000 && !(qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z);
 }
+
+bool keypadCode(int code) { return code >= 96 && code <= 111; }
 
 }  // namespace
 
@@ -134,10 +137,13 @@ int latinLetterOfKey(unsigned keycode) {
     return table[keycode];
 }
 
+// A key with a Latin letter is that letter, whatever character it types; any
+// other key keeps the code of what it types.
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers, unsigned nativeScanCode) {
     const int code = virtualKey(qtKey, modifiers);
-    if (code != 0 || !otherLetter(qtKey)) return code;
-    return latinLetterOfKey(nativeScanCode);
+    if (!otherCharacter(qtKey) || keypadCode(code)) return code;
+    const int letter = latinLetterOfKey(nativeScanCode);
+    return letter != 0 ? letter : code;
 }
 
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {

@@ -15,11 +15,13 @@ namespace zandrel::gui {
 // without a code; no code but 96..111 stands for a keypad key.
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
-// The same, where the keyboard's letters mean physical keys: a key whose
-// symbol is a letter of another script (a Russian or Greek layout) is the
-// Latin letter that key bears in the keymap's first Latin layout, or in the
-// US layout where the keymap has none. nativeScanCode is the key event's
-// (the X keycode); 0 leaves the symbol's code.
+// The same, where the keyboard's letters mean physical keys: a key that
+// types a character other than A..Z (a letter of another script as under a
+// Russian or Greek layout, a vowel sign or tone mark as under a Hindi or
+// Thai one) is the Latin letter that key bears in the keymap's first Latin
+// layout, or in the US layout where the keymap has none; a key without such
+// a letter, and a keypad key, keeps the code of what it types.
+// nativeScanCode is the key event's (the X keycode); 0 leaves the symbol's code.
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers, unsigned nativeScanCode);
 
 // The Latin letter ('A'..'Z') of an X keycode as above, 0 for none.

@@ -246,7 +246,9 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (!childAt(event->position().toPoint())) events_.surfaceMouseMoved();
+    if (childAt(event->position().toPoint())) return;
+    if (keyHeld_ >= 0) heldFaceLetGo_ = true;
+    events_.surfaceMouseMoved();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -264,6 +266,8 @@ void MainWindow::changeEvent(QEvent* event) {
         if (bool(old & Qt::WindowMinimized) != isMinimized()) events_.resized();
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         focusTarget_->setFocus(Qt::ActiveWindowFocusReason);
+    } else if (event->type() == QEvent::ActivationChange) {
+        keyHeld_ = -1;  // its key-up goes to another window
     }
 }
 
@@ -305,8 +309,20 @@ bool MainWindow::handleKeyEvent(QEvent* event) {
     }
     const int code = virtualKey(key->key(), key->modifiers(), key->nativeScanCode());
     if (event->type() == QEvent::KeyPress) {
+        // The keyboard repeats a held key as a release and a press at the
+        // same time, which Qt does not always mark as repeats.
+        const bool repeated = code == keyHeld_ || (code == lastRelease_.code && key->timestamp() != 0 &&
+                                                   key->timestamp() == lastRelease_.time);
+        if (!repeated) heldFaceLetGo_ = false;
+        keyHeld_ = code;
         events_.keyboardDown(code);  // auto-repeated presses run again
+        // Each press shows the face pressed again; a mouse move over the
+        // panel has released the face of this hold, as it releases a face
+        // held by the mouse, and it stays released until the key goes up.
+        if (repeated && heldFaceLetGo_) events_.surfaceMouseMoved();
     } else if (!key->isAutoRepeat()) {
+        if (code == keyHeld_) keyHeld_ = -1;
+        lastRelease_ = {code, key->timestamp()};
         events_.keyboardUp(code);
     }
     return true;

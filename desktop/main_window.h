@@ -90,6 +90,15 @@ private:
     // While a key of this window is handled: the windows shown when it came.
     bool inKey_ = false;
     std::vector<QWidget*> windowsAtKey_;
+    // The keyboard key last pressed and not yet released (-1 for none),
+    // whether a mouse move over the panel has released its face since the
+    // key went down, and the last key released and when.
+    int keyHeld_ = -1;
+    bool heldFaceLetGo_ = false;
+    struct {
+        int code = -1;
+        quint64 time = 0;
+    } lastRelease_;
 };
 
 }  // namespace zandrel::gui

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -72,18 +73,23 @@ Text FromBytes(std::string_view s) {
 
 struct Line {
     std::size_t begin;  // first byte of the line
-    std::size_t end;    // end of its text, before "\r\n" or "\n"
+    std::size_t end;    // end of its text, before "\r\n", "\n" or "\r"
     std::size_t next;   // first byte of the following line
 };
+
+constexpr std::string_view kLineBreaks = "\r\n";
 
 std::vector<Line> SplitLines(std::string_view s) {
     std::vector<Line> lines;
     std::size_t pos = s.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (pos < s.size()) {
-        std::size_t nl = s.find('\n', pos);
-        std::size_t end = nl == std::string_view::npos ? s.size() : nl;
-        std::size_t next = nl == std::string_view::npos ? s.size() : nl + 1;
-        if (end > pos && s[end - 1] == '\r') --end;
+        const std::size_t end = s.find_first_of(kLineBreaks, pos);
+        if (end == std::string_view::npos) {
+            lines.push_back({pos, s.size(), s.size()});
+            break;
+        }
+        std::size_t next = end + 1;
+        if (s[end] == '\r' && next < s.size() && s[next] == '\n') ++next;
         lines.push_back({pos, end, next});
         pos = next;
     }
@@ -134,16 +140,18 @@ Place Locate(std::string_view s, const std::vector<Line>& lines, std::string_vie
     return place;
 }
 
-// The line ending new lines get: that of the file's first line.
+// The line ending new lines get: that of the file's first line, "\n" when
+// no line has one.
 std::string_view LineEnding(std::string_view s) {
-    std::size_t nl = s.find('\n');
-    return nl != std::string_view::npos && nl > 0 && s[nl - 1] == '\r' ? "\r\n" : "\n";
+    const std::size_t at = s.find_first_of(kLineBreaks);
+    if (at == std::string_view::npos || s[at] == '\n') return "\n";
+    return s.substr(at + 1).starts_with('\n') ? "\r\n" : "\r";
 }
 
 // Ends `out` with a line break unless it ends with one already or is empty.
 void EndLine(std::string& out, std::string_view eol) {
-    if (out.empty() || out == kByteOrderMark || out.back() == '\n') return;
-    out += out.back() == '\r' ? "\n" : eol;
+    if (out.empty() || out == kByteOrderMark || out.back() == '\n' || out.back() == '\r') return;
+    out += eol;
 }
 
 std::optional<std::string> StoredValue(std::string_view s, std::string_view section, std::string_view key) {
@@ -177,7 +185,9 @@ std::string WithValue(std::string_view s, std::string_view section, std::string_
         out.reserve(s.size() + key.size() + value.size() + 4);
         out.append(s.substr(0, at));
         EndLine(out, eol);
-        out.append(key).append("=").append(value).append(eol).append(s.substr(at));
+        // A lone CR before an empty LF line would join the two into one CR LF.
+        const std::string_view end = eol == "\r" && s.substr(at).starts_with('\n') ? "\r\n" : eol;
+        out.append(key).append("=").append(value).append(end).append(s.substr(at));
         return out;
     }
     out.reserve(s.size() + section.size() + key.size() + value.size() + 8);
@@ -202,11 +212,16 @@ bool Storable(std::string_view section, std::string_view key, std::string_view v
 // --- File access ---------------------------------------------------------
 
 struct Loaded {
-    enum Status { kMissing, kRead, kUnreadable } status = kMissing;
+    // kOversized: larger than kLargestSettingsFile; bytes holds the whole
+    // lines of its first kLargestSettingsFile bytes.
+    enum Status { kMissing, kRead, kOversized, kUnreadable } status = kMissing;
     std::string bytes;
     struct stat info {};
 };
 
+// The file's bytes, read up to one byte beyond kLargestSettingsFile: a huge
+// file (a sparse one of gigabytes, say) costs no more time or memory than a
+// settings file.
 Loaded Load(const fs::path& file) {
     Loaded loaded;
     // O_NONBLOCK: a FIFO in the file's place must not hang the program.
@@ -217,9 +232,15 @@ Loaded Load(const fs::path& file) {
     }
     loaded.status = Loaded::kUnreadable;
     if (::fstat(fd, &loaded.info) == 0 && S_ISREG(loaded.info.st_mode)) {
+        constexpr std::size_t kLimit = kLargestSettingsFile + 1;
+        loaded.bytes.reserve(static_cast<std::size_t>(std::clamp<off_t>(loaded.info.st_size, 0, kLimit)));
         char buf[65536];
         for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (loaded.bytes.size() == kLimit) {
+                loaded.status = Loaded::kOversized;
+                break;
+            }
+            ssize_t n = ::read(fd, buf, std::min(sizeof buf, kLimit - loaded.bytes.size()));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) break;
             if (n == 0) {
@@ -230,7 +251,13 @@ Loaded Load(const fs::path& file) {
         }
     }
     ::close(fd);
-    if (loaded.status != Loaded::kRead) loaded.bytes.clear();
+    if (loaded.status == Loaded::kOversized) {
+        // A line cut at the limit would give a cut value: only whole lines.
+        loaded.bytes.resize(kLargestSettingsFile);
+        const std::size_t lastBreak = loaded.bytes.find_last_of(kLineBreaks);
+        loaded.bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+    }
+    if (loaded.status == Loaded::kUnreadable) loaded.bytes.clear();
     return loaded;
 }
 
@@ -354,7 +381,11 @@ bool RenameIntoPlace(const fs::path& temp, const fs::path& target, const WriteCa
     return true;
 }
 
-enum class Replaced { kYes, kNo, kNoUnnamedFiles };
+// kFolderRefuses: the folder takes no new file, or no file of the user's in
+// the old one's place (a sticky folder and another user's file).
+enum class Replaced { kYes, kNo, kFolderRefuses, kNoUnnamedFiles };
+
+bool RefusedByFolder(int error) { return error == EACCES || error == EPERM; }
 
 // The new content in an unnamed file of the folder, named only once it is
 // whole and on the disk, then renamed over the old file. Killed before the
@@ -367,8 +398,8 @@ Replaced ReplaceThroughUnnamedFile(const fs::path& target, std::string_view byte
     if (fd < 0) {
         // EISDIR: a kernel that does not know O_TMPFILE; EOPNOTSUPP: a file
         // system without unnamed files.
-        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? Replaced::kNoUnnamedFiles
-                                                                          : Replaced::kNo;
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Replaced::kNoUnnamedFiles;
+        return RefusedByFolder(errno) ? Replaced::kFolderRefuses : Replaced::kNo;
     }
     if (!Fill(fd, bytes, old, calls)) {
         ::close(fd);
@@ -386,37 +417,62 @@ Replaced ReplaceThroughUnnamedFile(const fs::path& target, std::string_view byte
     // No way to name it (no /proc, say): the named way still works.
     if (linked != 0) return linkError == EEXIST ? Replaced::kNo : Replaced::kNoUnnamedFiles;
     if (RenameIntoPlace(temp, target, calls)) return Replaced::kYes;
+    const int renameError = errno;
     ::unlink(temp.c_str());
-    return Replaced::kNo;
+    return RefusedByFolder(renameError) ? Replaced::kFolderRefuses : Replaced::kNo;
 }
 
 // The new content in a named temporary file beside the old one.
-bool ReplaceThroughNamedFile(const fs::path& target, std::string_view bytes, const Loaded& old,
-                             const WriteCalls& calls) {
+Replaced ReplaceThroughNamedFile(const fs::path& target, std::string_view bytes, const Loaded& old,
+                                 const WriteCalls& calls) {
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = TempName(target);
         fd = OpenFile(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666, calls);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return RefusedByFolder(errno) ? Replaced::kFolderRefuses : Replaced::kNo;
     }
-    if (fd < 0) return false;
-    bool ok = Fill(fd, bytes, old, calls);
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && RenameIntoPlace(temp, target, calls);
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (fd < 0) return Replaced::kNo;
+    bool filled = Fill(fd, bytes, old, calls);
+    filled = ::close(fd) == 0 && filled;
+    if (filled && RenameIntoPlace(temp, target, calls)) return Replaced::kYes;
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return filled && RefusedByFolder(error) ? Replaced::kFolderRefuses : Replaced::kNo;
 }
 
 // Replaces target by a new file holding bytes; the old file is never opened
 // for writing, so it is either whole or replaced.
-bool Replace(const fs::path& target, std::string_view bytes, const Loaded& old, const WriteCalls& calls) {
-    switch (ReplaceThroughUnnamedFile(target, bytes, old, calls)) {
-        case Replaced::kYes: return true;
-        case Replaced::kNo: return false;
-        case Replaced::kNoUnnamedFiles: break;
-    }
-    return ReplaceThroughNamedFile(target, bytes, old, calls);
+Replaced Replace(const fs::path& target, std::string_view bytes, const Loaded& old, const WriteCalls& calls) {
+    const Replaced unnamed = ReplaceThroughUnnamedFile(target, bytes, old, calls);
+    return unnamed == Replaced::kNoUnnamedFiles ? ReplaceThroughNamedFile(target, bytes, old, calls) : unnamed;
+}
+
+// Reserves the disk space the new content needs, so that a full disk is
+// met before the old content is touched. A file system that cannot reserve
+// space is written all the same.
+bool Allocate(int fd, off_t size, const WriteCalls& calls) {
+    int r = 0;
+    do {
+        r = calls.allocate ? calls.allocate(fd, size) : ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+    } while (r != 0 && errno == EINTR);
+    return r == 0 || (errno != ENOSPC && errno != EDQUOT && errno != EFBIG);
+}
+
+// Rewrites the file that was read as `old` where it is: the whole content in
+// one write, the rest of the old content cut off, then on the disk. For a
+// folder that takes no new file; a profile writer does no more.
+bool RewriteInPlace(const fs::path& target, std::string_view bytes, const Loaded& old, const WriteCalls& calls) {
+    int fd = OpenFile(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0, calls);
+    if (fd < 0) return false;
+    struct stat info {};
+    // Still the very file that was read, and still a regular file.
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == old.info.st_dev &&
+              info.st_ino == old.info.st_ino;
+    ok = ok && Allocate(fd, static_cast<off_t>(bytes.size()), calls) && WriteAll(fd, bytes, calls) &&
+         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
 }
 
 // The file a path names once every symbolic link on it is followed, whether
@@ -485,14 +541,20 @@ fs::path IniPathFor(const fs::path& executable) {
     return ini;
 }
 
-Text ReadProfileValue(const fs::path& file, TextView section, TextView key) {
+namespace {
+
+Text ValueIn(std::string_view content, TextView section, TextView key) {
     auto sectionBytes = ToBytes(section);
     auto keyBytes = ToBytes(key);
     if (!sectionBytes || !keyBytes) return u"-";
-    Loaded loaded = Load(file);
-    if (loaded.status != Loaded::kRead) return u"-";
-    auto value = StoredValue(loaded.bytes, Trim(*sectionBytes), Trim(*keyBytes));
+    auto value = StoredValue(content, Trim(*sectionBytes), Trim(*keyBytes));
     return value ? FromBytes(*value) : Text(u"-");
+}
+
+}  // namespace
+
+Text ReadProfileValue(const fs::path& file, TextView section, TextView key) {
+    return ValueIn(Load(file).bytes, section, key);
 }
 
 bool WriteProfileValue(const fs::path& file, TextView section, TextView key, TextView value,
@@ -500,24 +562,46 @@ bool WriteProfileValue(const fs::path& file, TextView section, TextView key, Tex
     return writeProfileValues(file, {{Text(section), Text(key), Text(value)}}, calls);
 }
 
-bool writeProfileValues(const fs::path& file, const std::vector<ProfileValue>& values, const WriteCalls& calls) {
+namespace {
+
+// writeProfileValues, handing back the file's new content when it is stored.
+bool Store(const fs::path& file, const std::vector<ProfileValue>& values, const WriteCalls& calls,
+           std::string* content) {
     bool storable = false;
     WithValues({}, values, storable);
-    if (!storable) return false;
+    if (!storable || file.empty()) return false;
 
     std::optional<fs::path> target = Resolved(file);
     if (!target) return false;
     Loaded old = Load(*target);
-    // What cannot be read cannot be rewritten without losing it.
-    if (old.status == Loaded::kUnreadable) return false;
+    // What cannot be read cannot be rewritten without losing it; a huge file
+    // is no settings file of ours.
+    if (old.status == Loaded::kUnreadable || old.status == Loaded::kOversized) return false;
     // A file the user may not write was made so to keep it: it stays.
     if (old.status == Loaded::kRead && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
         return false;
     RemoveLeftovers(*target);
     bool stored = false;
     std::string bytes = WithValues(old.bytes, values, stored);
-    if (old.status == Loaded::kRead && bytes == old.bytes) return true;
-    return Replace(*target, bytes, old, calls);
+    bool done = old.status == Loaded::kRead && bytes == old.bytes;
+    if (!done) {
+        switch (Replace(*target, bytes, old, calls)) {
+            case Replaced::kYes: done = true; break;
+            case Replaced::kFolderRefuses:
+                done = old.status == Loaded::kRead && RewriteInPlace(*target, bytes, old, calls);
+                break;
+            case Replaced::kNo:
+            case Replaced::kNoUnnamedFiles: break;
+        }
+    }
+    if (done && content) *content = std::move(bytes);
+    return done;
+}
+
+}  // namespace
+
+bool writeProfileValues(const fs::path& file, const std::vector<ProfileValue>& values, const WriteCalls& calls) {
+    return Store(file, values, calls, nullptr);
 }
 
 double readPosition(const Text& value) {
@@ -559,18 +643,14 @@ ProfileSettings::~ProfileSettings() {
 }
 
 Text ProfileSettings::readSetting(const Text& section, const Text& key) {
-    if (pending_.empty()) return ReadProfileValue(file_, section, key);
+    if (!loaded_) {
+        content_ = file_.empty() ? std::string() : Load(file_).bytes;
+        loaded_ = true;
+    }
+    if (pending_.empty()) return ValueIn(content_, section, key);
     // Inside a save: the file as the save will leave it.
-    auto sectionBytes = ToBytes(section);
-    auto keyBytes = ToBytes(key);
-    if (!sectionBytes || !keyBytes) return u"-";
-    std::optional<fs::path> target = Resolved(file_);
-    Loaded loaded = target ? Load(*target) : Loaded{};
-    if (loaded.status == Loaded::kUnreadable) return u"-";
     bool stored = false;
-    std::string bytes = WithValues(loaded.bytes, pending_, stored);
-    auto value = StoredValue(bytes, Trim(*sectionBytes), Trim(*keyBytes));
-    return value ? FromBytes(*value) : Text(u"-");
+    return ValueIn(WithValues(content_, pending_, stored), section, key);
 }
 
 void ProfileSettings::writeSetting(const Text& section, const Text& key, const Text& value) {
@@ -591,8 +671,12 @@ void ProfileSettings::endSave() {
 }
 
 bool ProfileSettings::store(const std::vector<ProfileValue>& values) {
-    if (createFolder_) MakeFolders(file_);
-    return writeProfileValues(file_, values, calls_);
+    if (createFolder_ && !file_.empty()) MakeFolders(file_);
+    std::string content;
+    if (!Store(file_, values, calls_, &content)) return false;
+    content_ = std::move(content);
+    loaded_ = true;
+    return true;
 }
 
 }  // namespace zandrel

@@ -9,8 +9,11 @@
 // - Names are matched without regard to ASCII case, surrounding blanks left
 //   out. The first matching section is the only one searched, and in it the
 //   first matching key wins. Lines before the first section belong to none.
-// - Lines end in "\n" or "\r\n"; a UTF-8 byte-order mark at the start of the
-//   file is passed over.
+// - Lines end in "\r\n", "\n" or "\r" alone; a UTF-8 byte-order mark at the
+//   start of the file is passed over.
+// - A file larger than kLargestSettingsFile is no settings file the program
+//   wrote: its values are taken from its first kLargestSettingsFile bytes
+//   (whole lines only) and it is never rewritten.
 // - Bytes are characters one for one (Latin-1): names and values the program
 //   stores are ASCII, and any other byte read comes back as the code point of
 //   the same number, so a value's length in characters is its length in bytes.
@@ -22,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/text.h"
@@ -31,6 +35,10 @@ namespace zandrel {
 
 // The longest value a read hands back; a longer one is cut.
 inline constexpr std::size_t kMaxValueLength = 15;
+
+// The largest file read whole and rewritten: a thousand times what the
+// program ever stores.
+inline constexpr std::size_t kLargestSettingsFile = std::size_t{1} << 20;
 
 // The path of the running executable as the system reports it (Linux:
 // /proc/self/exe); empty when the system does not tell.
@@ -48,13 +56,18 @@ std::filesystem::path IniPathFor(const std::filesystem::path& executable);
 //
 // open serves both ways of making the new file: an unnamed one in the
 // folder (flags hold O_TMPFILE, path is the folder), and a named temporary
-// file when the file system has no unnamed ones. link gives the unnamed file
-// (by its descriptor) its temporary name in the folder.
+// file when the file system has no unnamed ones (flags hold O_CREAT); and,
+// without either flag, the opening of the file itself for a rewrite in
+// place. link gives the unnamed file (by its descriptor) its temporary name
+// in the folder. allocate reserves the disk space of the first size bytes of
+// a file that is rewritten in place, before anything in it is changed
+// (fallocate keeping the size; the call returns -1 and sets errno).
 struct WriteCalls {
     std::function<int(const char* path, int flags, mode_t mode)> open;
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
     std::function<int(int fd, const char* to)> link;
     std::function<int(const char* from, const char* to)> rename;
+    std::function<int(int fd, off_t size)> allocate;
 };
 
 // One value to store.
@@ -83,12 +96,19 @@ Text ReadProfileValue(const std::filesystem::path& file, TextView section, TextV
 // removed. A symbolic link is followed to the file it names, which is
 // written (created, when the link dangles) while the link stays.
 //
+// Where the folder takes no new file (the user may not write it, or it is a
+// sticky folder and the file another user's) but the user may write the file
+// itself, the file is rewritten in place instead: once the disk space is
+// reserved (a full disk leaves the file as it was), the whole content in one
+// write, then cut to its length and flushed to the disk.
+//
 // Returns false when nothing was stored: a file that exists but cannot be
 // read, or that the user may not write (a read-only file is kept as it is,
-// even in a writable folder), a folder that refuses the new file, a failed
-// write, a chain of links that does not end, or a name or value the file
-// cannot hold (empty name, line breaks, '=' in a key, ']' in a section,
-// characters beyond U+00FF).
+// even in a writable folder), a file larger than kLargestSettingsFile, a
+// missing file in a folder that refuses new files, a failed write, a chain
+// of links that does not end, or a name or value the file cannot hold
+// (empty name, line breaks, '=' in a key, ']' in a section, characters
+// beyond U+00FF).
 bool WriteProfileValue(const std::filesystem::path& file, TextView section, TextView key,
                        TextView value, const WriteCalls& calls = {});
 
@@ -114,10 +134,11 @@ std::int16_t readSettingNumber(const Text& value);
 // not "1530.09997558594"); the 16-bit values pass through unchanged.
 Text ValueText(double value);
 
-// The settings port on a profile file. The writes between beginSave() and
-// endSave() are kept and stored together at endSave(), as one replacement
-// of the file; reads in between see them. Outside a save each write stores
-// at once.
+// The settings port on a profile file. The file is read once, at the first
+// read; later reads take their values from what was read then and from what
+// has been stored since. The writes between beginSave() and endSave() are
+// kept and stored together at endSave(), as one replacement of the file;
+// reads in between see them. Outside a save each write stores at once.
 class ProfileSettings final : public SettingsPort {
 public:
     // createFolder: a missing folder of the file (and missing folders above
@@ -140,6 +161,10 @@ private:
     bool createFolder_ = false;
     int saveDepth_ = 0;
     std::vector<ProfileValue> pending_;
+    // The file's bytes as read at the first read, or as last stored (empty
+    // for a missing or unreadable file); loaded_ once they are known.
+    bool loaded_ = false;
+    std::string content_;
 };
 
 }  // namespace zandrel

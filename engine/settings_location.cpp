@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,34 @@ std::string AccountHome() {
     return found->pw_dir;
 }
 
+// The file name the program was started by, as the system handed it to the
+// program (not argv[0], which the starter may set to anything).
+fs::path StartedAs() {
+    const auto* name = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    return name ? fs::path(name).filename() : fs::path();
+}
+
+// Whether a program in folder is an installed one (see the header).
+bool Installed(const fs::path& folder, const std::vector<fs::path>& installFolders) {
+    struct stat info {};
+    // A folder that cannot be looked at is nobody's own.
+    if (::stat(folder.c_str(), &info) != 0) return true;
+    if (info.st_uid != ::geteuid()) return true;
+    for (const fs::path& install : installFolders) {
+        struct stat other {};
+        // The same folder by any name (/bin and /usr/bin on a merged system).
+        if (::stat(install.c_str(), &other) == 0 && other.st_dev == info.st_dev && other.st_ino == info.st_ino)
+            return true;
+    }
+    return false;
+}
+
+SettingsLocation InConfigFolder(const fs::path& iniName) {
+    const fs::path config = userConfigFolder();
+    if (config.empty() || iniName.empty()) return {};
+    return {config / "zandrel" / iniName, true};
+}
+
 }  // namespace
 
 fs::path userConfigFolder() {
@@ -40,16 +69,34 @@ fs::path userConfigFolder() {
     return fs::path(home) / ".config";
 }
 
+std::vector<fs::path> installFolders() {
+    std::vector<fs::path> folders = {"/usr/bin", "/usr/local/bin", "/bin", "/usr/games", "/usr/local/games"};
+#ifdef ZANDREL_INSTALL_BINDIR
+    folders.emplace_back(ZANDREL_INSTALL_BINDIR);
+#endif
+    return folders;
+}
+
 SettingsLocation settingsLocationFor(const fs::path& executable) {
+    return settingsLocationFor(executable, installFolders());
+}
+
+SettingsLocation settingsLocationFor(const fs::path& executable, const std::vector<fs::path>& installFolders) {
+    if (!executable.is_absolute()) {
+        // No folder of its own to look at; never a file relative to wherever
+        // the program happened to be started.
+        const fs::path name = executable.has_filename() ? executable.filename() : StartedAs();
+        return InConfigFolder(name.empty() ? fs::path() : IniPathFor(name));
+    }
     const fs::path beside = IniPathFor(executable);
+    const fs::path folder = beside.parent_path();
+    if (Installed(folder, installFolders)) return InConfigFolder(beside.filename());
     struct stat info {};
     if (::lstat(beside.c_str(), &info) == 0) return {beside, false};
-    const fs::path folder = beside.parent_path().empty() ? fs::path(".") : beside.parent_path();
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return {beside, false};
-    const fs::path config = userConfigFolder();
+    const SettingsLocation config = InConfigFolder(beside.filename());
     // Nowhere else to go: beside the program, where nothing will be stored.
-    if (config.empty()) return {beside, false};
-    return {config / "zandrel" / beside.filename(), true};
+    return config.file.empty() ? SettingsLocation{beside, false} : config;
 }
 
 }  // namespace zandrel

@@ -1,12 +1,15 @@
-// Where the settings file lives: beside the program whenever that works,
-// otherwise in the user's configuration folder.
+// Where the settings file lives: beside a copy of the program in a folder of
+// the user's own, otherwise (an installed program) in the user's
+// configuration folder.
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace zandrel {
 
 struct SettingsLocation {
+    // Empty when there is nowhere to keep it: nothing is then read or stored.
     std::filesystem::path file;
     // The file lies in the user's configuration folder, which may not exist
     // yet: it is created when a value is first stored.
@@ -18,11 +21,29 @@ struct SettingsLocation {
 // of the user's account when HOME is not set). Empty when neither is known.
 std::filesystem::path userConfigFolder();
 
-// The settings file of an executable: IniPathFor(executable) when that file
-// (or a link by its name) already exists, or when the user may create files
-// in the executable's folder; otherwise the same file name in
-// userConfigFolder()/zandrel/ (an installed program). Looks only: creates
-// nothing.
+// The folders an install puts programs in: /usr/bin, /usr/local/bin, /bin,
+// the games folders, and the bin folder of the prefix this build installs to.
+std::vector<std::filesystem::path> installFolders();
+
+// The settings file of an executable, IniPathFor(executable) or the same
+// file name in userConfigFolder()/zandrel/. Looks only: creates nothing.
+//
+// An installed program never keeps its settings beside itself, so that one
+// run by root cannot leave a file there that every user then reads and
+// cannot write. It is installed when it runs from one of installFolders, or
+// from a folder whose owner is not the user who runs it (root included:
+// root's settings then go to root's own configuration folder).
+//
+// A copy in a folder of the user's own keeps its settings beside itself when
+// that file (or a link by its name) already exists, or when the user may
+// create files there; otherwise (a folder made read-only) they go to the
+// configuration folder.
+//
+// When the executable's path is not known (empty: too long a path, /proc
+// not mounted), its folder is not either: the file is in the configuration
+// folder, named after the program as it was started.
 SettingsLocation settingsLocationFor(const std::filesystem::path& executable);
+SettingsLocation settingsLocationFor(const std::filesystem::path& executable,
+                                     const std::vector<std::filesystem::path>& installFolders);
 
 }  // namespace zandrel

@@ -3,7 +3,8 @@
 // reading rules give (read here by a reader of our own, written from the
 // rules in engine/settings_file.h), the four values must read back as
 // written, and every other line of the file must still be there, byte for
-// byte and in order, after the writes.
+// byte and with its own line end, in order, after the writes. A file larger
+// than any settings file is read by its first whole lines and left alone.
 #include <unistd.h>
 
 #include <cfloat>
@@ -53,25 +54,29 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The file's lines, split at "\n" and kept whole (a "\r" before the "\n"
-// stays in the line); the byte-order mark is not part of the first line.
-std::vector<std::string> Lines(std::string_view file) {
+// A line: its text and its line end ("\r\n", "\n", "\r", or none for an
+// unterminated last line).
+struct Line {
+    std::string text;
+    std::string end;
+    bool operator==(const Line&) const = default;
+};
+
+// The file's lines; the byte-order mark is not part of the first line.
+std::vector<Line> Lines(std::string_view file) {
     if (file.starts_with(kBom)) file.remove_prefix(kBom.size());
-    std::vector<std::string> lines;
+    std::vector<Line> lines;
     while (!file.empty()) {
-        const std::size_t nl = file.find('\n');
-        lines.emplace_back(file.substr(0, nl));
-        file.remove_prefix(nl == std::string_view::npos ? file.size() : nl + 1);
+        std::size_t at = 0;
+        while (at < file.size() && file[at] != '\r' && file[at] != '\n') ++at;
+        std::size_t endLength = at == file.size() ? 0 : file.substr(at).starts_with("\r\n") ? 2 : 1;
+        lines.push_back({std::string(file.substr(0, at)), std::string(file.substr(at, endLength))});
+        file.remove_prefix(at + endLength);
     }
     return lines;
 }
 
-// A line's text without its line end.
-std::string_view TextOf(const std::string& line) {
-    std::string_view t = line;
-    if (t.ends_with('\r')) t.remove_suffix(1);
-    return t;
-}
+std::string_view TextOf(const Line& line) { return line.text; }
 
 std::optional<std::string_view> Section(std::string_view text) {
     std::string_view t = Trim(text);
@@ -81,7 +86,7 @@ std::optional<std::string_view> Section(std::string_view text) {
 }
 
 // The line holding key in the first section of that name, if any.
-std::optional<std::size_t> KeyLine(const std::vector<std::string>& lines, std::string_view section,
+std::optional<std::size_t> KeyLine(const std::vector<Line>& lines, std::string_view section,
                                    std::string_view key) {
     std::size_t i = 0;
     for (; i < lines.size(); ++i) {
@@ -99,7 +104,7 @@ std::optional<std::size_t> KeyLine(const std::vector<std::string>& lines, std::s
     return std::nullopt;
 }
 
-std::string Read(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
+std::string Read(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
     auto at = KeyLine(lines, section, key);
     if (!at) return "-";
     const std::string_view t = TextOf(lines[*at]);
@@ -163,7 +168,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(before.data(), static_cast<std::streamsize>(before.size()));
     }
-    const std::vector<std::string> old = Lines(before);
+    // A file beyond the limit: the whole lines of its first part are read.
+    const bool oversized = before.size() > zandrel::kLargestSettingsFile;
+    std::string readable = before;
+    if (oversized) {
+        readable.resize(zandrel::kLargestSettingsFile);
+        const std::size_t lastBreak = readable.find_last_of("\r\n");
+        readable.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+    }
+    const std::vector<Line> old = Lines(readable);
 
     const std::string x = Read(old, "INIT_XY", "X"), y = Read(old, "INIT_XY", "Y");
     const std::int16_t hms = Int16(Read(old, "INIT_MODE", "HMS"));
@@ -184,7 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     c.closedBySystem();
     const std::string after = Contents(file);
-    const std::vector<std::string> now = Lines(after);
+    if (oversized) {
+        if (after != before) Fail("a file beyond the size limit was rewritten");
+        return 0;
+    }
+    const std::vector<Line> now = Lines(after);
 
     // The four values read back as written.
     const std::string written[] = {
@@ -196,56 +213,58 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every old line is still there in order: a key line of ours with its
     // spelling and the blanks after '=' kept and the new value behind them,
-    // any other line byte for byte. Lines in between may only be ones the
-    // writer added: a section of ours or a key line of ours.
+    // any other line byte for byte, each with its own line end. Lines in
+    // between may only be ones the writer added: a section of ours or a key
+    // line of ours, ending the way the file's first line does ("\n" when no
+    // line had an end).
     if (before.starts_with(kBom) != after.starts_with(kBom)) Fail("byte-order mark changed");
     std::vector<std::optional<std::size_t>> ours;
     for (const Key& k : kKeys) ours.push_back(KeyLine(old, k.section, k.key));
-    const bool crlf = [&] {
-        const std::size_t nl = before.find('\n');
-        return nl != std::string::npos && nl > 0 && before[nl - 1] == '\r';
-    }();
-    // New lines end the way the file's first line does at the time of each
-    // write. A file without any "\n" gets its first line end from the first
-    // write, "\r\n" when it ended in a lone "\r", so the later lines may end
-    // either way.
-    const bool eitherEnd = before.find('\n') == std::string::npos;
-    auto added = [&](const std::string& line) {
-        std::string_view t = line;
-        const bool cr = t.ends_with('\r');
-        if (!eitherEnd && crlf != cr) return false;
-        if (cr) t.remove_suffix(1);
-        if (t == "[INIT_XY]" || t == "[INIT_MODE]") return true;
+    std::string eol = "\n";
+    for (const Line& line : old) {
+        if (line.end.empty()) continue;
+        eol = line.end;
+        break;
+    }
+    // A line added before an empty LF line in a CR file ends in CR LF, so
+    // that the two stay apart; so do the lines added before it.
+    auto keptApart = [&](std::size_t at) {
+        if (eol != "\r") return false;
+        for (; at < now.size() && now[at].end == "\r\n"; ++at) {
+        }
+        return at < now.size() && now[at] == Line{"", "\n"};
+    };
+    auto added = [&](std::size_t at) {
+        const Line& line = now[at];
+        if (line.end != eol && !(line.end == "\r\n" && keptApart(at))) return false;
+        if (line.text == "[INIT_XY]" || line.text == "[INIT_MODE]") return true;
         for (int k = 0; k < 4; ++k)
-            if (t == std::string(kKeys[k].key) + "=" + written[k]) return true;
+            if (line.text == std::string(kKeys[k].key) + "=" + written[k]) return true;
         return false;
     };
     std::size_t j = 0;
     for (std::size_t i = 0; i < old.size(); ++i) {
-        std::string expected = old[i];
+        Line expected = old[i];
         for (int k = 0; k < 4; ++k) {
             if (ours[k] != i) continue;
-            const std::size_t eq = old[i].find('=');
-            std::size_t from = eq + 1;
-            while (from < old[i].size() && (old[i][from] == ' ' || old[i][from] == '\t')) ++from;
-            expected = old[i].substr(0, from) + written[k] + (old[i].ends_with('\r') ? "\r" : "");
+            const std::string& text = old[i].text;
+            std::size_t from = text.find('=') + 1;
+            while (from < text.size() && (text[from] == ' ' || text[from] == '\t')) ++from;
+            expected.text = text.substr(0, from) + written[k];
         }
         // A last line without a line end gets one when a line follows it.
-        const bool unended = i + 1 == old.size() && !before.ends_with('\n');
-        auto same = [&](const std::string& line) {
-            return line == expected || (unended && crlf && line == expected + "\r");
+        const bool unended = i + 1 == old.size() && old[i].end.empty();
+        auto same = [&](const Line& line) {
+            return line == expected || (unended && line.text == expected.text && line.end == eol);
         };
         while (j < now.size() && !same(now[j])) {
-            if (!added(now[j])) Fail("line " + std::to_string(i + 1) + " lost or changed");
+            if (!added(j)) Fail("line " + std::to_string(i + 1) + " lost or changed");
             ++j;
         }
         if (j == now.size()) Fail("line " + std::to_string(i + 1) + " lost");
         ++j;
     }
     for (; j < now.size(); ++j)
-        if (!added(now[j])) Fail("an unexpected line was added");
-    // The last old line kept its line end, or gained one only to make room.
-    if (!before.empty() && before.back() == '\n' && (after.empty() || after.back() != '\n'))
-        Fail("the file lost its final line end");
+        if (!added(j)) Fail("an unexpected line was added");
     return 0;
 }

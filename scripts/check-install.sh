@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# CI: installs into a staging folder and checks what lands there, validates
-# the desktop entry and the AppStream metadata, builds the Debian package and
-# runs lintian on it; as root, also installs the package on this machine,
-# runs it from /usr/bin and removes it again.
+# CI: builds the Debian package as packaging/build-deb.sh does (Debian's
+# compiler and linker flags, in BUILD_DIR/package/), installs that build into
+# a staging folder and checks what lands there, validates the desktop entry
+# and the AppStream metadata, and runs lintian on the package; as root, also
+# installs the package on this machine, runs it from /usr/bin and removes it
+# again.
 #
 #   scripts/check-install.sh            # uses build/ (or $BUILD_DIR)
 set -euo pipefail
@@ -16,7 +18,7 @@ as_root() {
 }
 
 # The checkers, and what the build needs for the package, when missing.
-tools=(desktop-file-utils appstream lintian dpkg-dev file librsvg2-bin man-db)
+tools=(desktop-file-utils appstream lintian dpkg-dev file librsvg2-bin man-db xvfb x11-utils)
 missing=()
 for p in "${tools[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -29,8 +31,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Configure again so that a renderer installed just now is found.
-BUILD_DIR=$build_dir scripts/build.sh
+# Configured again each time, so that a renderer installed just now is found.
+echo "== packaging/build-deb.sh"
+package_build=$build_dir/package
+deb_dir=$build_dir/deb
+deb=$(packaging/build-deb.sh "$package_build" "$deb_dir")
+echo "$deb"
 
 failures=0
 fail() {
@@ -41,7 +47,7 @@ fail() {
 echo "== staged install"
 stage=$build_dir/stage
 rm -rf "$stage"
-DESTDIR=$stage cmake --install "$build_dir" --prefix /usr >/dev/null
+DESTDIR=$stage cmake --install "$package_build" --prefix /usr >/dev/null
 usr=$stage/usr
 expected=(
   bin/zandrel32 bin/zandrel16
@@ -83,15 +89,17 @@ appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" || fai
 # The metadata together with the desktop entry and icons it points to.
 appstreamcli validate-tree --no-net "$stage" || fail "appstreamcli validate-tree"
 
-echo "== cpack -G DEB"
-deb_dir=$build_dir/deb
-rm -rf "$deb_dir"
-(cd "$build_dir" && cpack -G DEB -B "$deb_dir" >/dev/null)
-debs=("$deb_dir"/zandrel_*.deb)
-[ -f "${debs[0]}" ] || { fail "cpack made no zandrel_*.deb"; exit 1; }
-deb=${debs[0]}
-echo "$deb"
-dpkg-deb --field "$deb" Package Version Architecture Depends
+echo "== desktop entry and metadata agree"
+entry=$usr/share/applications/$app_id.desktop
+grep -qx 'StartupNotify=true' "$entry" || fail "the desktop entry does not say StartupNotify=true"
+entry_keywords=$(sed -n 's/^Keywords=//p' "$entry" | tr ';' '\n' | sed '/^$/d')
+metainfo_keywords=$(sed -n 's|.*<keyword>\(.*\)</keyword>.*|\1|p' "$usr/share/metainfo/$app_id.metainfo.xml")
+[ "$entry_keywords" = "$metainfo_keywords" ] ||
+  fail "keywords differ: desktop entry $(echo $entry_keywords), metainfo $(echo $metainfo_keywords)"
+
+echo "== the package"
+dpkg-deb --field "$deb" Package Version Architecture Section Depends
+[ "$(dpkg-deb --field "$deb" Section)" = math ] || fail "Section is not math: $(dpkg-deb --field "$deb" Section)"
 # Every binary in the package is stripped.
 dpkg-deb -x "$deb" "$deb_dir/contents"
 for f in "$deb_dir"/contents/usr/bin/*; do
@@ -104,6 +112,59 @@ lintian_status=0
 lintian_out=$(lintian --fail-on error --display-info "$deb" 2>&1) || lintian_status=$?
 grep -v '^running with root privileges' <<<"$lintian_out" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian reports errors (status $lintian_status)"
+# Its hardening tags are only informational: every program must have
+# Debian's flags (stack protector, fortified functions, RELRO, -z now).
+if grep -q 'hardening-no-' <<<"$lintian_out"; then
+  fail "programs built without Debian's hardening flags: $(grep -o 'hardening-no-[a-z-]* \[[^]]*\]' <<<"$lintian_out" | tr '\n' ' ')"
+fi
+# devscripts' checker, where it is installed. Debian 12's dpkg-buildflags
+# gives no control-flow protection.
+if command -v hardening-check >/dev/null; then
+  echo "== hardening-check"
+  hardening-check --quiet --nocfprotection "$deb_dir"/contents/usr/bin/* || fail "hardening-check"
+fi
+
+# Root running the installed program: its settings go to root's own config
+# folder, never beside the program in /usr/bin (where every user would then
+# read them and could not write them).
+check_root_settings() {
+  echo "== settings of root"
+  local home ini status=0
+  home=$(mktemp -d)
+  as_root_user() {
+    exec env -i HOME="$home" XDG_RUNTIME_DIR="$home" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 "$@"
+  }
+  ini=$(cd / && as_root_user /usr/bin/zandrel32 --settings-path)
+  [ "$ini" = "$home/.config/zandrel/zandrel32.INI" ] || fail "installed --settings-path as root: $ini"
+  run_drawn as_root_user || status=$?
+  [ "$status" -eq 0 ] || fail "installed zandrel32 run by root ended with status $status on SIGTERM"
+  [ -f "$ini" ] || fail "root's run stored no settings at $ini"
+  [ ! -e /usr/bin/zandrel32.INI ] || fail "root's run left /usr/bin/zandrel32.INI"
+  rm -rf "$home"
+}
+
+# Runs /usr/bin/zandrel32 through $1 (a function that execs its arguments
+# with the environment of a user, so that the pid is the program's) until
+# its first frame is drawn, then ends it as a logout would; the program's
+# exit status.
+run_drawn() {
+  local out pid waited=0 status=0
+  out=$(mktemp)
+  (cd / && "$1" ZANDREL_REPORT_FIRST_PAINT=1 ZANDREL_REPORT_IDLE_MS=3600000 /usr/bin/zandrel32 >"$out") &
+  pid=$!
+  while ! grep -q '^first-paint-ns ' "$out" && kill -0 "$pid" 2>/dev/null && [ $waited -lt 600 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  grep -q '^first-paint-ns ' "$out" || fail "installed zandrel32 ($1) drew no window"
+  kill -TERM "$pid" 2>/dev/null || true
+  waited=0
+  while kill -0 "$pid" 2>/dev/null && [ $waited -lt 300 ]; do sleep 0.1; waited=$((waited + 1)); done
+  kill -KILL "$pid" 2>/dev/null && fail "installed zandrel32 ($1) did not end on SIGTERM"
+  wait "$pid" || status=$?
+  rm -f "$out"
+  return "$status"
+}
 
 # An unprivileged user of the installed program: the settings file lives in
 # the user's config folder, keeps position, mode and History state across
@@ -122,25 +183,14 @@ check_user_settings() {
   }
   ini=$(cd / && as_nobody /usr/bin/zandrel32 --settings-path)
   [ "$ini" = "$home/.config/zandrel/zandrel32.INI" ] || fail "installed --settings-path: $ini"
-  # Runs the program until it has started, then ends it as a logout would.
-  run_once() {
-    (cd / && as_nobody /usr/bin/zandrel32) &
-    local pid=$!
-    sleep 2
-    kill -TERM "$pid"
-    local waited=0
-    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 50 ]; do sleep 0.1; waited=$((waited + 1)); done
-    kill -KILL "$pid" 2>/dev/null && fail "installed zandrel32 did not end on SIGTERM"
-    wait "$pid"
-  }
   status=0
-  run_once || status=$?
+  run_drawn as_nobody || status=$?
   [ "$status" -eq 0 ] || fail "installed zandrel32 ended with status $status on SIGTERM"
   [ -f "$ini" ] || fail "no settings file at $ini after the first run"
   # The user's choices, as a run would have stored them; a second run keeps them.
   printf '[INIT_XY]\nX=1500\nY=1200\n[INIT_MODE]\nHMS=1\nHIS=1\n' >"$ini"
   chown 65534:65534 "$ini"
-  run_once
+  run_drawn as_nobody || fail "installed zandrel32 ended with status $? on SIGTERM"
   grep -qx 'HMS=1' "$ini" || fail "mode not kept: $(tr '\n' ' ' <"$ini")"
   grep -qx 'HIS=1' "$ini" || fail "History state not kept: $(tr '\n' ' ' <"$ini")"
   grep -qx 'X=1500' "$ini" && grep -qx 'Y=1200' "$ini" || fail "position not kept: $(tr '\n' ' ' <"$ini")"
@@ -148,6 +198,60 @@ check_user_settings() {
     fail "the program wrote under /usr: $(find /usr -newer "$marker" -iname '*zandrel*' ! -type d)"
   fi
   rm -rf "$home" "$marker"
+}
+
+# The installed program on a real X display: its main window's WM_CLASS
+# class is the desktop entry's StartupWMClass, so that the shell files the
+# window under the entry; started with a startup id, it tells the shell that
+# it has started, as StartupNotify=true promises.
+check_window_class() {
+  echo "== window class and startup notification (Xvfb, xprop)"
+  local work display xvfb xev pid window class wanted waited
+  work=$(mktemp -d)
+  chmod 0755 "$work"
+  mkdir -m 0700 "$work/home" && chown 65534:65534 "$work/home"
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  waited=0
+  while ! grep -q . "$work/display" 2>/dev/null && [ $waited -lt 300 ]; do sleep 0.1; waited=$((waited + 1)); done
+  display=:$(tr -d '\n' <"$work/display")
+  # The root window's client messages, once xev is seen to receive them.
+  DISPLAY=$display xev -root -event property >"$work/xev.log" 2>&1 &
+  xev=$!
+  waited=0
+  until grep -q _ZANDREL_CHECK "$work/xev.log" || [ $waited -ge 300 ]; do
+    DISPLAY=$display xprop -root -f _ZANDREL_CHECK 8s -set _ZANDREL_CHECK ready 2>/dev/null || true
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  (cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+    env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/home" PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" \
+    DESKTOP_STARTUP_ID=zandrel-check_TIME0 /usr/bin/zandrel32) &
+  pid=$!
+  window=
+  waited=0
+  while [ -z "$window" ] && [ $waited -lt 300 ] && kill -0 "$pid" 2>/dev/null; do
+    window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk '/"Zandrel 32bit/ {print $1; exit}')
+    [ -n "$window" ] || sleep 0.1
+    waited=$((waited + 1))
+  done
+  wanted=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/$app_id.desktop)
+  if [ -z "$window" ]; then
+    fail "installed zandrel32 showed no window on Xvfb"
+  else
+    # WM_CLASS(STRING) = "instance", "class"
+    class=$(DISPLAY=$display xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)".*/\1/p')
+    echo "WM_CLASS class: $class, StartupWMClass: $wanted"
+    [ -n "$class" ] && [ "$class" = "$wanted" ] || fail "WM_CLASS class '$class' is not StartupWMClass '$wanted'"
+    waited=0
+    until grep -q '_NET_STARTUP_INFO' "$work/xev.log" || [ $waited -ge 300 ]; do sleep 0.1; waited=$((waited + 1)); done
+    grep -q '_NET_STARTUP_INFO' "$work/xev.log" || fail "no startup notification from installed zandrel32"
+  fi
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  kill "$xev" "$xvfb" 2>/dev/null || true
+  wait "$xev" "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
 }
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -165,12 +269,22 @@ if [ "$(id -u)" -eq 0 ]; then
     file -b "$shot" | grep -q '^PNG image data' || fail "installed zandrel32 drew no PNG"
     rm -f "$shot"
     man -w zandrel16 >/dev/null || fail "man zandrel16 not found"
+    check_root_settings
+    # The settings files a run by root of an earlier version left beside the
+    # programs: users do not take them, and purging the package removes them.
+    printf '[INIT_XY]\nX=3000\nY=3000\n[INIT_MODE]\nHMS=2\nHIS=0\n' >/usr/bin/zandrel32.INI
+    cp /usr/bin/zandrel32.INI /usr/bin/zandrel16.INI
     check_user_settings
+    check_window_class
   else
     fail "/usr/bin/zandrel32 not installed by the package"
   fi
-  env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq zandrel >/dev/null || fail "apt-get remove zandrel"
+  env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq zandrel >/dev/null || fail "apt-get purge zandrel"
   [ ! -e /usr/bin/zandrel32 ] || fail "/usr/bin/zandrel32 left after removal"
+  for leftover in /usr/bin/zandrel32.INI /usr/bin/zandrel16.INI; do
+    [ ! -e "$leftover" ] || fail "$leftover left after purge"
+    rm -f "$leftover"
+  done
 else
   echo "== not root: the package is not installed on this machine"
 fi

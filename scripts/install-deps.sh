@@ -6,10 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
+  qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   fonts-ipafont-gothic fonts-liberation2
   xvfb xauth x11-apps imagemagick librsvg2-bin xdotool openbox x11-xkb-utils x11-utils libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev python3
-  dbus at-spi2-core python3-pyatspi xclip
+  dbus at-spi2-core python3-pyatspi xclip orca
+  weston qt6-wayland
   clang libclang-rt-14-dev
   locales
 )
@@ -31,7 +33,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The GUI tests also run in a German session, to prove numbers ignore the locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: could not generate de_DE.UTF-8"
-fi
+# The GUI tests also run in a German session, to prove numbers ignore the locale;
+# the message boxes are tested in English, German and Japanese sessions.
+for name in de_DE en_US ja_JP; do
+  if ! locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8$"; then
+    as_root localedef -i "$name" -f UTF-8 "$name.UTF-8" || echo "note: could not generate $name.UTF-8"
+  fi
+done

@@ -22,7 +22,7 @@ RegisterValue resultRegister(const ExactNumber& x) { return {numberText(x.abs())
 
 Report Calculation::takeReport() { return std::exchange(report_, Report{}); }
 
-void Calculation::report(const Text& message, bool keysReleased) {
+void Calculation::report(Message message, bool keysReleased) {
     report_.items.push_back(ReportItem::showMessage(message));
     if (keysReleased) releaseKeys();
 }
@@ -65,7 +65,7 @@ void Calculation::start(Mode mode) {
     show();
 }
 
-void Calculation::reportOverflow(const Text& message) {
+void Calculation::reportOverflow(Message message) {
     report(message, false);
     clearRegisters();
     show();
@@ -82,7 +82,7 @@ void Calculation::recordOnTape(Register r, Operator op) {
 Text Calculation::hmsOrReport(const ExactNumber& seconds) {
     std::optional<Text> hms = secondsToHms(seconds);
     if (hms) return std::move(*hms);
-    report(kOverflowMessage, true);
+    report(Message::Overflow, true);
     return Text();
 }
 
@@ -90,11 +90,11 @@ Text Calculation::combine(Operator op, const RegisterValue& first, const Registe
     Evaluation e = evaluate(op, first, second, s_.mode);
     switch (e.outcome) {
         case Outcome::Value: break;
-        case Outcome::DivisionByZero: report(kDivisionByZeroMessage, true); break;
-        case Outcome::DurationOverflow: report(kOverflowMessage, true); break;
+        case Outcome::DivisionByZero: report(Message::DivisionByZero, true); break;
+        case Outcome::DurationOverflow: report(Message::Overflow, true); break;
         case Outcome::Overflow:
             // Everything starts again from 0; the sign of the last result stays.
-            reportOverflow(kOverflowMessage);
+            reportOverflow(Message::Overflow);
             releaseKeys();
             s_.operand = {blanks(kSecondsWidth), Sign::Positive};
             return Text();
@@ -224,7 +224,7 @@ void Calculation::pressPercent() {
     s_.hundredthsStage = HundredthsStage::NoPoint;
     s_.accumulator = resultRegister(x);
     if (!x.isFinite() || s_.accumulator.text.size() > std::size_t{kSecondsWidth} + 1)
-        reportOverflow(kPercentOverflowMessage);
+        reportOverflow(Message::PercentOverflow);
     s_.pendingOperator = Operator::Percent;
     show();
     s_.pendingOperator = Operator::Equals;
@@ -323,9 +323,12 @@ void Calculation::recall(const TapeEntry& entry) {
     if (s_.pendingOperator == Operator::Equals) s_.pendingOperator = Operator::None;
 }
 
+const RegisterValue& Calculation::copiedRegister() const {
+    return textValue(s_.operand.text) != 0 ? s_.operand : s_.accumulator;
+}
+
 Text Calculation::clipboardText() const {
-    // The second operand while it holds a value, else the first.
-    const RegisterValue& chosen = textValue(s_.operand.text) != 0 ? s_.operand : s_.accumulator;
+    const RegisterValue& chosen = copiedRegister();
     const ExactNumber v = textValue(chosen.text);
     if (!v.isFinite()) {
         // A typed exponent beyond any number: copy what the display shows.
@@ -338,6 +341,12 @@ Text Calculation::clipboardText() const {
     // The sign lives apart from the register text; a pasted value keeps it.
     if (chosen.sign == Sign::Negative && v != 0) text = u"-" + text;
     return text;
+}
+
+ExactNumber Calculation::copiedSeconds() const {
+    const RegisterValue& chosen = copiedRegister();
+    const ExactNumber magnitude = s_.mode == Mode::Seconds ? textValue(chosen.text) : secondsOfHms(chosen.text);
+    return chosen.sign == Sign::Negative ? -magnitude : magnitude;
 }
 
 }  // namespace zandrel

@@ -36,15 +36,18 @@ public:
 
     // The value the CLIP key copies.
     Text clipboardText() const;
+    // The same value in seconds (a seconds-mode value as it stands), for the
+    // other copy formats; not finite where the register holds no number.
+    ExactNumber copiedSeconds() const;
 
 private:
     void clearRegisters();
     // Keys and registers in line with the mode, as after all clear.
     void applyMode();
     void show();
-    void report(const Text& message, bool keysReleased);
+    void report(Message message, bool keysReleased);
     void releaseKeys();
-    void reportOverflow(const Text& message);
+    void reportOverflow(Message message);
     void recordOnTape(Register r, Operator op);
     // The registers' texts converted to the other form.
     void toSecondsTexts();
@@ -56,6 +59,8 @@ private:
     Text hmsOrReport(const ExactNumber& seconds);
     // After an operator or =, the Auto/Unit key may switch again.
     void unitKeyBackOn();
+    // The second operand while it holds a value, else the first.
+    const RegisterValue& copiedRegister() const;
 
     CalculationState s_;
     Report report_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/calc/codes.h"
+#include "engine/messages.h"
 #include "engine/tape/tape_entry.h"
 #include "engine/text.h"
 
@@ -21,16 +22,16 @@ struct ReportItem {
         UnitKeyPressed,   // `unit`'s key shows pressed: a unit entry is finished
     };
     Kind kind = Kind::Message;
-    Text message;
+    Message message = Message::Overflow;
     TapeEntry entry;
     Operator op = Operator::None;
     Unit unit = Unit::Seconds;
 
-    static ReportItem showMessage(const Text& m) { return {Kind::Message, m, {}, Operator::None, Unit::Seconds}; }
-    static ReportItem tapeLine(const TapeEntry& e, Operator o) { return {Kind::TapeLine, {}, e, o, Unit::Seconds}; }
-    static ReportItem tapeOperator(Operator o) { return {Kind::TapeOperator, {}, {}, o, Unit::Seconds}; }
-    static ReportItem keysReleased() { return {Kind::KeysReleased, {}, {}, Operator::None, Unit::Seconds}; }
-    static ReportItem unitKeyPressed(Unit u) { return {Kind::UnitKeyPressed, {}, {}, Operator::None, u}; }
+    static ReportItem showMessage(Message m) { return {Kind::Message, m, {}, Operator::None, Unit::Seconds}; }
+    static ReportItem tapeLine(const TapeEntry& e, Operator o) { return {Kind::TapeLine, Message::Overflow, e, o, Unit::Seconds}; }
+    static ReportItem tapeOperator(Operator o) { return {Kind::TapeOperator, Message::Overflow, {}, o, Unit::Seconds}; }
+    static ReportItem keysReleased() { return {Kind::KeysReleased, Message::Overflow, {}, Operator::None, Unit::Seconds}; }
+    static ReportItem unitKeyPressed(Unit u) { return {Kind::UnitKeyPressed, Message::Overflow, {}, Operator::None, u}; }
 };
 
 struct Report {

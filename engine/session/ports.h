@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/display/clock_text.h"
+#include "engine/messages.h"
 #include "engine/text.h"
 
 namespace zandrel {
@@ -12,9 +13,9 @@ class MessagePort {
 public:
     virtual ~MessagePort() = default;
     // A modal box with an OK button; returns once it is closed.
-    virtual void showMessage(const Text& message) = 0;
+    virtual void showMessage(Message message) = 0;
     // A modal box with Yes (the default) and No; true for Yes.
-    virtual bool askYesNo(const Text& question) = 0;
+    virtual bool askYesNo(Message question) = 0;
 };
 
 class FocusPort {
@@ -83,8 +84,8 @@ class PlainPorts : public MessagePort,
                    public SettingsPort,
                    public WindowPort {
 public:
-    void showMessage(const Text&) override {}
-    bool askYesNo(const Text&) override { return answerYes; }
+    void showMessage(Message) override {}
+    bool askYesNo(Message) override { return answerYes; }
     void focusEntryTarget() override {}
     void clearClipboard() override { clipboard.clear(); }
     void setClipboardText(const Text& text) override { clipboard = text; }

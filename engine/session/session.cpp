@@ -4,6 +4,7 @@
 
 #include "engine/messages.h"
 #include "engine/number/number_text.h"
+#include "engine/options.h"
 #include "engine/paste.h"
 #include "engine/settings_file.h"
 
@@ -212,6 +213,8 @@ std::int16_t Session::storedNumber(const char16_t* section, const char16_t* key)
 }
 
 void Session::start() {
+    // The options first: they say how the window is shown.
+    options_ = readOptions(ports_.settings);
     starting_ = true;
     placeMainWindowFromSettings();
     ports_.windows.showMainWindow();
@@ -238,12 +241,13 @@ void Session::saveSettings() {
     const Text top = ValueText(ports_.windows.mainWindowTop());
     const Text mode = ValueText(static_cast<int>(calc_.state().mode));
     const Text his = ValueText(historySetting_);
-    // One save: the file is replaced once, with all four values.
+    // One save: the file is replaced once, with all the values.
     ports_.settings.beginSave();
     ports_.settings.writeSetting(kSectionXY, u"X", left);
     ports_.settings.writeSetting(kSectionXY, u"Y", top);
     ports_.settings.writeSetting(kSectionMode, u"HMS", mode);
     ports_.settings.writeSetting(kSectionMode, u"HIS", his);
+    writeOptions(ports_.settings, options_);
     ports_.settings.endSave();
     ports_.windows.closeHistoryWindow();
     historyWindowClosed();
@@ -252,7 +256,7 @@ void Session::saveSettings() {
 }
 
 void Session::requestQuit() {
-    if (ports_.messages.askYesNo(kQuitQuestion)) {
+    if (ports_.messages.askYesNo(Message::QuitQuestion)) {
         saveSettings();
         ports_.windows.endProgram();
     } else {

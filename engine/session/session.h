@@ -11,6 +11,7 @@
 #include "engine/display/display.h"
 #include "engine/keypad/key_code.h"
 #include "engine/keypad/keypad_model.h"
+#include "engine/options.h"
 #include "engine/session/ports.h"
 #include "engine/tape/tape.h"
 
@@ -57,6 +58,12 @@ public:
     // except for a minimised main window.
     std::int16_t historySetting() const { return historySetting_; }
     bool aboutBoxShown() const { return aboutBoxShown_; }
+    // While start runs: the window is not up yet.
+    bool starting() const { return starting_; }
+    // Read at start, stored at shutdown.
+    const Options& options() const { return options_; }
+    void setAlwaysOnTop(bool on) { options_.alwaysOnTop = on; }
+    void setMainKeyboard(bool on) { options_.mainKeyboard = on; }
 
     // The window placed and shown, the state read from the settings.
     void start();
@@ -87,6 +94,7 @@ public:
     void toggleClock();
     void idleTimerFired();
     Text clipboardText() const { return calc_.clipboardText(); }
+    ExactNumber copiedSeconds() const { return calc_.copiedSeconds(); }
     void copyValue();
 
 private:
@@ -107,6 +115,7 @@ private:
     bool starting_ = false;  // no focus moves before the window is up
     std::int16_t historySetting_ = 0;
     bool aboutBoxShown_ = false;
+    Options options_;
 };
 
 }  // namespace zandrel

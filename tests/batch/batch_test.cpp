@@ -156,7 +156,7 @@ TEST(Batch, FaultsOfInputOutputAndOptionsAreReportedWithTheirStatus) {
 }
 
 TEST(Batch, PasteIsOneLineAndRefusedTextsChangeNothing) {
-    const Outcome run = Batch("1 + PASTE:1:30:15.5 PASTE:1,5 PASTE:\xC3\xA9 =\n");
+    const Outcome run = Batch("1 + PASTE:1:30:15.5 PASTE:12,500 PASTE:\xC3\xA9 =\n");
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 7u);
     EXPECT_CONTAINS(run.lines[3], "\"key\":\"PASTE:1:30:15.5\",\"ignored\":false,\"disp\":\"    1°30’15.5 ”\"");
@@ -171,7 +171,50 @@ TEST(Batch, PasteIsOneLineAndRefusedTextsChangeNothing) {
     const Outcome broken = Batch("1 PASTE:\xEF" "H 2\n");
     EXPECT_EQ(broken.status, 2);
     EXPECT_EQ(broken.lines.size(), 2u);
-    EXPECT_EQ(broken.err, "unknown key name: PASTE:\\xEFH\n");
+    EXPECT_EQ(broken.err, "zandrel32: unknown key name: PASTE:\\xEFH\n");
+}
+
+// Units, full-width digits and a decimal comma reach the paste as written,
+// and the display shows what typing the same value would.
+TEST(Batch, PasteReadsUnitsFullWidthDigitsAndDecimalCommas) {
+    const struct {
+        const char* text;
+        const char* hms;  // the stored mode
+        const char* shown;  // nullptr: refused
+    } cases[] = {
+        {"1h30m", "0", "    1°30’00.00”"},
+        {"1h30m15.5s", "0", "    1°30’15.5 ”"},
+        {"90M", "0", "    1°30’00.00”"},
+        {"\xEF\xBC\x91\xEF\xBC\x9A\xEF\xBC\x93\xEF\xBC\x90", "0", "     ° 1’30.00”"},  // １：３０
+        {"12,5", "0", "     °  ’12.5 ”"},
+        {"1:30,25", "0", "     ° 1’30.25”"},
+        {"1h30", "0", nullptr},
+        {"2d3h", "0", nullptr},
+        {"12,500", "0", nullptr},
+        {"5400s", "1", "          5400 "},
+        {"1.5h", "1", "          5400 "},
+        {"1h30m15,5s", "1", "        5415.5 "},
+        {"\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x8E\xEF\xBC\x95", "1", "          12.5 "},  // １２．５
+        {"12345678901234", "1", "12345678901234 "},
+        {"123456789012345", "1", nullptr},
+        {"1h30m", "2", "    1°30’00.00”"},
+        {"1.5h", "2", "    1°30’00.00”"},
+        {"15.5s", "2", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in mode " + c.hms);
+        const Outcome run = Batch(std::string("PASTE:") + c.text + "\n", std::string("--hms ") + c.hms);
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 2u);
+        EXPECT_CONTAINS(run.lines[1], std::string("{\"key\":\"PASTE:") + c.text + "\",\"ignored\":" +
+                                          (c.shown ? "false" : "true"));
+        if (c.shown) {
+            EXPECT_CONTAINS(run.lines[1], std::string("\"disp\":\"") + c.shown + "\"");
+        } else {
+            EXPECT_EQ(run.lines[1].substr(run.lines[1].find("\"disp\"")),
+                      run.lines[0].substr(run.lines[0].find("\"disp\"")));
+        }
+    }
 }
 
 TEST(Batch, ByteOrderMarkIsSkippedAndOddNamesArePrintable) {
@@ -182,7 +225,7 @@ TEST(Batch, ByteOrderMarkIsSkippedAndOddNamesArePrintable) {
 
     const Outcome odd = Batch("1 \xC3\xA9\x01x\n");
     EXPECT_EQ(odd.status, 2);
-    EXPECT_EQ(odd.err, "unknown key name: \\xC3\\xA9\\x01x\n");
+    EXPECT_EQ(odd.err, "zandrel32: unknown key name: \\xC3\\xA9\\x01x\n");
 }
 
 TEST(Batch, StoredModeOption) {

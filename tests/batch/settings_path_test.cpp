@@ -1,9 +1,19 @@
 // Where the real program keeps its settings file: a copy of it in a folder
-// the user may not write (an installed program) and in one they may, run by
-// an unprivileged user with --settings-path.
+// of the user's own and in root's folder (an installed program), run by an
+// unprivileged user with --settings-path; one that cannot tell its own path;
+// and what the desktop program does with a huge settings file and with one
+// in a folder the user may not write.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include <array>
 #include <cerrno>
@@ -70,65 +80,312 @@ protected:
         fs::remove_all(root_, ec);
     }
 
-    // The program copied into bin/, the folder then left writable for the
-    // user or not (as /usr/bin is).
-    void Install(const char* program, bool writableFolder) {
+    // The program copied into bin/, in a folder of the user's own (writable
+    // or made read-only), or, when the tests run as root, in root's folder
+    // as /usr/bin is.
+    enum class Folder { kOwnWritable, kOwnReadOnly, kRoots };
+    void Install(const char* program, Folder folder) {
         const fs::path copy = bin_ / fs::path(program).filename();
+        fs::permissions(bin_, fs::perms::owner_all, fs::perm_options::add);
         fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
         fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
         const auto readable = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
         if (RunningAsRoot()) {
-            // Root's folder: nobody may not write it; nobody's own: they may.
-            ASSERT_EQ(::chown(bin_.c_str(), writableFolder ? kNobody : 0, writableFolder ? kNobody : 0), 0);
-            fs::permissions(bin_, readable | fs::perms::owner_write);
-        } else {
-            fs::permissions(bin_, writableFolder ? readable | fs::perms::owner_write : readable);
+            const uid_t owner = folder == Folder::kRoots ? 0 : kNobody;
+            ASSERT_EQ(::chown(bin_.c_str(), owner, owner), 0);
         }
+        fs::permissions(bin_, folder == Folder::kOwnReadOnly ? readable : readable | fs::perms::owner_write);
     }
 
-    // --settings-path as the user, with nothing of this environment but
-    // HOME and, when given, XDG_CONFIG_HOME: no display.
-    Outcome SettingsPathOf(const char* program, const std::string& xdg = "") {
+    // The command that runs a program as the user (nobody under root), with
+    // nothing of this environment but HOME, XDG_CONFIG_HOME when given and
+    // `more`.
+    std::string AsUser(const std::string& program, const std::string& xdg = "", const std::string& more = "") {
         std::string command = RunningAsRoot() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
         command += "env -i HOME='" + home_.string() + "' ";
         if (!xdg.empty()) command += "XDG_CONFIG_HOME='" + xdg + "' ";
-        command += "'" + (bin_ / fs::path(program).filename()).string() + "' --settings-path";
-        return RunCommand(command);
+        return command + more + " '" + program + "'";
+    }
+
+    // --settings-path as the user: no display.
+    Outcome SettingsPathOf(const char* program, const std::string& xdg = "") {
+        return RunCommand(AsUser((bin_ / fs::path(program).filename()).string(), xdg) + " --settings-path");
     }
 
     fs::path root_, bin_, home_;
 };
 
-TEST_F(SettingsPath, BesideTheProgramWhereverThatWorksElseInTheUsersConfigFolder) {
+TEST_F(SettingsPath, BesideACopyOfTheUsersOwnElseInTheUsersConfigFolder) {
     struct Case {
         const char* name;
         const char* program;
-        bool writableFolder;
+        Folder folder;
         bool fileBeside;  // a settings file already lies beside the program
         std::string xdg;
         fs::path expected;
     };
     const Case cases[] = {
-        {"writable folder", ZANDREL32_PATH, true, false, "", bin_ / "zandrel32.INI"},
-        {"installed", ZANDREL32_PATH, false, false, "", home_ / ".config/zandrel/zandrel32.INI"},
-        {"installed, 16-bit build", ZANDREL16_PATH, false, false, "", home_ / ".config/zandrel/zandrel16.INI"},
-        {"installed, XDG_CONFIG_HOME set", ZANDREL32_PATH, false, false, (root_ / "xdg").string(),
+        {"own folder", ZANDREL32_PATH, Folder::kOwnWritable, false, "", bin_ / "zandrel32.INI"},
+        {"own folder made read-only", ZANDREL32_PATH, Folder::kOwnReadOnly, false, "",
+         home_ / ".config/zandrel/zandrel32.INI"},
+        {"own folder made read-only, a settings file beside it", ZANDREL32_PATH, Folder::kOwnReadOnly, true, "",
+         bin_ / "zandrel32.INI"},
+        {"installed", ZANDREL32_PATH, Folder::kRoots, false, "", home_ / ".config/zandrel/zandrel32.INI"},
+        {"installed, 16-bit build", ZANDREL16_PATH, Folder::kRoots, false, "", home_ / ".config/zandrel/zandrel16.INI"},
+        {"installed, XDG_CONFIG_HOME set", ZANDREL32_PATH, Folder::kRoots, false, (root_ / "xdg").string(),
          root_ / "xdg/zandrel/zandrel32.INI"},
-        {"installed, a settings file beside it", ZANDREL32_PATH, false, true, "", bin_ / "zandrel32.INI"},
+        // As a run by root once left it: every user's settings would be a
+        // file they cannot write.
+        {"installed, a settings file root left beside it", ZANDREL32_PATH, Folder::kRoots, true, "",
+         home_ / ".config/zandrel/zandrel32.INI"},
     };
     for (const Case& c : cases) {
+        if (c.folder == Folder::kRoots && !RunningAsRoot()) continue;  // needs root to set up
         fs::permissions(bin_, fs::perms::owner_all, fs::perm_options::add);
         for (const auto& entry : fs::directory_iterator(bin_)) fs::remove(entry.path());
         if (c.fileBeside) std::ofstream(bin_ / "zandrel32.INI") << "[INIT_XY]\nX=1\n";
-        Install(c.program, c.writableFolder);
+        Install(c.program, c.folder);
         const auto before = Tree(root_);
 
         const Outcome run = SettingsPathOf(c.program, c.xdg);
         EXPECT_EQ(run.status, 0) << c.name;
         EXPECT_EQ(run.out, c.expected.string() + "\n") << c.name;
         EXPECT_EQ(Tree(root_), before) << c.name << ": looking created something";
+    }
+}
+
+// The programs are built with the address sanitizer, as the tests are.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Runs argv[0] with env in folder `cwd` (entered one name at a time, so that
+// it may be deeper than any path can name) and hands back its output.
+Outcome RunIn(const std::vector<std::string>& cwd, const std::vector<std::string>& argv,
+              const std::vector<std::string>& env) {
+    Outcome run;
+    int out[2];
+    if (::pipe(out) != 0) return run;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        for (const std::string& step : cwd)
+            if (::chdir(step.c_str()) != 0) ::_exit(126);
+        std::vector<char*> args, vars;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& e : env) vars.push_back(const_cast<char*>(e.c_str()));
+        args.push_back(nullptr);
+        vars.push_back(nullptr);
+        ::execve(args[0], args.data(), vars.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) run.out.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// A program that cannot tell its own path uses the config folder, never a
+// file relative to wherever it was started.
+TEST_F(SettingsPath, ACopyDeeperThanTheLongestPathUsesTheConfigFolder) {
+    const std::string expected = (home_ / ".config/zandrel/zandrel32.INI").string() + "\n";
+    const std::vector<std::string> env = {"HOME=" + home_.string()};
+    const std::string name(200, 'd');
+    std::vector<std::string> steps = {root_.string()};
+    const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(here, 0);
+    ASSERT_EQ(::chdir(root_.c_str()), 0);
+    for (std::size_t length = root_.string().size(); length <= PATH_MAX; length += name.size() + 1) {
+        ASSERT_EQ(::mkdir(name.c_str(), 0755), 0) << std::strerror(errno);
+        ASSERT_EQ(::chdir(name.c_str()), 0) << std::strerror(errno);
+        steps.push_back(name);
+    }
+    ASSERT_EQ(::fchdir(here), 0);
+    ::close(here);
+    ASSERT_EQ(RunIn(steps, {"/bin/cp", ZANDREL32_PATH, "zandrel32"}, {}).status, 0);
+    const Outcome deep = RunIn(steps, {"./zandrel32", "--settings-path"}, env);
+    EXPECT_EQ(deep.status, 0);
+    EXPECT_EQ(deep.out, expected) << "from a folder deeper than PATH_MAX";
+    const Outcome listing = RunIn(steps, {"/bin/ls", "-A"}, {});
+    EXPECT_EQ(listing.out, "zandrel32\n");
+    ASSERT_EQ(std::system(("rm -rf '" + (root_ / name).string() + "'").c_str()), 0);
+}
+
+// /proc not mounted, for a copy in a folder where it would otherwise keep
+// the file beside itself.
+TEST_F(SettingsPath, WithoutProcTheProgramUsesTheConfigFolder) {
+    const std::string expected = (home_ / ".config/zandrel/zandrel32.INI").string() + "\n";
+    if (!RunningAsRoot()) GTEST_SKIP() << "unmounting /proc needs root";
+    if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer cannot run without /proc";
+    Install(ZANDREL32_PATH, Folder::kOwnWritable);
+    const Outcome unshare = RunCommand("unshare --mount --propagation private true 2>/dev/null");
+    if (unshare.status != 0) GTEST_SKIP() << "no mount namespace here";
+    const Outcome noProc = RunCommand("unshare --mount --propagation private sh -c 'umount -l /proc && exec " +
+                                      AsUser((bin_ / "zandrel32").string()) + " --settings-path'");
+    EXPECT_EQ(noProc.status, 0);
+    EXPECT_EQ(noProc.out, expected) << "without /proc";
+    EXPECT_FALSE(fs::exists(bin_ / "zandrel32.INI"));
+}
+
+// The desktop program started in the offscreen platform, until its first
+// frame is drawn.
+class Started {
+public:
+    Started(const std::string& command) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        out_ = out[0];
+    }
+    ~Started() {
+        if (out_ >= 0) ::close(out_);
+        if (pid_ > 0 && status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Reads the output until the first frame is reported or the program
+    // ends; false when it ended first (or said nothing for a minute).
+    bool WaitForFirstFrame() {
+        char buf[4096];
+        for (;;) {
+            if (output_.find("first-paint-ns ") != std::string::npos) return true;
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, 60000) <= 0) return false;
+            const ssize_t n = ::read(out_, buf, sizeof buf);
+            if (n <= 0) return false;
+            output_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    // Ends it as a logout does; the exit status (-1 when killed).
+    int Terminate() {
+        ::kill(pid_, SIGTERM);
+        int raw = 0;
+        ::waitpid(pid_, &raw, 0);
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return status_;
+    }
+    const std::string& Output() const { return output_; }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int status_ = -1;
+    std::string output_;
+};
+
+// What the desktop program needs in the offscreen platform, and the report
+// of its first frame; the report's own ending comes only after an hour.
+const std::string kOffscreen =
+    "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 ZANDREL_REPORT_FIRST_PAINT=1 ZANDREL_REPORT_IDLE_MS=3600000";
+
+// Whether the program was built with its desktop window: a build without
+// says so and ends.
+bool HasWindow(const char* program) {
+    return RunCommand(std::string("timeout 60 env -i QT_QPA_PLATFORM=offscreen '") + program +
+                      "' --screenshot /dev/null 2>&1 </dev/null")
+               .out.find("no desktop window") == std::string::npos;
+}
+
+// The file as found: size, inode, time of change.
+std::string Fingerprint(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return "missing";
+    return std::to_string(info.st_size) + " " + std::to_string(info.st_ino) + " " +
+           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+}
+
+TEST_F(SettingsPath, AFourGigabyteSettingsFileUnderAThreeGigabyteLimitStartsAndStaysAsItIs) {
+    if (!HasWindow(ZANDREL32_PATH)) GTEST_SKIP() << "built without the desktop window";
+    Install(ZANDREL32_PATH, Folder::kOwnWritable);
+    const fs::path ini = bin_ / "zandrel32.INI";
+    std::ofstream(ini) << "[INIT_XY]\nX=1500\nY=750\n[INIT_MODE]\nHMS=1\nHIS=0\n";
+    ASSERT_EQ(::truncate(ini.c_str(), off_t{4} << 30), 0) << std::strerror(errno);
+    if (RunningAsRoot()) {
+        ASSERT_EQ(::chown(ini.c_str(), kNobody, kNobody), 0);
+    }
+    const std::string found = Fingerprint(ini);
+    const auto entries = Tree(root_);
+
+    // The address sanitizer needs more address space than any such limit.
+    const std::string limit = kAddressSanitizer ? "" : "prlimit --as=" + std::to_string(3ull << 30) + " ";
+    Started program(limit + AsUser((bin_ / "zandrel32").string(), "", kOffscreen));
+    ASSERT_TRUE(program.WaitForFirstFrame()) << "no first frame: " << program.Output();
+    EXPECT_EQ(program.Terminate(), 0);
+    EXPECT_EQ(Fingerprint(ini), found) << "the file was rewritten";
+    EXPECT_EQ(Tree(root_), entries);
+
+    const Outcome path = SettingsPathOf(ZANDREL32_PATH);
+    EXPECT_EQ(path.out, ini.string() + "\n");
+}
+
+// A settings file the user may write in a folder they may not: the save
+// rewrites it in place.
+TEST_F(SettingsPath, AWritableFileInAFolderTheUserCannotWriteKeepsTheSession) {
+    if (!HasWindow(ZANDREL32_PATH)) GTEST_SKIP() << "built without the desktop window";
+    const std::string stored = "[INIT_MODE]\nHMS=1\n";
+    const std::string saved = "[INIT_MODE]\nHMS=1\nHIS=0\n[INIT_XY]\nX=0\nY=0\n";
+    struct Case {
+        const char* name;
+        bool linkToRootsFolder;  // beside the program: a link to a file anyone may write in root's folder
+    };
+    for (const Case& c : {Case{"own folder made read-only", false},
+                          Case{"a link to a file anyone may write in root's folder", true}}) {
+        if (c.linkToRootsFolder && !RunningAsRoot()) continue;  // needs root to set up
+        fs::permissions(bin_, fs::perms::owner_all, fs::perm_options::add);
+        for (const auto& entry : fs::directory_iterator(bin_)) fs::remove(entry.path());
+        const fs::path shared = root_ / "shared", ini = c.linkToRootsFolder ? shared / "zandrel32.INI"
+                                                                            : bin_ / "zandrel32.INI";
+        fs::create_directories(ini.parent_path());
+        std::ofstream(ini) << stored;
+        if (c.linkToRootsFolder) {
+            fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                     fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+            fs::create_symlink(ini, bin_ / "zandrel32.INI");
+            if (RunningAsRoot()) {
+                ASSERT_EQ(::lchown((bin_ / "zandrel32.INI").c_str(), kNobody, kNobody), 0);
+            }
+        } else if (RunningAsRoot()) {
+            ASSERT_EQ(::chown(ini.c_str(), kNobody, kNobody), 0);
+        }
+        Install(ZANDREL32_PATH, c.linkToRootsFolder ? Folder::kOwnWritable : Folder::kOwnReadOnly);
+        struct stat old {};
+        ASSERT_EQ(::stat(ini.c_str(), &old), 0);
+
+        Started program(AsUser((bin_ / "zandrel32").string(), "", kOffscreen));
+        ASSERT_TRUE(program.WaitForFirstFrame()) << c.name << ": no first frame: " << program.Output();
+        EXPECT_EQ(program.Terminate(), 0) << c.name;
+        std::ifstream in(ini);
+        const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(now, saved) << c.name;
+        struct stat after {};
+        ASSERT_EQ(::stat(ini.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, old.st_ino) << c.name;
+        EXPECT_EQ(after.st_uid, old.st_uid) << c.name;
+        EXPECT_EQ(after.st_mode, old.st_mode) << c.name;
+        fs::remove_all(shared);
     }
 }
 

@@ -2,6 +2,10 @@
 // minimising, and recalling a line on a double-click.
 #include "fixtures/desktop_fixture.h"
 
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QStyle>
+
 namespace zandrel::gui::testing {
 namespace {
 
@@ -137,6 +141,70 @@ TEST(HistoryTest, MinimisingWithTheWindowClosedLeavesItClosed) {
     s.mainWindow().showNormal();
     EXPECT_EQ(s.desk.historyWindow(), nullptr);
     EXPECT_TRUE(s.mainWindow().isVisible());
+}
+
+// The widest lines the tape writes, with each operator, and separators: 20
+// lines, so the list shows its scroll bar.
+Tape twentyLines(int selected) {
+    Tape tape;
+    // ＋ － × ÷ ＝ ％ √ and the blank, in turn.
+    constexpr Operator operators[] = {Operator::Add,    Operator::Subtract, Operator::Multiply, Operator::Divide,
+                                      Operator::Equals, Operator::Percent,  Operator::Root,     Operator::None};
+    for (int i = 0; i < 20; ++i) {
+        const Operator op = operators[i % 8];
+        if (i % 5 == 4) tape.append({TapeLayout::Seconds, Sign::Positive, kSeparatorText}, Operator::None);
+        else if (i % 5 == 3) tape.append({TapeLayout::Seconds, Sign::Negative, u"88888888888888"}, op);
+        else tape.append({TapeLayout::Hms, Sign::Negative, u"888888888.88"}, op);
+    }
+    tape.select(selected);
+    return tape;
+}
+
+// The scroll bar shows from the 15th line on; every character of every line
+// stays to its left (the separator aside: a rule wider than the list).
+TEST(HistoryTest, EveryCharacterOfEveryLineStaysClearOfTheScrollBar) {
+    application();
+    HistoryWindow window(nullptr);
+    window.mirror(twentyLines(19));
+    window.show();
+    QCoreApplication::processEvents();
+    QListWidget* list = window.list();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QFontMetricsF metrics(list->font());
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        if (text.contains(u'￣')) continue;
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_LE(list->visualItemRect(list->item(i)).left() + margin + metrics.horizontalAdvance(text),
+                  list->viewport()->width());
+    }
+}
+
+// The separator's rule lies along the top edge of its line; selected, it
+// shows inside the highlight instead of vanishing into its border.
+TEST(HistoryTest, ASelectedSeparatorShowsItsRuleInsideTheHighlight) {
+    application();
+    HistoryWindow window(nullptr);
+    window.mirror(twentyLines(14));
+    window.show();
+    QCoreApplication::processEvents();
+    QListWidget* list = window.list();
+    const QRect row = list->visualItemRect(list->item(14)) & list->viewport()->rect();
+    ASSERT_EQ(row.height(), list->visualItemRect(list->item(14)).height());
+    const QImage image = list->viewport()->grab().toImage();
+    // The rule is drawn in the highlight's text colour (white on blue), thin
+    // and smoothed: pixels clearly lighter than the highlight.
+    const auto lightness = [](QColor c) { return c.red() + c.green() + c.blue(); };
+    const int highlight = lightness(image.pixelColor(row.left() + 4, row.bottom() - 1));
+    EXPECT_LT(highlight, lightness(list->palette().color(QPalette::Base)) - 200);  // the line is highlighted
+    int ruleRows = 0;
+    for (int y = row.top() + 2; y < row.bottom(); ++y) {
+        int onRule = 0;
+        for (int x = row.left(); x < image.width(); ++x) onRule += lightness(image.pixelColor(x, y)) > highlight + 90;
+        if (onRule > image.width() / 2) ++ruleRows;
+    }
+    EXPECT_GE(ruleRows, 1);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // own drawings look like on screen.
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QListWidget>
+#include <algorithm>
 
 #include "fixtures/desktop_fixture.h"
 #include "desktop/look.h"
@@ -186,16 +188,28 @@ TEST(LayoutTest, KeypadPlacesCaptionsAndFonts) {
     }
 }
 
-// The list covers the whole History window, in the fixed-pitch font in
+// The list covers the whole History window (down to its bottom edge where a
+// frame takes part of the window's height), in the fixed-pitch font in
 // which a fullwidth mark takes two cells, so the lines of a layout line up.
+// The font has the layout's size, or a pixel or two less where the widest
+// line would otherwise run under the scroll bar.
 TEST(LayoutTest, HistoryListCoversTheWindowInTheFixedPitchFont) {
     Session s;
     s.clickFunction(FunctionKey::His);
-    ASSERT_NE(s.desk.historyWindow(), nullptr);
-    QListWidget* list = s.desk.historyWindow()->list();
-    EXPECT_EQ(list->geometry(), pixelRect(0, 0, 3132, 4512));
-    expectFont(list->font(), {FontFace::FixedCells, 13.5});
-    const QFontMetrics metrics(list->font());
+    HistoryWindow* history = s.desk.historyWindow();
+    ASSERT_NE(history, nullptr);
+    QListWidget* list = history->list();
+    const QRect place = pixelRect(0, 0, 3132, 4512);
+    EXPECT_EQ(list->geometry(), QRect(place.topLeft(), QSize(place.width(), std::min(place.height(), history->height()))));
+    const QFont font = list->font();
+    EXPECT_LE(font.pixelSize(), std::lround(13.5 * 96 / 72));
+    EXPECT_GE(font.pixelSize(), std::lround(13.5 * 96 / 72) - 2);
+    EXPECT_FALSE(font.bold());
+    EXPECT_FALSE(font.italic());
+    ASSERT_FALSE(font.families().isEmpty());
+    EXPECT_TRUE(font.families().first() == QStringLiteral("FixedSys") || font.families().first() == QStringLiteral("IPAGothic"))
+        << font.families().first().toStdString();
+    const QFontMetricsF metrics(font);
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("°")), 2 * metrics.horizontalAdvance(QStringLiteral("0")));
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("＋")), 2 * metrics.horizontalAdvance(QStringLiteral(" ")));
 }

@@ -1,5 +1,7 @@
 // Mouse presses on the keypad and the function keys, sent through the
 // window so that the platform finds the widget under the pointer.
+#include <QKeyEvent>
+
 #include "fixtures/desktop_fixture.h"
 #include "desktop/keyboard_map.h"
 
@@ -86,6 +88,62 @@ TEST(MouseTest, MoveOverTheSurfaceReleasesAHeldFace) {
         ASSERT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace(), Face::WidePressed);
         QTest::mouseMove(s.mainWindow().windowHandle(), c.point);
         EXPECT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace() == Face::WideReleased, c.releases);
+    }
+}
+
+// A key held on the keyboard repeats: X11 sends a release and a press at the
+// same time, which Qt marks as repeats or not. Each press shows the face
+// pressed. The first move over the panel releases it, as it releases a face
+// held by the mouse, and the repeats of that hold leave it released; the key
+// pressed anew shows it pressed again.
+TEST(MouseTest, AFaceHeldFromTheKeyboardIsReleasedByAMouseMoveForTheRestOfTheHold) {
+    struct Case {
+        const char* key;
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        KeyId face;
+        Face pressed, released;
+    };
+    const Case cases[] = {
+        {"Space", Qt::Key_Space, {}, " ", KeyId::SecondsMode, Face::WidePressed, Face::WideReleased},
+        {"keypad +", Qt::Key_Plus, Qt::KeypadModifier, "+", KeyId::Add, Face::Pressed, Face::Released},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Session s;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, s.mainWindow().focusTarget());
+        const auto send = [&](QEvent::Type type, quint64 time, bool markedRepeat = false) {
+            QKeyEvent e(type, c.qtKey, c.modifiers, QString::fromLatin1(c.text), markedRepeat);
+            e.setTimestamp(time);
+            QApplication::sendEvent(focus, &e);
+        };
+        const auto repeat = [&](quint64 time, bool marked) {
+            send(QEvent::KeyRelease, time, marked);
+            send(QEvent::KeyPress, time, marked);
+        };
+        const auto face = [&] { return s.mainWindow().key(c.face)->shownFace(); };
+        send(QEvent::KeyPress, 1000);
+        ASSERT_EQ(face(), c.pressed);
+        // The panel's left margin, a point of its own for each case: a move
+        // to where the pointer already is reaches no window.
+        QTest::mouseMove(s.mainWindow().windowHandle(), QPoint(4, 200 + 10 * static_cast<int>(&c - cases)));
+        EXPECT_EQ(face(), c.released);
+        repeat(1660, false);
+        EXPECT_EQ(face(), c.released);
+        repeat(1700, true);
+        EXPECT_EQ(face(), c.released);
+        repeat(1740, false);
+        EXPECT_EQ(face(), c.released);
+        send(QEvent::KeyRelease, 1800);
+        EXPECT_EQ(face(), c.released);
+        send(QEvent::KeyPress, 2000);
+        EXPECT_EQ(face(), c.pressed);
+        repeat(2660, false);
+        EXPECT_EQ(face(), c.pressed);  // no mouse move in this hold
+        send(QEvent::KeyRelease, 2700);
+        EXPECT_EQ(face(), c.released);
     }
 }
 

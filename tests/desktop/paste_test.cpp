@@ -85,7 +85,7 @@ TEST(PasteTest, EntersTheTextAsTheKeysAPersonWouldClick) {
 
 TEST(PasteTest, ARefusedTextChangesNothing) {
     const QString refused[] = {
-        QStringLiteral("-5"), QStringLiteral("1e3"), QStringLiteral("1.234"), QStringLiteral("1,5"),
+        QStringLiteral("-5"), QStringLiteral("1e3"), QStringLiteral("1.234"), QStringLiteral("12,500"),
         QStringLiteral("abc"), QStringLiteral(""), QStringLiteral("1:60:00"),
     };
     for (bool shiftInsert : {false, true}) {

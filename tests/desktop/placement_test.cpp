@@ -1,6 +1,6 @@
-// Where the frameless main window goes for a stored position: kept while its
-// title strip (its only handle) lies on the screens, else moved the shortest
-// way wholly onto the nearest screen.
+// Where a window goes for a stored position: kept while at least half of its
+// title strip (the frameless main window's only handle) lies on one screen,
+// else moved the shortest way wholly onto the nearest screen.
 #include <gtest/gtest.h>
 
 #include <QList>
@@ -11,7 +11,7 @@
 namespace zandrel::gui {
 namespace {
 
-TEST(PlacementTest, KeptWhileTheTitleStripIsOnAScreenElseMovedOntoTheNearest) {
+TEST(PlacementTest, KeptWhileHalfTheTitleStripIsOnAScreenElseMovedOntoTheNearest) {
     const QSize window(216, 377);
     const QRect strip(8, 8, 201, 21);  // the title and the minimise key
     const QRect left(0, 0, 1280, 1024), right(1280, 0, 1024, 768);
@@ -26,8 +26,15 @@ TEST(PlacementTest, KeptWhileTheTitleStripIsOnAScreenElseMovedOntoTheNearest) {
         {"the strip a pixel past the bottom", {left}, {100, 996}, {100, 647}},
         {"one corner pixel on the screen", {left}, {1279, 1023}, {1064, 647}},
         {"left of and above the screen", {left}, {-100, -20}, {0, 0}},
-        {"the strip's first pixels off the left edge", {left}, {-9, 300}, {0, 300}},
+        {"the strip's first pixels off the left edge: kept", {left}, {-9, 300}, {-9, 300}},
+        {"half the strip off the left edge: kept", {left}, {-108, 300}, {-108, 300}},
+        {"a pixel more than half off: moved", {left}, {-109, 300}, {0, 300}},
+        {"half the strip off the right edge: kept", {left}, {1279 - 8 - 100, 300}, {1279 - 8 - 100, 300}},
+        {"the strip a pixel above the top edge", {left}, {100, -9}, {100, 0}},
+        {"far off to the left and above: the top left corner", {left, right}, {-(1 << 24), -(1 << 24)}, {0, 0}},
         {"the strip across two screens", {left, right}, {1200, 100}, {1200, 100}},
+        {"across two screens, neither with half of it", {QRect(0, 0, 100, 768), QRect(100, 0, 101, 768), QRect(201, 0, 100, 768)},
+         {-58, 100}, {0, 100}},
         {"below the smaller screen: onto it", {left, right}, {2000, 900}, {2000, 391}},
         {"far off: the nearest corner", {left, right}, {1 << 24, 1 << 24}, {2088, 391}},
         {"screen smaller than the window: its corner", {QRect(50, 60, 200, 300)}, {500, 500}, {50, 60}},

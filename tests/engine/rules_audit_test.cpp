@@ -23,7 +23,7 @@ public:
     void closeHistoryWindow() override { log.push_back("unload history"); }
     void closeAboutBox() override { log.push_back("unload about"); }
     void endProgram() override { log.push_back("end"); }
-    bool askYesNo(const Text& question) override {
+    bool askYesNo(Message question) override {
         log.push_back("ask");
         return TestPorts::askYesNo(question);
     }
@@ -52,7 +52,9 @@ TEST(StartupOrder, PositionTwiceThenModeThenTheHistoryWindowBesideTheMainWindow)
     LoggedCalculator e({{u"INIT_XY/X", u"-255"}, {u"INIT_XY/Y", u"300"}, {u"INIT_MODE/HIS", u"1"}});
     e.c.start();
     const std::vector<std::string> expected = {
-        // Start places and shows the window first.
+        // The options first: they say how the window is shown.
+        "read OPTIONS/ONTOP", "read OPTIONS/MAINKEYS",
+        // Then start places and shows the window.
         "read INIT_XY/X", "write INIT_XY/X=0", "read INIT_XY/Y", "place main 0,300", "show main",
         // Then it reads the position once more, then the mode, then HIS.
         "read INIT_XY/X", "read INIT_XY/Y", "place main 0,300", "read INIT_MODE/HMS", "read INIT_MODE/HIS",

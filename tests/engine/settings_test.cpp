@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -226,6 +228,22 @@ TEST_F(SettingsFile, ReadKeepsNonAsciiBytesAsLatin1) {
     EXPECT_EQ(Read(u"S\u4E00", u"K"), u"-");  // a name no byte can spell
 }
 
+TEST_F(SettingsFile, ReadTakesCrLfCrAndLfAsLineEnds) {
+    const std::string files[] = {
+        "[INIT_XY]\rX=1530\rY=2595\r[INIT_MODE]\rHMS=1\rHIS=1\r",
+        "[INIT_XY]\r\nX=1530\r\nY=2595\r\n[INIT_MODE]\r\nHMS=1\r\nHIS=1",
+        "[INIT_XY]\nX=1530\nY=2595\n[INIT_MODE]\nHMS=1\nHIS=1\n",
+        "[INIT_XY]\rX=1530\nY=2595\r\n\r[INIT_MODE]\n\rHMS=1\r\rHIS=1",
+    };
+    for (const std::string& file : files) {
+        WriteBytes(ini_, file);
+        EXPECT_EQ(Read(u"INIT_XY", u"X"), u"1530") << file;
+        EXPECT_EQ(Read(u"INIT_XY", u"Y"), u"2595") << file;
+        EXPECT_EQ(Read(u"INIT_MODE", u"HMS"), u"1") << file;
+        EXPECT_EQ(Read(u"INIT_MODE", u"HIS"), u"1") << file;
+    }
+}
+
 TEST_F(SettingsFile, ReadCreatesNothing) {
     EXPECT_EQ(Read(u"INIT_XY", u"X"), u"-");
     EXPECT_FALSE(fs::exists(ini_));
@@ -351,8 +369,20 @@ TEST_F(SettingsFile, WriteChangesOneLineAndLeavesEveryOtherByteAlone) {
          "[INIT_XY]\r\nY=2\r\n", u"INIT_XY", u"X", "[INIT_XY]\r\nY=2\r\nX=1530\r\n"},
         {"CRLF file: an added section ends in CRLF, a stray LF line stays LF",
          "[OTHER]\r\nA=1\nB=2\r\n", u"INIT_MODE", u"HMS", "[OTHER]\r\nA=1\nB=2\r\n[INIT_MODE]\r\nHMS=1530\r\n"},
-        {"CR at the very end becomes CRLF",
-         "[INIT_XY]\r\nY=2\r", u"INIT_XY", u"X", "[INIT_XY]\r\nY=2\r\nX=1530\r\n"},
+        {"a lone CR at the very end is a line end of its own, kept",
+         "[INIT_XY]\r\nY=2\r", u"INIT_XY", u"X", "[INIT_XY]\r\nY=2\rX=1530\r\n"},
+        {"CR file: replaced line keeps its CR",
+         "[INIT_XY]\rX=1\rY=2\r", u"INIT_XY", u"X", "[INIT_XY]\rX=1530\rY=2\r"},
+        {"CR file: an added key ends in CR",
+         "[INIT_XY]\rY=2\r[INIT_MODE]\rHMS=1\r", u"INIT_XY", u"X", "[INIT_XY]\rY=2\rX=1530\r[INIT_MODE]\rHMS=1\r"},
+        {"CR file: an added section ends in CR after an unterminated last line",
+         "[OTHER]\rA=1", u"INIT_XY", u"X", "[OTHER]\rA=1\r[INIT_XY]\rX=1530\r"},
+        {"mixed ends: the first line's end is the one new lines get",
+         "[OTHER]\rA=1\r\nB=2\n", u"INIT_MODE", u"HMS", "[OTHER]\rA=1\r\nB=2\n[INIT_MODE]\rHMS=1530\r"},
+        {"CR file: a key added before an empty LF line ends in CR LF, so that the two stay apart",
+         "[OTHER]\r[INIT_XY]\rY=2\n\n[B]\r", u"INIT_XY", u"X", "[OTHER]\r[INIT_XY]\rY=2\nX=1530\r\n\n[B]\r"},
+        {"CR then CRLF: an empty line between, both kept",
+         "[INIT_XY]\r\r\nY=2\r\n", u"INIT_XY", u"X", "[INIT_XY]\r\r\nY=2\r\nX=1530\r"},
         {"byte-order mark kept",
          "\xEF\xBB\xBF[INIT_XY]\nX=1\n", u"INIT_XY", u"X", "\xEF\xBB\xBF[INIT_XY]\nX=1530\n"},
     };
@@ -419,11 +449,28 @@ WriteCalls FullDisk() {
         errno = ENOSPC;
         return -1;
     };
+    calls.allocate = [](int, off_t) {
+        errno = ENOSPC;
+        return -1;
+    };
     return calls;
 }
 
-// A folder that refuses new files, as a read-only one does for anyone but root.
-WriteCalls FolderRefusesNewFiles() {
+// A folder that refuses new files, as a read-only one does for anyone but
+// root; the file itself still opens for writing.
+WriteCalls FolderRefusesNewFiles(WriteCalls calls = {}) {
+    calls.open = [](const char* path, int flags, mode_t mode) {
+        if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags, mode);
+    };
+    return calls;
+}
+
+// Neither a new file nor the file itself opens for writing.
+WriteCalls NothingOpensForWriting() {
     WriteCalls calls;
     calls.open = [](const char*, int, mode_t) {
         errno = EACCES;
@@ -451,6 +498,23 @@ std::string Garbage() {
 }
 
 const std::string kLongLine = "NOTE=" + std::string(100000, 'a');
+
+// Far larger than any settings file: its values at the start, then notes.
+std::string Oversized() {
+    std::string bytes = "[INIT_XY]\nX=7\n";
+    const std::string note = "; " + std::string(1000, 'n') + "\n";
+    while (bytes.size() <= 2 * kLargestSettingsFile) bytes += note;
+    return bytes;
+}
+
+// A file just over the limit whose key line is cut by it: the cut line is
+// not read, so no cut value ("15") comes back.
+std::string CutAtTheLimit() {
+    std::string bytes = "[INIT_XY]\n";
+    bytes += "; " + std::string(kLargestSettingsFile - bytes.size() - 7, 'n') + "\n";
+    bytes += "X=1530\n";
+    return bytes;
+}
 
 enum class Setup { kNone, kFile, kDirectory, kUnreadableFile, kReadOnlyFolder };
 
@@ -566,10 +630,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{.name = "MixedCaseSection", .setup = Setup::kFile, .bytes = "[Init_Mode]\r\nHMS=1\r\n",
                 .section = u"INIT_MODE", .key = u"HMS", .read = u"1",
                 .afterWrite = "[Init_Mode]\r\nHMS=1530\r\n"},
+        // The file itself may be written: rewritten in place.
         BadFile{.name = "ReadOnlyFolder", .setup = Setup::kReadOnlyFolder, .bytes = kOld, .read = u"7",
-                .afterWrite = std::nullopt},
+                .afterWrite = kNew},
         BadFile{.name = "FolderRefusesNewFiles", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
+                .afterWrite = kNew, .calls = FolderRefusesNewFiles()},
+        BadFile{.name = "FolderRefusesNewFilesAndNoFileYet", .setup = Setup::kNone, .read = u"-",
                 .afterWrite = std::nullopt, .calls = FolderRefusesNewFiles()},
+        BadFile{.name = "FolderRefusesNewFilesOnAFullDisk", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
+                .afterWrite = std::nullopt, .calls = FolderRefusesNewFiles(FullDisk())},
+        BadFile{.name = "NothingOpensForWriting", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
+                .afterWrite = std::nullopt, .calls = NothingOpensForWriting()},
+        BadFile{.name = "FileOfTwoMebibytes", .setup = Setup::kFile, .bytes = Oversized(), .read = u"7",
+                .afterWrite = std::nullopt},
+        BadFile{.name = "KeyLineCutByTheSizeLimit", .setup = Setup::kFile, .bytes = CutAtTheLimit(), .read = u"-",
+                .afterWrite = std::nullopt},
+        BadFile{.name = "FileOfExactlyTheSizeLimit", .setup = Setup::kFile,
+                .bytes = CutAtTheLimit().substr(0, kLargestSettingsFile), .read = u"15",
+                .afterWrite = CutAtTheLimit().substr(0, kLargestSettingsFile - 2) + "1530"},
         BadFile{.name = "FullDisk", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
                 .afterWrite = std::nullopt, .calls = FullDisk()},
         BadFile{.name = "RenameFails", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
@@ -922,6 +1000,212 @@ TEST_F(SettingsFile, AReadOnlyFileIsKeptForAnOrdinaryUser) {
     EXPECT_EQ(ReadBytes(ini_), kOld);
 }
 
+// A folder that takes no new file, holding a settings file the user may
+// write: the file is rewritten where it lies (same file, same owner and
+// permissions), by a real unprivileged user when the tests run as root.
+TEST_F(SettingsFile, AWritableFileInAFolderTheUserCannotWriteIsRewrittenInPlace) {
+    using fs::perms;
+    const perms anyone = perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+                         perms::others_read | perms::others_write;
+    const perms ownerWrites = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+    const perms folderReadOnly = perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                 perms::others_read | perms::others_exec;
+    const perms folderOpen = folderReadOnly | perms::owner_write;
+    const std::string before = "; kept\n[INIT_XY]\nX=7\nY=2\n[INIT_MODE]\nHMS=2\nHIS=1\n";
+    const std::string after = "; kept\n[INIT_XY]\nX=1530\nY=-300\n[INIT_MODE]\nHMS=1\nHIS=0\n";
+    const std::string longer = "; kept\n[INIT_XY]\nX=1234567\nY=1234567\n[INIT_MODE]\nHMS=2\nHIS=1\n[LAST]\n";
+    const std::string shorter = "; kept\n[INIT_XY]\nX=1530\nY=-300\n[INIT_MODE]\nHMS=1\nHIS=0\n[LAST]\n";
+    struct Case {
+        const char* name;
+        bool rootsFolder;  // root's folder (else the user's own, made read-only)
+        perms folderPerms;
+        bool usersFile;    // the file is the user's (else root's)
+        perms filePerms;
+        std::string before;
+        std::optional<std::string> after;  // nothing: kept as it was
+    };
+    const Case cases[] = {
+        {"root's folder, root's file anyone may write", true, folderOpen, false, anyone, before, after},
+        {"root's folder, the user's own file", true, folderOpen, true, ownerWrites, before, after},
+        {"root's folder, a file that gets shorter", true, folderOpen, false, anyone, longer, shorter},
+        {"root's sticky folder that anyone may write, root's file anyone may write", true,
+         perms::all | perms::sticky_bit, false, anyone, before, after},
+        {"root's folder, root's file others may only read", true, folderOpen, false, ownerWrites, before,
+         std::nullopt},
+        {"own folder made read-only, own file", false, folderReadOnly, true, ownerWrites, before, after},
+        {"own folder made read-only, a file that gets shorter", false, folderReadOnly, true, ownerWrites, longer,
+         shorter},
+    };
+    fs::permissions(folder_, perms::others_exec, fs::perm_options::add);
+    const fs::path shared = folder_ / "shared", ini = shared / "zandrel32.INI";
+    for (const Case& c : cases) {
+        if (c.rootsFolder && !RunningAsRoot()) continue;  // needs a second user
+        fs::create_directory(shared);
+        WriteBytes(ini, c.before);
+        if (RunningAsRoot()) {
+            const uid_t folderOwner = c.rootsFolder ? 0 : TestUser(), fileOwner = c.usersFile ? TestUser() : 0;
+            ASSERT_EQ(::chown(shared.c_str(), folderOwner, folderOwner), 0);
+            ASSERT_EQ(::chown(ini.c_str(), fileOwner, fileOwner), 0);
+        }
+        fs::permissions(ini, c.filePerms);
+        fs::permissions(shared, c.folderPerms);
+        struct stat old {};
+        ASSERT_EQ(::stat(ini.c_str(), &old), 0);
+
+        const std::string read = AsUser([&] {
+            ProfileSettings settings(ini);
+            settings.beginSave();
+            for (const ProfileValue& v : kSave) settings.writeSetting(v.section, v.key, v.value);
+            settings.endSave();
+            return toUtf8(settings.readSetting(u"INIT_XY", u"X"));
+        });
+        EXPECT_EQ(read, c.after ? "1530" : "7") << c.name;
+        EXPECT_EQ(ReadBytes(ini), c.after.value_or(c.before)) << c.name;
+        struct stat now {};
+        ASSERT_EQ(::stat(ini.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, old.st_ino) << c.name;
+        EXPECT_EQ(now.st_uid, old.st_uid) << c.name;
+        EXPECT_EQ(now.st_mode, old.st_mode) << c.name;
+        EXPECT_EQ(Entries(shared), std::set<std::string>{"zandrel32.INI"}) << c.name;
+        fs::permissions(shared, perms::owner_all, fs::perm_options::add);
+        fs::remove_all(shared);
+    }
+}
+
+// --- Reading once, and files far larger than a settings file -----------------------
+
+// The bytes this process has read so far, by any read call.
+std::uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:") return value;
+    return 0;
+}
+
+const std::string kStored = "[INIT_XY]\nX=1500\nY=750\n[INIT_MODE]\nHMS=1\nHIS=0\n";
+
+TEST_F(SettingsFile, StartReadsTheFileOnce) {
+    WriteBytes(ini_, kStored);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0) << std::strerror(errno);
+    // Opens and closes alternate, so that no two events are merged.
+    ASSERT_GE(::inotify_add_watch(watch, ini_.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+    PlainPorts ports;
+    ProfileSettings settings(ini_);
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    calc.start();
+    int opens = 0;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+        for (char* at = buf; at < buf + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->mask & IN_OPEN) ++opens;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(calc.state().mode, Mode::Seconds);
+    EXPECT_EQ(ports.left, 1500);
+    EXPECT_EQ(ports.top, 750);
+}
+
+// The file as found (size, inode, time of change, first bytes).
+std::string Fingerprint(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return "missing";
+    std::ifstream in(file, std::ios::binary);
+    std::string head(256, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return std::to_string(info.st_size) + " " + std::to_string(info.st_ino) + " " +
+           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " + head;
+}
+
+// A sparse file of `size` bytes that starts with the stored values.
+void MakeHugeFile(const fs::path& file, off_t size) {
+    WriteBytes(file, kStored);
+    ASSERT_EQ(::truncate(file.c_str(), size), 0) << std::strerror(errno);
+}
+
+TEST_F(SettingsFile, AHugeFileIsReadOnlyAsFarAsNeededAndNeverRewritten) {
+    MakeHugeFile(ini_, off_t{1} << 30);
+    const std::string found = Fingerprint(ini_);
+    PlainPorts ports;
+    ProfileSettings settings(ini_);
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    const std::uint64_t readBefore = BytesReadSoFar();
+    calc.start();
+    EXPECT_LT(BytesReadSoFar() - readBefore, 2 * kLargestSettingsFile);
+    EXPECT_EQ(calc.state().mode, Mode::Seconds);
+    EXPECT_EQ(ports.left, 1500);
+    EXPECT_EQ(ports.top, 750);
+    ports.left = 100;
+    calc.closedBySystem();
+    EXPECT_EQ(Fingerprint(ini_), found);
+    EXPECT_EQ(Entries(folder_), std::set<std::string>{"zandrel32.INI"});
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST_F(SettingsFile, AFourGigabyteFileStartsUnderAThreeGigabyteAddressSpaceLimit) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space than any limit";
+    MakeHugeFile(ini_, off_t{4} << 30);
+    const std::string found = Fingerprint(ini_);
+    pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit limit{rlim_t{3} << 30, rlim_t{3} << 30};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+        // Nothing may reach the test framework's own handler in the child.
+        try {
+            PlainPorts ports;
+            ProfileSettings settings(ini_);
+            Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+            calc.start();
+            const bool read = calc.state().mode == Mode::Seconds && ports.left == 1500 && ports.top == 750;
+            calc.closedBySystem();
+            ::_exit(read ? 0 : 1);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "child: %s\n", e.what());
+            ::_exit(2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                : "exit status " + std::to_string(WEXITSTATUS(status)));
+    EXPECT_EQ(Fingerprint(ini_), found);
+    EXPECT_EQ(Entries(folder_), std::set<std::string>{"zandrel32.INI"});
+}
+
+// A file whose lines end in CR alone: its values are read, and the save
+// writes every new line with CR as well.
+TEST_F(SettingsFile, AFileWithCrLineEndsKeepsItsValuesAndItsLineEnds) {
+    WriteBytes(ini_, "; mine\r[INIT_XY]\rX=1500\rY=750\r[INIT_MODE]\rHMS=1\r");
+    PlainPorts ports;
+    ProfileSettings settings(ini_);
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    calc.start();
+    EXPECT_EQ(calc.state().mode, Mode::Seconds);
+    EXPECT_EQ(ports.left, 1500);
+    EXPECT_EQ(ports.top, 750);
+    ports.left = 100;
+    calc.closedBySystem();
+    EXPECT_EQ(ReadBytes(ini_), "; mine\r[INIT_XY]\rX=100\rY=750\r[INIT_MODE]\rHMS=1\rHIS=0\r");
+}
+
 // --- Symbolic links ----------------------------------------------------------------
 
 TEST_F(SettingsFile, ADanglingLinkIsFollowedAndKept) {
@@ -980,52 +1264,104 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST_F(SettingsFile, TheFileStaysBesideTheProgramWhereverThatWorks) {
+// Who owns the folder the program runs from, seen from the user who runs it.
+enum class Owner { kUser, kRoot, kOtherUser };
+
+TEST_F(SettingsFile, AnInstalledProgramNeverKeepsItsSettingsBesideItself) {
     const fs::path bin = folder_ / "bin", home = folder_ / "home";
     fs::permissions(folder_, fs::perms::others_exec, fs::perm_options::add);
     fs::create_directories(bin);
     fs::create_directories(home);
     GiveToUser(home);
     ScopedVariable homeVariable("HOME", home.c_str());
+    using fs::perms;
+    const perms open = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                       perms::others_exec;
+    const perms readOnly = perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                           perms::others_read | perms::others_exec;
+    const perms sticky = perms::all | perms::sticky_bit;
+    const fs::path config = home / ".config/zandrel/zandrel32.INI";
     struct Case {
         const char* name;
-        const char* xdg;          // XDG_CONFIG_HOME, unset when null
-        bool writableFolder;      // the user may create files beside the program
+        bool asRoot;                // run by root; otherwise by TestUser()
+        Owner owner;                // of the program's folder
+        perms folderPerms;
         std::string_view existing;  // what already lies beside it: "file", "link" or nothing
+        bool installFolder;         // the folder is the one the build installs to
+        const char* xdg;            // XDG_CONFIG_HOME, unset when null
         fs::path file;
         bool inConfigFolder;
     };
     const Case cases[] = {
-        {"writable folder", nullptr, true, "", bin / "zandrel32.INI", false},
-        {"installed, existing file beside", nullptr, false, "file", bin / "zandrel32.INI", false},
-        {"installed, a dangling link beside", nullptr, false, "link", bin / "zandrel32.INI", false},
-        {"installed", nullptr, false, "", home / ".config/zandrel/zandrel32.INI", true},
-        {"installed, XDG_CONFIG_HOME set", "/somewhere/config", false, "", "/somewhere/config/zandrel/zandrel32.INI", true},
-        {"installed, XDG_CONFIG_HOME empty", "", false, "", home / ".config/zandrel/zandrel32.INI", true},
-        {"installed, XDG_CONFIG_HOME relative", "config", false, "", home / ".config/zandrel/zandrel32.INI", true},
+        {"a copy in the user's own folder", false, Owner::kUser, open, "", false, nullptr, bin / "zandrel32.INI", false},
+        {"own folder made read-only, a file beside", false, Owner::kUser, readOnly, "file", false, nullptr,
+         bin / "zandrel32.INI", false},
+        {"own folder made read-only, a dangling link beside", false, Owner::kUser, readOnly, "link", false, nullptr,
+         bin / "zandrel32.INI", false},
+        {"own folder made read-only, nothing beside", false, Owner::kUser, readOnly, "", false, nullptr, config, true},
+        {"the install's bin folder, the user's own", false, Owner::kUser, open, "file", true, nullptr, config, true},
+        {"root's folder", false, Owner::kRoot, open, "", false, nullptr, config, true},
+        {"root's folder, a file root's run left beside", false, Owner::kRoot, open, "file", false, nullptr, config,
+         true},
+        {"root's folder that anyone may write", false, Owner::kRoot, sticky, "", false, nullptr, config, true},
+        {"another user's folder, a file beside", false, Owner::kOtherUser, open, "file", false, nullptr, config, true},
+        {"root, a copy in root's own folder", true, Owner::kUser, open, "", false, nullptr, bin / "zandrel32.INI",
+         false},
+        {"root, the install's bin folder", true, Owner::kUser, open, "file", true, nullptr, config, true},
+        {"root, another user's folder", true, Owner::kOtherUser, open, "file", false, nullptr, config, true},
+        {"XDG_CONFIG_HOME set", false, Owner::kUser, readOnly, "", false, "/somewhere/config",
+         "/somewhere/config/zandrel/zandrel32.INI", true},
+        {"XDG_CONFIG_HOME empty", false, Owner::kUser, readOnly, "", false, "", config, true},
+        {"XDG_CONFIG_HOME relative", false, Owner::kUser, readOnly, "", false, "config", config, true},
     };
     for (const Case& c : cases) {
+        if (!RunningAsRoot() && (c.asRoot || c.owner != Owner::kUser)) continue;  // needs a second user
         ScopedVariable xdg("XDG_CONFIG_HOME", c.xdg);
+        fs::permissions(bin, perms::owner_all, fs::perm_options::add);
         fs::remove(bin / "zandrel32.INI");
         if (c.existing == "file") WriteBytes(bin / "zandrel32.INI", kOld);
         if (c.existing == "link") fs::create_symlink("/nowhere/zandrel32.INI", bin / "zandrel32.INI");
-        if (c.writableFolder) {
-            GiveToUser(bin);
-        } else if (RunningAsRoot()) {
-            ASSERT_EQ(::chown(bin.c_str(), 0, 0), 0);
+        if (RunningAsRoot()) {
+            const uid_t runner = c.asRoot ? 0 : TestUser();
+            const uid_t owner = c.owner == Owner::kUser ? runner : c.owner == Owner::kRoot ? 0
+                                                                : runner == 0 ? kNobody : 12345;
+            ASSERT_EQ(::chown(bin.c_str(), owner, owner), 0);
         }
-        fs::permissions(bin, c.writableFolder || RunningAsRoot() ? fs::perms::owner_all | fs::perms::group_read |
-                                                                       fs::perms::group_exec | fs::perms::others_read |
-                                                                       fs::perms::others_exec
-                                                                 : fs::perms::owner_read | fs::perms::owner_exec);
-        const std::string got = AsUser([&] {
-            SettingsLocation where = settingsLocationFor(bin / "zandrel32");
+        fs::permissions(bin, c.folderPerms);
+        const std::vector<fs::path> installs = c.installFolder ? std::vector<fs::path>{bin} : std::vector<fs::path>{};
+        auto look = [&] {
+            const SettingsLocation where = settingsLocationFor(bin / "zandrel32", installs);
             return where.file.string() + (where.inConfigFolder ? " (config)" : "");
-        });
+        };
+        const std::string got = c.asRoot ? look() : AsUser(look);
         EXPECT_EQ(got, c.file.string() + (c.inConfigFolder ? " (config)" : "")) << c.name;
-        fs::permissions(bin, fs::perms::owner_all, fs::perm_options::add);
     }
+    fs::permissions(bin, perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(Entries(home), std::set<std::string>{}) << "looking created something";
+}
+
+TEST_F(SettingsFile, TheSystemsProgramFoldersAreInstallFolders) {
+    ScopedVariable home("HOME", folder_.c_str());
+    ScopedVariable xdg("XDG_CONFIG_HOME", nullptr);
+    for (const char* program : {"/usr/bin/zandrel32", "/usr/local/bin/zandrel32", "/bin/zandrel16"}) {
+        const std::string ini = IniPathFor(fs::path(program).filename()).string();
+        const SettingsLocation where = settingsLocationFor(program);
+        EXPECT_EQ(where.file, folder_ / ".config/zandrel" / ini) << program;
+        EXPECT_TRUE(where.inConfigFolder) << program;
+    }
+}
+
+TEST_F(SettingsFile, AProgramThatCannotTellItsPathUsesTheConfigFolder) {
+    ScopedVariable home("HOME", folder_.c_str());
+    ScopedVariable xdg("XDG_CONFIG_HOME", nullptr);
+    const fs::path config = folder_ / ".config/zandrel";
+    // Nothing known: named after this program as it was started.
+    const SettingsLocation unknown = settingsLocationFor(fs::path());
+    EXPECT_EQ(unknown.file, config / IniPathFor(RunningExecutable().filename())) << unknown.file;
+    EXPECT_TRUE(unknown.inConfigFolder);
+    // A bare name says nothing about the folder either.
+    EXPECT_EQ(settingsLocationFor("zandrel32").file, config / "zandrel32.INI");
+    EXPECT_EQ(settingsLocationFor("bin/zandrel16").file, config / "zandrel16.INI");
 }
 
 TEST_F(SettingsFile, TheConfigFolderIsCreatedPrivateWhenFirstWritten) {

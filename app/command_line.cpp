@@ -1,0 +1,95 @@
+#include "app/command_line.h"
+
+namespace zandrel {
+
+namespace {
+
+CommandLine refused(std::string reason, bool withUsage = false) {
+    CommandLine line;
+    line.action = Action::Refuse;
+    line.refusal = std::move(reason);
+    line.refusalShowsUsage = withUsage;
+    return line;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine line;
+    bool batch = false;
+    bool screenshot = false;
+    bool keys = false;
+    // The first of --help, --version and --settings-path is done, whatever
+    // else the line holds, once the line as a whole is one the program takes.
+    std::optional<Action> asked;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            if (!asked) asked = Action::Help;
+        } else if (arg == "--version") {
+            if (!asked) asked = Action::Version;
+        } else if (arg == "--settings-path") {
+            if (!asked) asked = Action::SettingsPath;
+        } else if (arg == "--batch") {
+            batch = true;
+        } else if (arg == "--hms" || arg == "--screenshot" || arg == "--keys") {
+            if (i + 1 >= argc) return refused("option " + arg + " needs a value");
+            const std::string value = argv[++i];
+            if (arg == "--hms") {
+                if (value != "0" && value != "1" && value != "2")
+                    return refused("--hms takes 0 (H:M:S-Auto), 1 (seconds) or 2 (H:M:S-Unit), not '" + value + "'");
+                line.hms = value;
+            } else if (arg == "--screenshot") {
+                screenshot = true;
+                line.screenshotFile = value;
+            } else {
+                keys = true;
+                line.keys = value;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return refused("unknown option: " + arg);
+        } else {
+            return refused("unexpected argument: " + arg);
+        }
+    }
+    if (asked) {
+        line.action = *asked;
+        return line;
+    }
+    if (batch && (screenshot || keys))
+        return refused(std::string("option ") + (screenshot ? "--screenshot" : "--keys") + " does not go with --batch",
+                       true);
+    if (!batch && !screenshot && line.hms) return refused("option --hms goes with --batch or --screenshot", true);
+    if (!screenshot && keys) return refused("option --keys goes with --screenshot", true);
+    line.action = batch ? Action::Batch : screenshot ? Action::Screenshot : Action::Desktop;
+    return line;
+}
+
+std::string usageText(std::string_view program) {
+    return "Usage: " + std::string(program) +
+           " [--batch [--hms N] | --screenshot FILE [--hms N] [--keys KEYS] | --settings-path |"
+           " --version | --help]\n";
+}
+
+std::string helpText(std::string_view program) {
+    const std::string name(program);
+    return usageText(program) +
+           "A calculator for durations in hours, minutes and seconds.\n\n"
+           "  --batch [--hms N]      read key names from standard input and print the\n"
+           "                         state after each key as one JSON line\n"
+           "  --hms N                with --batch or --screenshot: start in mode N\n"
+           "                         (0 H:M:S-Auto, 1 seconds, 2 H:M:S-Unit) as if stored\n"
+           "  --screenshot FILE      start, press --keys, write a PNG of the window, exit\n"
+           "  --keys \"KEYS\"          key names for --screenshot, e.g. \"1 3 0 0 +\"\n"
+           "  --settings-path        print where the settings file is kept\n"
+           "  --version              print the name, version and build texts\n"
+           "  -h, --help             print this help\n\n"
+           "The window keeps its position, mode and History state in " +
+           name +
+           ".INI beside\n"
+           "a copy of the program in a folder of your own when that file exists or the\n"
+           "folder is writable; an installed program keeps it in $XDG_CONFIG_HOME/zandrel/\n"
+           "(by default ~/.config/zandrel/). --batch and --screenshot never read or write it.\n";
+}
+
+}  // namespace zandrel

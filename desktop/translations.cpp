@@ -1,0 +1,60 @@
+#include "desktop/translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+
+namespace zandrel::gui {
+
+namespace {
+
+constexpr char kContext[] = "Zandrel";
+
+QPointer<QTranslator> ownTranslator;
+QPointer<QTranslator> qtTranslator;
+
+void drop(QPointer<QTranslator>& translator) {
+    if (!translator) return;
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+}
+
+// A translator of the given catalogue for the locale's languages, installed;
+// none where no catalogue matches.
+QPointer<QTranslator> install(const QLocale& locale, const QString& catalogue, const QString& folder) {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(locale, catalogue, QStringLiteral("_"), folder)) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
+}  // namespace
+
+void installTranslations(const QLocale& locale) {
+    drop(ownTranslator);
+    drop(qtTranslator);
+    const QStringList languages = locale.uiLanguages();
+    const QLocale first = languages.isEmpty() ? locale : QLocale(languages.first());
+    if (first.language() == QLocale::English || first.language() == QLocale::C) return;
+    ownTranslator = install(locale, QStringLiteral("zandrel"), QStringLiteral(":/i18n"));
+    qtTranslator = install(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+QString translated(const char* english) { return QCoreApplication::translate(kContext, english); }
+
+QString shownMessage(Message message) {
+    switch (message) {
+        case Message::Overflow: return translated(QT_TRANSLATE_NOOP("Zandrel", "The value is too large."));
+        case Message::PercentOverflow:
+            return translated(QT_TRANSLATE_NOOP("Zandrel", "The percent result is too large."));
+        case Message::DivisionByZero: return translated(QT_TRANSLATE_NOOP("Zandrel", "Cannot divide by zero."));
+        case Message::QuitQuestion: return translated(QT_TRANSLATE_NOOP("Zandrel", "Quit Zandrel?"));
+    }
+    return {};
+}
+
+}  // namespace zandrel::gui

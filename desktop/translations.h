@@ -1,0 +1,26 @@
+// The program's texts in the session's language: its own translations,
+// built into the program, and Qt's for its buttons and the file dialog.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include "engine/messages.h"
+
+namespace zandrel::gui {
+
+// Installs the translations for the first language the locale asks for,
+// in place of those installed before: the program's own and Qt's own where
+// they are installed. An English or C locale loads nothing: the program's
+// texts are English.
+void installTranslations(const QLocale& locale = QLocale::system());
+
+// The program's text in the installed language, the English text itself
+// where it has no translation. Write the text as
+// translated(QT_TRANSLATE_NOOP("Zandrel", "...")) so that lupdate finds it.
+QString translated(const char* english);
+
+// The text of a message box as the window shows it.
+QString shownMessage(Message message);
+
+}  // namespace zandrel::gui

@@ -1,0 +1,51 @@
+// The X clipboard asked without waiting for the answer. Qt's own clipboard
+// waits for another program's answer with the event loop stopped (5 s a
+// question, several questions a paste); here the question goes out, the
+// window goes on, and the answer comes in as an X event, or does not come
+// and the question is given up.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zandrel::gui {
+
+class X11Clipboard final {
+public:
+    // How long the owner of the clipboard, or the clipboard keeper, is given
+    // to answer (each part of a text sent in parts as well).
+    static constexpr int kAnswerMs = 1000;
+
+    // Null on a platform other than X11.
+    static std::unique_ptr<X11Clipboard> open();
+    ~X11Clipboard();
+    X11Clipboard(const X11Clipboard&) = delete;
+    X11Clipboard& operator=(const X11Clipboard&) = delete;
+
+    // A question is out and its answer has not come.
+    bool waiting() const;
+    // The connection to the display still works.
+    bool connected() const;
+    // The window that owns the clipboard now, as the display says.
+    unsigned clipboardOwner() const;
+
+    // Asks the clipboard's owner once for its text (as UTF-8, else as the
+    // owner's text). `done` runs from the event loop with the text, empty
+    // where the clipboard has no owner or no text, or with nothing when the
+    // owner has not answered in time.
+    void readText(std::function<void(std::optional<QString>)> done);
+
+    // Where a clipboard keeper runs, asks it to keep the clipboard's content
+    // once this program has gone; `done` runs from the event loop when it has
+    // answered or has been given up. A text still being read is dropped.
+    void handOver(std::function<void()> done);
+
+private:
+    class Connection;
+    explicit X11Clipboard(std::unique_ptr<Connection> connection);
+    std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace zandrel::gui

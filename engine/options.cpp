@@ -1,0 +1,37 @@
+#include "engine/options.h"
+
+#include "engine/settings_file.h"
+
+namespace zandrel {
+
+namespace {
+
+constexpr char16_t kOnTopKey[] = u"ONTOP";
+constexpr char16_t kMainKeyboardKey[] = u"MAINKEYS";
+
+// On for a stored 1 (as the program writes it), off for anything else.
+bool readOption(SettingsPort& settings, const char16_t* key, bool& stored) {
+    const Text value = settings.readSetting(kSectionOptions, key);
+    stored = value != u"-";
+    return stored && readSettingNumber(value) == 1;
+}
+
+void writeOption(SettingsPort& settings, const char16_t* key, bool on, bool stored) {
+    if (on || stored) settings.writeSetting(kSectionOptions, key, on ? u"1" : u"0");
+}
+
+}  // namespace
+
+Options readOptions(SettingsPort& settings) {
+    Options options;
+    options.alwaysOnTop = readOption(settings, kOnTopKey, options.alwaysOnTopStored);
+    options.mainKeyboard = readOption(settings, kMainKeyboardKey, options.mainKeyboardStored);
+    return options;
+}
+
+void writeOptions(SettingsPort& settings, const Options& options) {
+    writeOption(settings, kOnTopKey, options.alwaysOnTop, options.alwaysOnTopStored);
+    writeOption(settings, kMainKeyboardKey, options.mainKeyboard, options.mainKeyboardStored);
+}
+
+}  // namespace zandrel

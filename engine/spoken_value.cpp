@@ -1,0 +1,208 @@
+#include "engine/spoken_value.h"
+
+#include <array>
+
+namespace zandrel {
+
+namespace {
+
+constexpr char16_t kHourMark = u'°';
+constexpr char16_t kMinuteMark = u'’';
+constexpr char16_t kSecondMark = u'”';
+constexpr char16_t kSeparatorMark = u'￣';
+
+Text withoutBlanks(TextView t) {
+    Text out;
+    for (char16_t c : t) {
+        if (c != u' ') out.push_back(c);
+    }
+    return out;
+}
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool hasDigit(TextView t) {
+    for (char16_t c : t) {
+        if (isDigit(c)) return true;
+    }
+    return false;
+}
+
+// A decimal text as it is said: no blanks, a 0 before a leading point, no
+// point at the end ("5." is "5", ".5" is "0.5"). With `trimZeros` the
+// fixed places go too: leading zeros and trailing zeros after the point
+// ("05.50" is "5.5", "00" is "0").
+Text spokenNumber(TextView t, bool trimZeros) {
+    Text n = withoutBlanks(t);
+    if (trimZeros) {
+        if (n.find(u'.') != Text::npos) {
+            while (!n.empty() && n.back() == u'0') n.pop_back();
+        }
+        std::size_t lead = 0;
+        while (lead + 1 < n.size() && n[lead] == u'0' && isDigit(n[lead + 1])) ++lead;
+        n.erase(0, lead);
+    }
+    if (!n.empty() && n.back() == u'.') n.pop_back();
+    if (!n.empty() && n.front() == u'.') n.insert(0, 1, u'0');
+    if (n.empty()) n = u"0";
+    return n;
+}
+
+// An exponent form ("1E+15", "3.333333E-07") in words.
+Text spokenExponent(TextView n) {
+    const std::size_t e = n.find(u'E');
+    Text out = spokenNumber(n.substr(0, e), false);
+    TextView exponent = n.substr(e + 1);
+    bool negative = false;
+    if (!exponent.empty() && (exponent.front() == u'+' || exponent.front() == u'-')) {
+        negative = exponent.front() == u'-';
+        exponent.remove_prefix(1);
+    }
+    out += u" times 10 to the power of ";
+    if (negative) out += u"minus ";
+    out += spokenNumber(exponent, true);
+    return out;
+}
+
+void appendQuantity(Text& out, const Text& number, const char16_t* one, const char16_t* many) {
+    if (!out.empty()) out += u" ";
+    out += number;
+    out += u" ";
+    out += number == u"1" ? one : many;
+}
+
+// hhhhh°mm’ss.hh”: each field that is not zero, "0 seconds" when all are.
+Text spokenHms(TextView hours, TextView minutes, TextView seconds) {
+    Text out;
+    const Text h = spokenNumber(hours, true);
+    const Text m = spokenNumber(minutes, true);
+    const Text s = spokenNumber(seconds, true);
+    if (h != u"0") appendQuantity(out, h, u"hour", u"hours");
+    if (m != u"0") appendQuantity(out, m, u"minute", u"minutes");
+    if (s != u"0" || out.empty()) appendQuantity(out, s, u"second", u"seconds");
+    return out;
+}
+
+Text spokenSeconds(TextView shown, bool seconds) {
+    Text n = withoutBlanks(shown);
+    Text sign;
+    if (!n.empty() && n.front() == u'-') {  // a value whose text carries its own sign
+        sign = u"minus ";
+        n.erase(0, 1);
+    }
+    if (n.find(u'E') != Text::npos) {
+        Text out = sign + spokenExponent(n);
+        if (seconds) out += u" seconds";
+        return out;
+    }
+    const Text number = spokenNumber(n, false);
+    if (!seconds) return sign + number;
+    Text out;
+    appendQuantity(out, number, u"second", u"seconds");
+    return sign + out;
+}
+
+constexpr std::array<Operator, 7> kShownOperators = {Operator::Add,    Operator::Subtract, Operator::Multiply,
+                                                     Operator::Divide, Operator::Equals,   Operator::Percent,
+                                                     Operator::Root};
+
+// The operator whose symbol a text is; None for the blank or anything else.
+Operator shownOperator(TextView symbol) {
+    for (Operator op : kShownOperators) {
+        if (symbol == operatorSymbol(op)) return op;
+    }
+    return Operator::None;
+}
+
+Text operatorWords(Operator op) {
+    switch (op) {
+        case Operator::None: return {};
+        case Operator::Add: return u"plus";
+        case Operator::Subtract: return u"minus";
+        case Operator::Multiply: return u"times";
+        case Operator::Divide: return u"divided by";
+        case Operator::Equals: return u"equals";
+        case Operator::Percent: return u"percent";
+        case Operator::Root: return u"square root";
+    }
+    return {};
+}
+
+// A result (after =, % or √) is announced by its operator; the operand of
+// a pending operation too, while it is typed.
+bool readsBeforeValue(Operator op, bool typingOperand) {
+    switch (op) {
+        case Operator::Equals:
+        case Operator::Percent:
+        case Operator::Root: return true;
+        case Operator::Add:
+        case Operator::Subtract:
+        case Operator::Multiply:
+        case Operator::Divide: return typingOperand;
+        case Operator::None: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+Text spokenModeName(Mode mode) {
+    switch (mode) {
+        case Mode::HmsAuto: return u"Automatic entry";
+        case Mode::HmsUnit: return u"Unit entry";
+        case Mode::Seconds: return u"Seconds mode";
+    }
+    return {};
+}
+
+Text spokenOperator(TextView symbol) { return operatorWords(shownOperator(symbol)); }
+
+Text spokenValue(TextView shown, TextView sign, bool seconds) {
+    if (!hasDigit(shown)) return u"empty";
+    const std::size_t hourMark = shown.find(kHourMark);
+    const std::size_t minuteMark = shown.find(kMinuteMark);
+    const std::size_t secondMark = shown.find(kSecondMark);
+    Text value;
+    if (hourMark != TextView::npos && minuteMark != TextView::npos && secondMark != TextView::npos &&
+        hourMark < minuteMark && minuteMark < secondMark) {
+        value = spokenHms(shown.substr(0, hourMark), shown.substr(hourMark + 1, minuteMark - hourMark - 1),
+                          shown.substr(minuteMark + 1, secondMark - minuteMark - 1));
+    } else {
+        value = spokenSeconds(shown, seconds);
+    }
+    if (withoutBlanks(sign) == u"-") value.insert(0, u"minus ");
+    return value;
+}
+
+Text spokenDisplay(const DisplayModel& display, Mode mode, bool typingOperand, bool withMode) {
+    if (display.modeName == u"NOW") {
+        // The clock: date and time as shown.
+        Text clock = display.value;
+        while (!clock.empty() && clock.back() == u' ') clock.pop_back();
+        return u"Clock " + clock;
+    }
+    const Operator op = shownOperator(display.operatorSymbol);
+    Text out;
+    if (withMode) out = spokenModeName(mode) + u", ";
+    const Text value = spokenValue(display.value, display.sign, mode == Mode::Seconds);
+    if (op == Operator::None) return out + value;
+    if (readsBeforeValue(op, typingOperand)) return out + operatorWords(op) + u" " + value;
+    return out + value + u" " + operatorWords(op);
+}
+
+Text spokenTapeLine(TextView line) {
+    if (line.find(kSeparatorMark) != TextView::npos) return u"separator";
+    if (line.empty()) return {};
+    const TextView sign = line.substr(0, 1);
+    TextView rest = line.substr(1);
+    Operator op = Operator::None;
+    if (!rest.empty()) {
+        op = shownOperator(rest.substr(rest.size() - 1));
+        rest.remove_suffix(1);
+    }
+    Text out = spokenValue(rest, sign, true);
+    if (op != Operator::None) out += u" " + operatorWords(op);
+    return out;
+}
+
+}  // namespace zandrel

@@ -1,0 +1,36 @@
+// The display and the tape in words a listener understands: what a screen
+// reader says for them ("13 minutes 45 seconds", "minus 1 hour 30 minutes",
+// "5415.5 seconds") instead of the marks and padding they are drawn with.
+#pragma once
+
+#include "engine/calc/codes.h"
+#include "engine/display/display.h"
+#include "engine/text.h"
+
+namespace zandrel {
+
+// "Automatic entry", "Unit entry", "Seconds mode".
+Text spokenModeName(Mode mode);
+
+// An operator symbol as shown ("＋", "＝", ...): "plus", "equals", ...; empty
+// for the blank and for any other text.
+Text spokenOperator(TextView symbol);
+
+// A shown value: the H:M:S form (hours°minutes’seconds”) or a seconds text,
+// and the sign label's text ("-" for a negative value). A seconds text is a
+// number of seconds when `seconds` is set, else a bare number (the typed
+// digits of a unit entry, whose unit key is still to come). "empty" when it
+// shows no digit at all.
+Text spokenValue(TextView shown, TextView sign, bool seconds);
+
+// The whole display: the value with its operator, the mode first when
+// `withMode` is set, and the clock while it runs. `typingOperand`: digits
+// are being entered, so a pending operator is read before the value ("plus
+// 45 seconds") instead of after it ("13 minutes plus").
+Text spokenDisplay(const DisplayModel& display, Mode mode, bool typingOperand, bool withMode);
+
+// One line of the History tape: its value and its operator ("13 minutes
+// plus"), or "separator".
+Text spokenTapeLine(TextView line);
+
+}  // namespace zandrel

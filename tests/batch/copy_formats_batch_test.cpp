@@ -1,0 +1,108 @@
+// The context menu's Copy as items through the batch driver: COPY:duration,
+// COPY:seconds, COPY:hours and COPY:minutes each give one line that carries
+// the text in "clip" and is otherwise the line before it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/batch.h"
+
+namespace zandrel::test {
+namespace {
+
+std::vector<std::string> RunLines(const std::string& keys, const std::optional<std::string>& hms = std::nullopt) {
+    std::istringstream in(keys);
+    std::ostringstream out, err;
+    EXPECT_EQ(runBatch(in, out, err, buildTexts32(), hms), 0) << err.str();
+    std::vector<std::string> lines;
+    std::istringstream split(out.str());
+    for (std::string line; std::getline(split, line);) lines.push_back(line);
+    return lines;
+}
+
+// The value of a string member that holds no escapes, or "<none>".
+std::string Member(const std::string& line, const std::string& name) {
+    const std::string start = "\"" + name + "\":\"";
+    const std::size_t at = line.find(start);
+    if (at == std::string::npos) return "<none>";
+    const std::size_t from = at + start.size();
+    return line.substr(from, line.find('"', from) - from);
+}
+
+// The state of a line: without its key, its messages and its clip.
+std::string StateOf(std::string line) {
+    const std::size_t clip = line.find(",\"clip\":");
+    if (clip != std::string::npos) line.erase(clip, line.rfind('}') - clip);
+    const std::size_t msgs = line.find(",\"msgs\":");
+    line.erase(msgs, line.find(",\"reg\":") - msgs);
+    return line.substr(line.find(",\"ignored\":"));
+}
+
+TEST(BatchCopyFormats, EachFormatOfTheCopiedValue) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> hms;
+        const char* keys;
+        const char* duration;
+        const char* seconds;
+        const char* hours;
+        const char* minutes;
+    };
+    const Case cases[] = {
+        {"zero at start", std::nullopt, "", "0:00:00.00", "0", "0", "0"},
+        {"13 minutes", std::nullopt, "1 3 0 0", "0:13:00.00", "780", "0.216667", "13"},
+        {"an hour and a half, Unit entry", "2", "1 H 3 0 M", "1:30:00.00", "5400", "1.5", "90"},
+        {"a negative result", std::nullopt, "0 - 1 3 0 1 5 . 5 =", "-1:30:15.50", "-5415.5", "-1.504306", "-90.258333"},
+        {"beyond a day: whole hours", std::nullopt, "2 7 4 6 4 0", "27:46:40.00", "100000", "27.777778",
+         "1666.666667"},
+        {"the largest duration", std::nullopt, "9 9 9 9 9 5 9 5 9 . 9 9", "99999:59:59.99", "359999999.99",
+         "99999.999997", "5999999.999833"},
+        {"after an overflow", std::nullopt, "9 9 9 9 9 5 9 5 9 . 9 9 + 1 =", "0:00:00.00", "0", "0", "0"},
+        {"the second value while it is typed", std::nullopt, "1 3 0 0 + 4 5", "0:00:45.00", "45", "0.0125", "0.75"},
+        {"seconds mode reads seconds", "1", "5 4 1 5 . 5", "1:30:15.50", "5415.5", "1.504306", "90.258333"},
+        // 0.0054 s: 0.54 hundredths round up; 0.0000015 h is a half, to even.
+        {"seconds mode, a small value", "1", ". 0 0 5 4", "0:00:00.01", "0.0054", "0.000002", "0.00009"},
+        {"seconds mode, a half to even", "1", ". 0 0 1 8", "0:00:00.00", "0.0018", "0", "0.00003"},
+        {"seconds mode, a negative result", "1", "5 - 8 =", "-0:00:03.00", "-3", "-0.000833", "-0.05"},
+        {"seconds mode, more than the largest duration", "1", "3 6 0 0 0 0 0 0 0 0", "1000000:00:00.00",
+         "3600000000", "1000000", "60000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines =
+            RunLines(std::string(c.keys) + "\nCOPY:duration COPY:seconds COPY:hours COPY:minutes\n", c.hms);
+        ASSERT_GE(lines.size(), 5u);
+        const std::size_t first = lines.size() - 4;
+        EXPECT_EQ(Member(lines[first], "clip"), c.duration);
+        EXPECT_EQ(Member(lines[first + 1], "clip"), c.seconds);
+        EXPECT_EQ(Member(lines[first + 2], "clip"), c.hours);
+        EXPECT_EQ(Member(lines[first + 3], "clip"), c.minutes);
+        EXPECT_EQ(Member(lines[first + 3], "key"), "COPY:minutes");
+        // A copy changes nothing and shows no box: each line is the state
+        // before it, with its clip.
+        for (std::size_t i = first; i < lines.size(); ++i) {
+            EXPECT_EQ(StateOf(lines[i]), StateOf(lines[first - 1]));
+            EXPECT_NE(lines[i].find("\"msgs\":[]"), std::string::npos);
+        }
+    }
+}
+
+TEST(BatchCopyFormats, OnlyCopyLinesCarryAClipAndUnknownFormatsAreRefused) {
+    const std::vector<std::string> lines = RunLines("1 3 0 0 COPY:seconds CLIP 5\n");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(Member(lines[5], "clip"), "780");
+    EXPECT_EQ(Member(lines[6], "clip"), "1300");  // CLIP copies as it always has
+    EXPECT_EQ(Member(lines[7], "clip"), "<none>");
+    EXPECT_EQ(Member(lines[7], "csv"), "<none>");
+    for (const char* name : {"COPY:", "COPY:Seconds", "COPY:days", "copy:seconds", "HISTORY:", "HISTORY:CSV"}) {
+        std::istringstream in(std::string("1 ") + name + "\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(runBatch(in, out, err, buildTexts32(), std::nullopt, "zandrel32"), 2) << name;
+        EXPECT_EQ(err.str(), std::string("zandrel32: unknown key name: ") + name + "\n");
+    }
+}
+
+}  // namespace
+}  // namespace zandrel::test

@@ -1,0 +1,117 @@
+// What a screen reader says for the display and the tape: values in words,
+// never the marks and padding they are drawn with.
+#include "engine/spoken_value.h"
+
+#include "fixtures/engine_fixture.h"
+
+namespace zandrel::test {
+namespace {
+
+TEST(SpokenValue, ShownValuesInWords) {
+    struct Case {
+        const char16_t* shown;
+        const char16_t* sign;
+        bool seconds;
+        const char16_t* spoken;
+    };
+    const Case cases[] = {
+        // H:M:S form: every field that is not zero, singular for one.
+        {u"     °  ’    0”", u" ", false, u"0 seconds"},
+        {u"     °  ’ 0.00”", u" ", false, u"0 seconds"},
+        {u"     °13’45.00”", u" ", false, u"13 minutes 45 seconds"},
+        {u"    1°30’00.00”", u"-", false, u"minus 1 hour 30 minutes"},
+        {u"    1°00’00.01”", u" ", false, u"1 hour 0.01 seconds"},
+        {u"     ° 1’01.00”", u" ", false, u"1 minute 1 second"},
+        {u"     °  ’ 5.50”", u" ", false, u"5.5 seconds"},
+        {u"     °  ’ 0.3 ”", u" ", false, u"0.3 seconds"},  // the first hundredth typed
+        {u"     °  ’ 0.  ”", u" ", false, u"0 seconds"},    // the point typed
+        {u"   25°00’00.00”", u" ", false, u"25 hours"},     // no days
+        {u"99999°59’59.00”", u" ", false, u"99999 hours 59 minutes 59 seconds"},
+        {u"     °99’99.99”", u" ", false, u"99 minutes 99.99 seconds"},  // typed fields beyond 59
+        // Seconds form, as shown.
+        {u"        5415.5 ", u" ", true, u"5415.5 seconds"},
+        {u"             0 ", u" ", true, u"0 seconds"},
+        {u"             1 ", u"-", true, u"minus 1 second"},
+        {u" .333333333333 ", u" ", true, u"0.333333333333 seconds"},
+        {u"           12. ", u" ", true, u"12 seconds"},
+        {u"         1E+15 ", u" ", true, u"1 times 10 to the power of 15 seconds"},
+        {u"  3.333333E-07 ", u" ", true, u"3.333333 times 10 to the power of minus 7 seconds"},
+        {u"          -2.5 ", u" ", true, u"minus 2.5 seconds"},
+        {u"            90 ", u" ", false, u"90"},  // a unit entry, its unit still to come
+        // Nothing to read: an overflow's empty register.
+        {u"     °  ’     ”", u" ", false, u"empty"},
+        {u"               ", u"-", true, u"empty"},
+        {u"", u"", true, u"empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.shown));
+        EXPECT_TEXT(spokenValue(c.shown, c.sign, c.seconds), c.spoken);
+    }
+}
+
+TEST(SpokenValue, TheDisplayAfterKeys) {
+    struct Case {
+        Mode mode;
+        const char* keys;
+        bool withMode;
+        const char16_t* spoken;
+    };
+    const Case cases[] = {
+        {kAuto, "", true, u"Automatic entry, 0 seconds"},
+        {kAuto, "1 3 0 0", false, u"13 minutes"},
+        {kAuto, "1 3 0 0 +", false, u"13 minutes plus"},
+        {kAuto, "1 3 0 0 + 4 5", false, u"plus 45 seconds"},
+        {kAuto, "1 3 0 0 + 4 5 =", false, u"equals 13 minutes 45 seconds"},
+        {kAuto, "1 3 0 0 + 4 5 = 7", false, u"7 seconds"},
+        {kAuto, "1 + 2 *", false, u"3 seconds times"},
+        {kAuto, "1 3 0 0 0 -", false, u"1 hour 30 minutes minus"},
+        {kAuto, "- 1 3 0 0 0", false, u"minus 1 hour 30 minutes"},
+        {kAuto, "3 0 - 1 0 0 =", false, u"equals minus 30 seconds"},
+        {kAuto, "1 . 5", false, u"1.5 seconds"},
+        {kAuto, "1 3 4 5 HMS", true, u"Seconds mode, 825 seconds"},
+        {kSeconds, "5 4 1 5 . 5", true, u"Seconds mode, 5415.5 seconds"},
+        {kSeconds, "5 4 1 5 . 5 HMS", true, u"Automatic entry, 1 hour 30 minutes 15.5 seconds"},
+        {kSeconds, "1 / 3 =", false, u"equals 0.333333333333 seconds"},
+        {kSeconds, "2 %", false, u"percent 200 seconds"},
+        {kSeconds, "9 R", false, u"square root 3 seconds"},
+        {kUnit, "9 0", true, u"Unit entry, 90"},
+        {kUnit, "9 0 M", false, u"1 hour 30 minutes"},
+        // An H:M:S result beyond the largest duration leaves the register empty.
+        {kAuto, "9 9 9 9 9 5 9 5 9 * 2 =", false, u"equals empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + ": " + c.keys);
+        Engine e{c.mode};
+        e.Keys(c.keys);
+        EXPECT_TEXT(spokenDisplay(e.c.display(), e.c.state().mode, e.c.state().enteredLength > 0, c.withMode), c.spoken);
+    }
+}
+
+TEST(SpokenValue, TheClockIsReadAsShown) {
+    Engine e{kAuto};
+    e.ports.now = {2024, 5, 17, 14, 3, 9};
+    e.c.toggleClock();
+    EXPECT_TEXT(spokenDisplay(e.c.display(), e.c.state().mode, false, true), u"Clock 05-17-2024 14:03:09");
+}
+
+TEST(SpokenValue, TapeLinesReadTheirValueAndOperator) {
+    Engine e{kAuto};
+    e.Keys("1 3 0 0 + 4 5 =");
+    std::vector<Text> spoken;
+    for (const Text& line : e.c.tape().lines()) spoken.push_back(spokenTapeLine(line));
+    EXPECT_EQ(ShownAll(spoken), ShownAll({u"13 minutes plus", u"45 seconds equals", u"13 minutes 45 seconds", u"separator"}));
+
+    Engine s{kSeconds};
+    s.Keys("1 2 0 * 1 . 5 = 2 %");
+    spoken.clear();
+    for (const Text& line : s.c.tape().lines()) spoken.push_back(spokenTapeLine(line));
+    EXPECT_EQ(ShownAll(spoken), ShownAll({u"120 seconds times", u"1.5 seconds equals", u"180 seconds", u"separator",
+                                          u"200 seconds percent"}));
+
+    Engine n{kAuto};
+    n.Keys("3 0 - 1 0 0 =");
+    EXPECT_TEXT(spokenTapeLine(n.c.tape().lines()[2]), u"minus 30 seconds");
+}
+
+}  // namespace
+}  // namespace zandrel::test

@@ -1,0 +1,408 @@
+#!/usr/bin/env python3
+"""Paste and the clipboard keeper on a real X display.
+
+A program that owns the clipboard and never answers (a hung application),
+or stops half way through a large text, does not hold up the window: the
+paste is asked for once and given up with the refusal beep, a key typed
+meanwhile is taken after it, three Ctrl+V and a SIGTERM end the program at
+once with its settings stored. A paste from an owner that answers (xclip, a
+text large enough to come in parts, the program's own copy) enters the
+text, and the key typed right after it (C, copy) sees the pasted value. At exit, a clipboard keeper that
+never answers does not hold up the end, and one that answers keeps the
+copied value after the program has gone."""
+import ctypes
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+from xsession import Display, Program, check, fail, wait_for
+
+STORED = "[INIT_XY]\r\nX=1500\r\nY=1500\r\n[INIT_MODE]\r\nHMS=0\r\nHIS=0\r\n"
+WITH_HISTORY = {"INIT_XY/X": "1500", "INIT_XY/Y": "1500", "INIT_MODE/HMS": "0", "INIT_MODE/HIS": "1"}
+
+# --- A few X clients of the test's own, through Xlib. ---
+
+SELECTION_CLEAR, SELECTION_REQUEST, SELECTION_NOTIFY = 29, 30, 31
+PROPERTY_CHANGE_MASK = 1 << 22
+XKB_BELL_NOTIFY = 8
+
+
+class SelectionRequestEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("owner", ctypes.c_ulong), ("requestor", ctypes.c_ulong),
+                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
+                ("time", ctypes.c_ulong)]
+
+
+class SelectionEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
+class XkbAnyEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("time", ctypes.c_ulong), ("xkb_type", ctypes.c_int)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("request", SelectionRequestEvent), ("selection", SelectionEvent),
+                ("xkb", XkbAnyEvent), ("pad", ctypes.c_long * 24)]
+
+
+def xlib():
+    x11 = ctypes.CDLL("libX11.so.6")
+    ulong, ptr, cint = ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int
+    signatures = {
+        "XOpenDisplay": (ptr, [ctypes.c_char_p]),
+        "XCloseDisplay": (cint, [ptr]),
+        "XDefaultRootWindow": (ulong, [ptr]),
+        "XCreateSimpleWindow": (ulong, [ptr, ulong, cint, cint, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint,
+                                        ulong, ulong]),
+        "XInternAtom": (ulong, [ptr, ctypes.c_char_p, cint]),
+        "XSetSelectionOwner": (cint, [ptr, ulong, ulong, ulong]),
+        "XGetSelectionOwner": (ulong, [ptr, ulong]),
+        "XConvertSelection": (cint, [ptr, ulong, ulong, ulong, ulong, ulong]),
+        "XChangeProperty": (cint, [ptr, ulong, ulong, ulong, cint, cint, ptr, cint]),
+        "XGetWindowProperty": (cint, [ptr, ulong, ulong, ctypes.c_long, ctypes.c_long, cint, ulong,
+                                      ctypes.POINTER(ulong), ctypes.POINTER(cint), ctypes.POINTER(ulong),
+                                      ctypes.POINTER(ulong), ctypes.POINTER(ctypes.c_void_p)]),
+        "XFree": (cint, [ptr]),
+        "XSendEvent": (cint, [ptr, ulong, cint, ctypes.c_long, ptr]),
+        "XSelectInput": (cint, [ptr, ulong, ctypes.c_long]),
+        "XPending": (cint, [ptr]),
+        "XNextEvent": (cint, [ptr, ptr]),
+        "XSync": (cint, [ptr, cint]),
+        "XFlush": (cint, [ptr]),
+        "XkbQueryExtension": (cint, [ptr, ctypes.POINTER(cint), ctypes.POINTER(cint), ctypes.POINTER(cint),
+                                     ctypes.POINTER(cint), ctypes.POINTER(cint)]),
+        "XkbSelectEvents": (cint, [ptr, ctypes.c_uint, ulong, ulong]),
+    }
+    for name, (restype, argtypes) in signatures.items():
+        function = getattr(x11, name)
+        function.restype, function.argtypes = restype, argtypes
+    return x11
+
+
+X11 = xlib()
+
+
+class Client:
+    """One connection to the display, with a window of its own."""
+
+    def __init__(self, display):
+        self.dpy = X11.XOpenDisplay(display.name.encode())
+        check(self.dpy, "cannot open " + display.name)
+        self.window = X11.XCreateSimpleWindow(self.dpy, X11.XDefaultRootWindow(self.dpy), 0, 0, 1, 1, 0, 0, 0)
+        X11.XSelectInput(self.dpy, self.window, PROPERTY_CHANGE_MASK)
+
+    def atom(self, name):
+        return X11.XInternAtom(self.dpy, name.encode(), 0)
+
+    def own(self, selection):
+        X11.XSetSelectionOwner(self.dpy, self.atom(selection), self.window, 0)
+        X11.XSync(self.dpy, 0)
+        check(X11.XGetSelectionOwner(self.dpy, self.atom(selection)) == self.window, "cannot own " + selection)
+
+    def events(self):
+        """The events that have come so far."""
+        X11.XSync(self.dpy, 0)
+        out = []
+        while X11.XPending(self.dpy):
+            event = XEvent()
+            X11.XNextEvent(self.dpy, ctypes.byref(event))
+            out.append(event)
+        return out
+
+    def next_event(self, stop):
+        while not stop.is_set():
+            if X11.XPending(self.dpy):
+                event = XEvent()
+                X11.XNextEvent(self.dpy, ctypes.byref(event))
+                return event
+            time.sleep(0.005)
+        return None
+
+    def read_property(self, window, prop):
+        kind, fmt, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        X11.XGetWindowProperty(self.dpy, window, prop, 0, 1 << 24, 1, 0, ctypes.byref(kind), ctypes.byref(fmt),
+                               ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+        value = ctypes.string_at(data, count.value) if data.value and fmt.value == 8 else b""
+        if data.value:
+            X11.XFree(data)
+        return value
+
+    def notify(self, request, prop):
+        event = XEvent()
+        event.selection = SelectionEvent(SELECTION_NOTIFY, 0, 1, None, request.requestor, request.selection,
+                                         request.target, prop, request.time)
+        X11.XSendEvent(self.dpy, request.requestor, 0, 0, ctypes.byref(event))
+        X11.XFlush(self.dpy)
+
+    def close(self):
+        X11.XCloseDisplay(self.dpy)
+
+
+class SilentOwner(Client):
+    """Owns a selection and never answers a request for it, or answers one
+    by announcing a large text in parts and then sends none."""
+
+    def __init__(self, display, selection):
+        super().__init__(display)
+        self.own(selection)
+        self.requests = []  # (selection, target) names, as they came
+        self.unanswered = []
+
+    def received(self):
+        names = {}
+        for event in self.events():
+            if event.type == SELECTION_REQUEST:
+                self.unanswered.append(SelectionRequestEvent.from_buffer_copy(event.request))
+                self.requests.append(tuple(names.setdefault(a, self.atom_name(a))
+                                           for a in (event.request.selection, event.request.target)))
+        return self.requests
+
+    def announce_parts(self):
+        """Answers the first request that has come with the start of a
+        transfer in parts (INCR), of which no part follows."""
+        check(wait_for(self.received), "no request came")
+        request = self.unanswered.pop(0)
+        size = (ctypes.c_long * 1)(1 << 20)
+        X11.XChangeProperty(self.dpy, request.requestor, request.property, self.atom("INCR"), 32, 0, size, 1)
+        self.notify(request, request.property)
+
+    def atom_name(self, atom):
+        X11.XGetAtomName.restype, X11.XGetAtomName.argtypes = ctypes.c_void_p, [ctypes.c_void_p, ctypes.c_ulong]
+        pointer = X11.XGetAtomName(self.dpy, atom)
+        name = ctypes.string_at(pointer).decode()
+        X11.XFree(pointer)
+        return name
+
+
+class Keeper(Client):
+    """A clipboard keeper that answers: asked to save the clipboard, it takes
+    the text, owns the clipboard when its owner lets it go, and hands the
+    text to whoever asks. Runs in a thread of its own."""
+
+    def __init__(self, display):
+        super().__init__(display)
+        self.names = {n: self.atom(n) for n in ("CLIPBOARD", "CLIPBOARD_MANAGER", "SAVE_TARGETS", "UTF8_STRING",
+                                                "TARGETS", "KEPT", "NULL")}
+        self.own("CLIPBOARD_MANAGER")
+        self.saved = None
+        self.stop = threading.Event()
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        n = self.names
+        pending = None  # the SAVE_TARGETS request being answered
+        while True:
+            event = self.next_event(self.stop)
+            if event is None:
+                return
+            if event.type == SELECTION_REQUEST:
+                r = event.request
+                if r.selection == n["CLIPBOARD_MANAGER"] and r.target == n["SAVE_TARGETS"]:
+                    pending = SelectionRequestEvent.from_buffer_copy(r)
+                    X11.XConvertSelection(self.dpy, n["CLIPBOARD"], n["UTF8_STRING"], n["KEPT"], self.window, 0)
+                    X11.XFlush(self.dpy)
+                elif r.selection == n["CLIPBOARD"] and r.target == n["UTF8_STRING"] and self.saved is not None:
+                    buffer = ctypes.create_string_buffer(self.saved, len(self.saved))
+                    X11.XChangeProperty(self.dpy, r.requestor, r.property, n["UTF8_STRING"], 8, 0, buffer,
+                                        len(self.saved))
+                    self.notify(r, r.property)
+                elif r.selection == n["CLIPBOARD"] and r.target == n["TARGETS"]:
+                    atoms = (ctypes.c_ulong * 2)(n["TARGETS"], n["UTF8_STRING"])
+                    X11.XChangeProperty(self.dpy, r.requestor, r.property, 4, 32, 0, atoms, 2)  # XA_ATOM
+                    self.notify(r, r.property)
+                else:
+                    self.notify(r, 0)
+            elif event.type == SELECTION_NOTIFY and pending is not None:
+                if event.selection.property:
+                    self.saved = self.read_property(self.window, n["KEPT"])
+                    X11.XSetSelectionOwner(self.dpy, n["CLIPBOARD"], self.window, 0)
+                X11.XChangeProperty(self.dpy, pending.requestor, pending.property, n["NULL"], 32, 0, None, 0)
+                self.notify(pending, pending.property if self.saved is not None else 0)
+                pending = None
+
+    def close(self):
+        self.stop.set()
+        self.thread.join()
+        super().close()
+
+
+class Bells(Client):
+    """Counts the bells rung on the display."""
+
+    def __init__(self, display):
+        super().__init__(display)
+        opcode, event, error = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        major, minor = ctypes.c_int(1), ctypes.c_int(0)
+        check(X11.XkbQueryExtension(self.dpy, ctypes.byref(opcode), ctypes.byref(event), ctypes.byref(error),
+                                    ctypes.byref(major), ctypes.byref(minor)), "no XKB")
+        self.event = event.value
+        X11.XkbSelectEvents(self.dpy, 0x100, 1 << XKB_BELL_NOTIFY, 1 << XKB_BELL_NOTIFY)  # the core keyboard
+        X11.XSync(self.dpy, 0)
+        self.count = 0
+
+    def rung(self):
+        for event in self.events():
+            if event.type == self.event and event.xkb.xkb_type == XKB_BELL_NOTIFY:
+                self.count += 1
+        return self.count
+
+
+def clipboard_text(display):
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True,
+                            timeout=30)
+    return result.stdout.decode() if result.returncode == 0 else None
+
+
+def offer_with_xclip(display, text):
+    """xclip owns the clipboard with `text` until another owner takes it."""
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=display.env, input=text.encode(), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    check(wait_for(lambda: clipboard_text(display) == text), "xclip does not offer the text")
+
+
+def copies(program, display, expected):
+    """Whether the program's C key puts `expected` on the clipboard (read
+    back through the clipboard, which holds something else before)."""
+    program.type_keys("c")
+    return wait_for(lambda: clipboard_text(display) == expected) or clipboard_text(display)
+
+
+def start(program_path, display):
+    program = Program(program_path, display, STORED)
+    program.start()
+    program.type_keys("l")  # History shown: HIS=1 to be stored
+    check(wait_for(lambda: len(program.windows()) == 2), "History did not open")
+    return program
+
+
+# --- The cases. ---
+
+def silent_owner_then_sigterm(program_path, display):
+    program = start(program_path, display)
+    owner = SilentOwner(display, "CLIPBOARD")
+    try:
+        started = time.monotonic()
+        program.type_keys("ctrl+v", "ctrl+v", "ctrl+v")
+        program.signal(signal.SIGTERM)
+        rc, _, err = program.wait()
+        took = time.monotonic() - started
+        check(rc == 0, "three pastes from a silent owner, then SIGTERM: exit status %d, stderr: %s" % (rc, err))
+        check(program.settings() == WITH_HISTORY, "settings %r" % program.settings())
+        asked = owner.received()
+        check(1 <= len(asked) <= 3 and all(a == ("CLIPBOARD", "UTF8_STRING") for a in asked),
+              "the silent owner was asked %r for three pastes" % asked)
+        print("three pastes from a silent owner, then SIGTERM: ended after %.2f s, %d requests" % (took, len(asked)))
+    finally:
+        owner.close()
+        program.close()
+
+
+def owner_that_stalls(program_path, display, in_parts):
+    case = "an owner that stops after announcing parts" if in_parts else "an owner that does not answer"
+    program = start(program_path, display)
+    owner = SilentOwner(display, "CLIPBOARD")
+    bells = Bells(display)
+    try:
+        started = time.monotonic()
+        program.type_keys("ctrl+v")
+        if in_parts:
+            owner.announce_parts()
+        program.type_keys("l")  # typed while the paste waits: History hidden after it
+        check(wait_for(bells.rung), "%s: the paste did not beep" % case)
+        gave_up = time.monotonic() - started
+        check(wait_for(lambda: len(program.windows()) == 1), "%s: the window did not take L" % case)
+        answered = time.monotonic() - started
+        check(owner.received() == [("CLIPBOARD", "UTF8_STRING")], "%s: asked %r" % (case, owner.requests))
+        # Another paste once the first has been given up: asked once more.
+        program.type_keys("ctrl+v")
+        check(wait_for(lambda: bells.rung() == 2), "%s: the second paste did not beep" % case)
+        check(owner.received() == [("CLIPBOARD", "UTF8_STRING")] * 2, "%s: asked %r" % (case, owner.requests))
+        print("paste from %s: given up with a beep after %.2f s, the L typed meanwhile taken after %.2f s"
+              % (case, gave_up, answered))
+        program.signal(signal.SIGTERM)
+        rc, _, err = program.wait()
+        check(rc == 0, "%s: exit status %d, stderr: %s" % (case, rc, err))
+    finally:
+        bells.close()
+        owner.close()
+        program.close()
+
+
+def pastes_that_arrive(program_path, display):
+    program = start(program_path, display)
+    bells = Bells(display)
+    try:
+        cases = [
+            ("a duration from xclip", "1:30:15.5", "13015.5"),
+            # Larger than one X request: xclip sends it in parts.
+            ("a number among a megabyte of blanks", " " * 600000 + "45\n" + " " * 600000, "45"),
+        ]
+        for case, text, copied in cases:
+            program.type_keys("Home")  # AC
+            offer_with_xclip(display, text)
+            program.type_keys("ctrl+v")
+            value = copies(program, display, copied)
+            check(value is True, "%s: %r copied after the paste, not %r" % (case, value, copied))
+        # The program's own copy (45), pasted as both operands: 45 s + 45 s.
+        program.type_keys("Home", "ctrl+v", "KP_Add", "ctrl+v", "KP_Enter")
+        value = copies(program, display, "130")
+        check(value is True, "its own copy pasted twice and added: %r copied, not 1 min 30 s" % value)
+        check(bells.rung() == 0, "a paste that arrived beeped")
+        program.signal(signal.SIGTERM)
+        rc, _, err = program.wait()
+        check(rc == 0, "exit status %d, stderr: %s" % (rc, err))
+    finally:
+        bells.close()
+        program.close()
+
+
+def exit_with_keeper(program_path, display, answers):
+    program = start(program_path, display)
+    keeper = Keeper(display) if answers else SilentOwner(display, "CLIPBOARD_MANAGER")
+    try:
+        program.type_keys("KP_7", "KP_Add", "KP_5")
+        value = copies(program, display, "5")
+        check(value is True, "%r copied, not 5" % value)
+        started = time.monotonic()
+        program.signal(signal.SIGTERM)
+        rc, _, err = program.wait()
+        took = time.monotonic() - started
+        case = "a keeper that answers" if answers else "a keeper that does not answer"
+        check(rc == 0, "%s: exit status %d, stderr: %s" % (case, rc, err))
+        check(program.settings() == WITH_HISTORY, "%s: settings %r" % (case, program.settings()))
+        check("clipboard manager" not in err, "%s: the exit waited for the keeper: %s" % (case, err.strip()))
+        if answers:
+            check(clipboard_text(display) == "5", "the keeper does not have the copied value")
+        else:
+            check(keeper.received() == [("CLIPBOARD_MANAGER", "SAVE_TARGETS")],
+                  "the keeper was asked %r" % keeper.requests)
+        print("exit with %s: %.2f s after SIGTERM" % (case, took))
+    finally:
+        keeper.close()
+        program.close()
+
+
+def main():
+    display = Display()
+    try:
+        silent_owner_then_sigterm(sys.argv[1], display)
+        owner_that_stalls(sys.argv[1], display, in_parts=False)
+        owner_that_stalls(sys.argv[1], display, in_parts=True)
+        pastes_that_arrive(sys.argv[1], display)
+        exit_with_keeper(sys.argv[1], display, answers=False)
+        exit_with_keeper(sys.argv[1], display, answers=True)
+    finally:
+        display.close()
+    print("ok")
+
+
+main()
