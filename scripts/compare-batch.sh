@@ -7,7 +7,8 @@
 #
 # Use it before and after a change that must not change what the user sees,
 # e.g. scripts/compare-batch.sh old/zandrel32 build/zandrel32 3000.
-# JOBS (default 6) runs that many programs at once.
+# JOBS (default 6) runs that many programs at once; EXTRA_KEYS adds key
+# names both programs know to the random sequences.
 set -euo pipefail
 if [ $# -lt 2 ]; then
   echo "usage: $0 OLD_PROGRAM NEW_PROGRAM [COUNT] [SEED]" >&2

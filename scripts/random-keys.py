@@ -3,6 +3,9 @@
 
     random-keys.py DIR COUNT [SEED]
 
+EXTRA_KEYS (blank-separated) adds key names that both programs know, now
+and then, such as a newer program's COPY:seconds.
+
 The sequences lean towards what makes the calculator work hard: long
 numbers that overflow, division by zero, percent and root, both mode keys,
 recalls of tape lines, and pasted texts both accepted and refused.
@@ -29,6 +32,9 @@ def number(rng):
     return keys
 
 
+EXTRA = os.environ.get("EXTRA_KEYS", "").split()
+
+
 def sequence(rng):
     keys = []
     target = rng.choice([5, 10, 20, 40, 80, 160])
@@ -50,6 +56,8 @@ def sequence(rng):
             keys.append(rng.choice(["HMS", "UNIT"]))
         elif r < 0.93:
             keys.append("RECALL:%d" % rng.choice([0, 1, 2, 3, 5, 10, 20, 40, 41, 99]))
+        elif EXTRA and r < 0.96:
+            keys.append(rng.choice(EXTRA))
         else:
             keys.append("PASTE:" + rng.choice(PASTES))
     return keys
