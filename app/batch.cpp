@@ -3,8 +3,8 @@
 #include "app/batch.h"
 
 #include "engine/copy_formats.h"
-#include "engine/key_names.h"
-#include "engine/tape_csv.h"
+#include "engine/keypad/key_table.h"
+#include "engine/tape/tape_csv.h"
 
 #include <istream>
 #include <ostream>
@@ -63,7 +63,7 @@ constexpr struct {
 };
 
 bool ParseKey(std::string_view name, Key& key) {
-    if (std::optional<KeyId> pad = padKeyNamed(name)) {
+    if (std::optional<KeyId> pad = keyNamed(name)) {
         key = {Key::Pad, *pad, -1, {}};
         return true;
     }
@@ -177,36 +177,36 @@ private:
     bool first_ = true;
 };
 
-void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool ignored,
+void WriteState(JsonLine& j, const Session& c, const std::string* key, bool ignored,
                 const std::vector<Text>& msgs, const Text* clip, const std::string* csv) {
     j.Begin();
     j.Name("key");
     key ? j.String(std::string_view(*key)) : j.Null();
     j.Name("ignored"); j.Bool(ignored);
-    j.Name("disp"); j.String(c.display.value);
-    j.Name("sign"); j.String(c.display.sign);
-    j.Name("op"); j.String(c.display.operatorSymbol);
-    j.Name("mode"); j.String(c.display.modeName);
+    j.Name("disp"); j.String(c.display().value);
+    j.Name("sign"); j.String(c.display().sign);
+    j.Name("op"); j.String(c.display().operatorSymbol);
+    j.Name("mode"); j.String(c.display().modeName);
     j.Name("msgs"); j.Array(msgs, [&](const Text& m) { j.String(m); });
     // Codes print as their numbers.
     auto number = [](auto code) { return static_cast<long>(code); };
     constexpr Register kShown[] = {Register::Accumulator, Register::Operand, Register::UnitEntry};
     j.Name("reg");
-    j.Array(kShown, [&](Register r) { j.String(c.s.registers[r].text); });
+    j.Array(kShown, [&](Register r) { j.String(c.state().reg(r).text); });
     j.Name("regsign");
-    j.Array(kShown, [&](Register r) { j.Int(number(c.s.registers[r].sign)); });
-    j.Name("cur"); j.Int(number(c.s.entryRegister));
-    j.Name("pending"); j.Int(number(c.s.pendingOperator));
-    j.Name("digits"); j.Int(c.s.enteredLength);
-    j.Name("dot"); j.Int(number(c.s.hundredthsStage));
-    j.Name("hmsmode"); j.Int(number(c.s.mode));
-    j.Name("saved"); j.Int(number(c.s.modeBeforeSeconds));
-    j.Name("toggled"); j.Int(c.s.firstEntryNegated ? 1 : 0);
-    j.Name("resultsign"); j.Int(number(c.s.lastResultSign));
+    j.Array(kShown, [&](Register r) { j.Int(number(c.state().reg(r).sign)); });
+    j.Name("cur"); j.Int(number(c.state().entryRegister));
+    j.Name("pending"); j.Int(number(c.state().pendingOperator));
+    j.Name("digits"); j.Int(c.state().enteredLength);
+    j.Name("dot"); j.Int(number(c.state().hundredthsStage));
+    j.Name("hmsmode"); j.Int(number(c.state().mode));
+    j.Name("saved"); j.Int(number(c.state().modeBeforeSeconds));
+    j.Name("toggled"); j.Int(c.state().firstEntryNegated ? 1 : 0);
+    j.Name("resultsign"); j.Int(number(c.state().lastResultSign));
     std::vector<const char*> off, dim;
     for (const auto& k : kListed) {
-        if (!c.pad[k.id].enabled) off.push_back(k.name);
-        if (c.pad[k.id].captionColor == c.pad.dimColour) dim.push_back(k.name);
+        if (!c.keypad()[k.id].enabled) off.push_back(k.name);
+        if (c.keypad()[k.id].captionColor == kDimColor) dim.push_back(k.name);
     }
     j.Name("off"); j.Array(off, [&](const char* n) { j.String(std::string_view(n)); });
     j.Name("dim"); j.Array(dim, [&](const char* n) { j.String(std::string_view(n)); });
@@ -214,16 +214,16 @@ void WriteState(JsonLine& j, const Calculator& c, const std::string* key, bool i
     j.Raw('{');
     j.String(std::string_view("UNIT"));
     j.Raw(':');
-    j.String(c.pad[KeyId::AutoUnit].caption);
+    j.String(c.keypad()[KeyId::AutoUnit].caption);
     j.Raw(',');
     j.String(std::string_view("HMS"));
     j.Raw(':');
-    j.String(c.pad[KeyId::SecondsMode].caption);
+    j.String(c.keypad()[KeyId::SecondsMode].caption);
     j.Raw('}');
-    j.Name("tape"); j.Array(c.tape.lines, [&](const Text& l) { j.String(l); });
+    j.Name("tape"); j.Array(c.tape().lines(), [&](const Text& l) { j.String(l); });
     // Each entry as its layout letter, sign character and register text.
     j.Name("tapedata");
-    j.Array(c.tape.entries, [&](const TapeEntry& e) {
+    j.Array(c.tape().entries(), [&](const TapeEntry& e) {
         Text packed(1, e.layout == TapeLayout::Hms ? u'H' : u'S');
         packed.push_back(e.sign == Sign::Negative ? u'-' : u' ');
         j.String(packed + e.text);
@@ -262,7 +262,7 @@ std::string Printable(const std::string& name) {
 
 // Presses one key as the mouse would; false when its button was disabled.
 // A copy leaves its text in clip, the table in csv.
-bool Press(Calculator& c, const Key& key, Text& clip, std::string& csv) {
+bool Press(Session& c, const Key& key, Text& clip, std::string& csv) {
     switch (key.kind) {
         case Key::Clip:
             c.copyValue();
@@ -272,10 +272,10 @@ bool Press(Calculator& c, const Key& key, Text& clip, std::string& csv) {
             clip = fromAscii(copyText(key.format, c.copiedSeconds()));
             return true;
         case Key::HistoryCsv:
-            csv = tapeCsv(c);
+            csv = tapeCsv(c.tape());
             return true;
         case Key::Recall:
-            c.selectTapeLine(key.line < c.tape.lineCount() ? static_cast<int>(key.line) : -1);
+            c.selectTapeLine(key.line < c.tape().lineCount() ? static_cast<int>(key.line) : -1);
             c.recallLine();
             return true;
         case Key::Paste:
@@ -296,7 +296,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
     const std::string prefix = program.empty() ? std::string() : std::string(program) + ": ";
     BatchPorts batch(storedHms);
     PlainPorts plain;
-    Calculator c(build, Ports{batch, plain, plain, plain, batch, plain});
+    Session c(build, Ports{batch, plain, plain, plain, batch, plain});
     JsonLine j;
     c.start();
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 
 namespace zandrel {
 

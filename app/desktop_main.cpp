@@ -31,7 +31,7 @@
 #include "desktop/translations.h"
 #include "desktop/font_config.h"
 #include "desktop/look.h"
-#include "engine/key_names.h"
+#include "engine/keypad/key_table.h"
 
 namespace zandrel {
 
@@ -78,7 +78,7 @@ bool clickNamedKey(Desktop& desk, std::string_view name) {
         {"CLIP", FunctionKey::Clip}, {"HIS", FunctionKey::His}, {"TIME", FunctionKey::Time},
         {"ABOUT", FunctionKey::About},
     };
-    if (std::optional<KeyId> key = padKeyNamed(name)) {
+    if (std::optional<KeyId> key = keyNamed(name)) {
         // A click: only an available key takes the press.
         if (desk.mainWindow().key(*key)->isEnabled()) {
             desk.keyPressed(*key);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/command_line.h"
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 
 namespace zandrel {
 

@@ -13,7 +13,7 @@
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "app/standard_streams.h"
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 #include "engine/settings_file.h"
 #include "engine/settings_location.h"
 #ifdef ZANDREL_WITH_GUI

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/calculator.h"
-#include "engine/key_names.h"
+#include "engine/keypad/key_table.h"
+#include "engine/session/session.h"
 
 namespace {
 
-using zandrel::Calculator;
+using zandrel::Session;
 using zandrel::KeyId;
 
 // A day's worth of typical work: sums of durations in the three modes,
@@ -22,12 +22,8 @@ constexpr std::string_view kMix =
 const std::vector<KeyId>& Mix() {
     static const std::vector<KeyId> keys = [] {
         std::vector<KeyId> k;
-        std::string_view rest = kMix;
-        while (!rest.empty()) {
-            const std::size_t end = std::min(rest.find(' '), rest.size());
-            if (auto key = zandrel::padKeyNamed(rest.substr(0, end))) k.push_back(*key);
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-        }
+        for (std::string_view name : zandrel::words(kMix))
+            if (auto key = zandrel::keyNamed(name)) k.push_back(*key);
         return k;
     }();
     return keys;
@@ -35,14 +31,14 @@ const std::vector<KeyId>& Mix() {
 
 void BM_KeyMix(benchmark::State& state) {
     zandrel::PlainPorts p;
-    Calculator c(zandrel::buildTexts32(), zandrel::Ports{p, p, p, p, p, p});
+    Session c(zandrel::buildTexts32(), zandrel::Ports{p, p, p, p, p, p});
     c.start();
     const auto& keys = Mix();
     std::size_t i = 0;
     for (auto _ : state) {
         const KeyId k = keys[i];
         if (c.mouseDownOnKey(k)) c.mouseUpOnKey(k);
-        benchmark::DoNotOptimize(c.display.value.data());
+        benchmark::DoNotOptimize(c.display().value.data());
         if (++i == keys.size()) i = 0;
     }
     state.SetItemsProcessed(state.iterations());

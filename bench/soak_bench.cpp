@@ -41,8 +41,8 @@ void Soak(benchmark::State& state, bool check) {
                 std::abort();
             }
         }
-        tapeLines = driver->calc.tape.lineCount();
-        benchmark::DoNotOptimize(driver->calc.display.value.data());
+        tapeLines = driver->calc.tape().lineCount();
+        benchmark::DoNotOptimize(driver->calc.display().value.data());
     }
     state.SetItemsProcessed(state.iterations() * kActions);
     state.counters["restarts"] = static_cast<double>(restarts);

@@ -13,7 +13,7 @@
 
 #include "desktop/history_window.h"
 #include "desktop/main_window.h"
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 #include "engine/spoken_value.h"
 
 namespace zandrel::gui {
@@ -443,13 +443,13 @@ QString lastAnnouncement(const MainWindow& window) {
     return announcer ? announcer->property(kAnnouncement).toString() : QString();
 }
 
-void announceChanges(MainWindow& window, const Calculator& calculator) {
+void announceChanges(MainWindow& window, const Session& calculator) {
     QWidget* entry = window.focusTarget();
     const Announced before = lastAnnounced(entry);
-    const DisplayModel& display = calculator.display;
-    const bool typing = calculator.s.enteredLength > 0;
-    Announced now{qt(spokenDisplay(display, calculator.s.mode, typing, true)), static_cast<int>(calculator.s.mode),
-                  display.modeName == u"NOW", calculator.windows.aboutVisible, !calculator.windows.loading};
+    const DisplayModel& display = calculator.display();
+    const bool typing = calculator.state().enteredLength > 0;
+    Announced now{qt(spokenDisplay(display, calculator.state().mode, typing, true)), static_cast<int>(calculator.state().mode),
+                  display.modeName == u"NOW", calculator.aboutBoxShown(), !calculator.starting()};
     remember(entry, now);
     for (KeyId mode : {KeyId::AutoUnit, KeyId::SecondsMode}) {
         KeyFaceWidget* key = window.key(mode);
@@ -467,11 +467,11 @@ void announceChanges(MainWindow& window, const Calculator& calculator) {
     // is told, and only to someone using the program at the time.
     const bool clockStarted = now.clock && !before.clock;
     if (now.reading != before.reading && (!now.clock || (clockStarted && QApplication::activeWindow()))) {
-        words << qt(spokenDisplay(display, calculator.s.mode, typing, now.mode != before.mode));
+        words << qt(spokenDisplay(display, calculator.state().mode, typing, now.mode != before.mode));
     }
     if (now.about != before.about) {
         if (now.about) {
-            const WindowsState& w = calculator.windows;
+            const BuildTexts& w = calculator.buildTexts();
             words << QStringLiteral("About %1, %2, %3").arg(trimmed(w.title), trimmed(w.version), trimmed(w.platform));
         } else {
             words << QStringLiteral("About closed");

@@ -8,10 +8,10 @@
 
 #include <QString>
 
-#include "engine/keypad_model.h"
+#include "engine/keypad/keypad_model.h"
 
 namespace zandrel {
-class Calculator;
+class Session;
 }
 
 namespace zandrel::gui {
@@ -38,6 +38,6 @@ QString lastAnnouncement(const MainWindow& window);
 // technology what changed, and announces the display in words when it
 // changed (with the mode word when the mode changed), the About box when it
 // opened or closed. The running clock's ticks are not announced.
-void announceChanges(MainWindow& window, const Calculator& calculator);
+void announceChanges(MainWindow& window, const Session& calculator);
 
 }  // namespace zandrel::gui

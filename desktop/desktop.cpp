@@ -87,7 +87,7 @@ QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<
 }
 
 Desktop::Desktop(const BuildTexts& build, SettingsPort& settings) {
-    calculator_ = std::make_unique<Calculator>(build, Ports{*this, *this, *this, *this, settings, *this});
+    calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, *this, settings, *this});
     installAccessibility();
     mainWindow_ = std::make_unique<MainWindow>(*this);
     nameControls(*mainWindow_);
@@ -110,14 +110,14 @@ void Desktop::start() {
 void Desktop::mirror() {
     mainWindow_->mirror(*calculator_);
     announceChanges(*mainWindow_, *calculator_);
-    if (historyWindow_) historyWindow_->mirror(calculator_->tape);
+    if (historyWindow_) historyWindow_->mirror(calculator_->tape());
     followTimer();
 }
 
 // The real timer restarts its count whenever the model's does; an interval
 // of 0 never fires.
 void Desktop::followTimer() {
-    const TimerModel& t = calculator_->display.idleTimer;
+    const TimerModel& t = calculator_->display().idleTimer;
     if (t.restarts == timerRestarts_) return;
     timerRestarts_ = t.restarts;
     if (t.enabled && t.interval > 0 && !ended_) {
@@ -318,7 +318,7 @@ HistoryWindow& Desktop::loadHistoryWindow() {
                 closing->deleteLater();
             });
         };
-        historyWindow_->mirror(calculator_->tape);
+        historyWindow_->mirror(calculator_->tape());
     }
     return *historyWindow_;
 }
@@ -392,8 +392,8 @@ void Desktop::closeHistoryWindow() {
 
 void Desktop::showAboutBox(float left, float top) {
     if (!aboutBox_) {
-        const WindowsState& windows = calculator_->windows;
-        aboutBox_ = new AboutBox(mainWindow_.get(), windows.title, windows.version, windows.platform);
+        const BuildTexts& build = calculator_->buildTexts();
+        aboutBox_ = new AboutBox(mainWindow_.get(), build.title, build.version, build.platform);
         // Closing the box drops this callback while it runs; the box runs it
         // from a copy, so what it captured lives until it returns.
         aboutBox_->closedByUser = [this] {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 #include "desktop/history_window.h"
 #include "desktop/about_box.h"
 #include "desktop/main_window.h"
@@ -39,7 +39,7 @@ public:
     // The main window's load handler: places and shows the windows.
     void start();
 
-    Calculator& calculator() { return *calculator_; }
+    Session& calculator() { return *calculator_; }
     MainWindow& mainWindow() { return *mainWindow_; }
     HistoryWindow* historyWindow() const { return historyWindow_; }
     AboutBox* aboutBox() const { return aboutBox_; }
@@ -81,7 +81,7 @@ public:
     float mainWindowLeft() override;
     float mainWindowTop() override;
     bool mainWindowMinimized() override;
-    void minimizeMainWindow() override;
+    void minimizeMainWindow();
     void placeHistoryWindow(float left, float top) override;
     void showHistoryWindow() override;
     void hideHistoryWindow() override;
@@ -105,7 +105,7 @@ private:
     X11Clipboard* x11Clipboard();
     void enterPastedText(const QString& text);
 
-    std::unique_ptr<Calculator> calculator_;
+    std::unique_ptr<Session> calculator_;
     std::unique_ptr<MainWindow> mainWindow_;
     QPointer<HistoryWindow> historyWindow_;
     QPointer<AboutBox> aboutBox_;

@@ -111,17 +111,17 @@ HistoryWindow::HistoryWindow(QWidget* owner)
 }
 
 void HistoryWindow::mirror(const Tape& tape) {
-    if (revision_ == tape.revision) return;
-    revision_ = tape.revision;
+    if (revision_ == tape.revision()) return;
+    revision_ = tape.revision();
     mirroring_ = true;
-    const int count = static_cast<int>(tape.lines.size());
+    const int count = static_cast<int>(tape.lines().size());
     while (list_->count() > count) delete list_->takeItem(list_->count() - 1);
     for (int i = 0; i < count; ++i) {
-        const QString line = QString::fromStdU16String(tape.lines[i]);
+        const QString line = QString::fromStdU16String(tape.lines()[i]);
         QListWidgetItem* item = i < list_->count() ? list_->item(i) : nullptr;
         if (item && item->text() == line) continue;
         // A screen reader reads the line in words, not its marks and padding.
-        const QString spoken = QString::fromStdU16String(spokenTapeLine(tape.lines[i]));
+        const QString spoken = QString::fromStdU16String(spokenTapeLine(tape.lines()[i]));
         if (item) {
             item->setText(line);
             item->setData(Qt::AccessibleTextRole, spoken);
@@ -131,9 +131,9 @@ void HistoryWindow::mirror(const Tape& tape) {
             list_->addItem(item);
         }
     }
-    if (tape.selected >= 0 && tape.selected < count) {
-        if (list_->currentRow() != tape.selected) list_->setCurrentRow(tape.selected);
-        list_->scrollToItem(list_->item(tape.selected));
+    if (tape.selected() >= 0 && tape.selected() < count) {
+        if (list_->currentRow() != tape.selected()) list_->setCurrentRow(tape.selected());
+        list_->scrollToItem(list_->item(tape.selected()));
     } else {
         list_->setCurrentRow(-1);
         list_->clearSelection();

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "engine/tape.h"
+#include "engine/tape/tape.h"
 
 namespace zandrel::gui {
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "engine/keypad_model.h"
+#include "engine/keypad/keypad_model.h"
 
 namespace zandrel::gui {
 

@@ -3,7 +3,7 @@
 
 #include <Qt>
 
-#include "engine/key_code.h"
+#include "engine/keypad/key_code.h"
 
 namespace zandrel::gui {
 

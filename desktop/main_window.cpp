@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 #include "desktop/keyboard_map.h"
 #include "desktop/look.h"
 
@@ -198,14 +198,14 @@ void MainWindow::buildKeypad() {
     }
 }
 
-void MainWindow::mirror(const Calculator& c) {
-    for (int i = 0; i < kKeyCount; ++i) keys_[i]->mirror(c.pad.keys[i]);
-    showText(value_, c.display.value);
-    showText(sign_, c.display.sign);
-    showText(operatorSymbol_, c.display.operatorSymbol);
-    showText(modeName_, c.display.modeName);
-    showText(title_, c.display.title);
-    const QString caption = QString::fromStdU16String(c.display.windowCaption);
+void MainWindow::mirror(const Session& c) {
+    for (int i = 0; i < kKeyCount; ++i) keys_[i]->mirror(c.keypad().keys()[i]);
+    showText(value_, c.display().value);
+    showText(sign_, c.display().sign);
+    showText(operatorSymbol_, c.display().operatorSymbol);
+    showText(modeName_, c.display().modeName);
+    showText(title_, c.display().title);
+    const QString caption = QString::fromStdU16String(c.display().windowCaption);
     if (windowTitle() != caption) setWindowTitle(caption);
 }
 

@@ -13,7 +13,7 @@
 #include "desktop/key_face_widget.h"
 
 namespace zandrel {
-class Calculator;
+class Session;
 }
 
 namespace zandrel::gui {
@@ -39,7 +39,7 @@ public:
     explicit MainWindow(MainWindowEvents& events);
 
     // Writes the model onto the widgets, each only where it differs.
-    void mirror(const Calculator& calculator);
+    void mirror(const Session& calculator);
     void focusEntryTarget();
 
     KeyFaceWidget* key(KeyId key) const { return keys_[static_cast<int>(key)]; }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/exact_number.h"
+#include "engine/number/exact_number.h"
 
 namespace zandrel {
 

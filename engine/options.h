@@ -3,7 +3,7 @@
 // knows nothing of them reads past the section and keeps its lines.
 #pragma once
 
-#include "engine/ports.h"
+#include "engine/session/ports.h"
 
 namespace zandrel {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/calculator_state.h"
-#include "engine/keypad_model.h"
+#include "engine/calc/codes.h"
+#include "engine/keypad/key_table.h"
 #include "engine/text.h"
 
 namespace zandrel {

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/number/number_text.h"
+
 namespace zandrel {
 
 namespace fs = std::filesystem;

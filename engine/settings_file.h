@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "engine/text.h"
-#include "engine/ports.h"
+#include "engine/session/ports.h"
 
 namespace zandrel {
 

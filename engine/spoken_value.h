@@ -3,8 +3,8 @@
 // "5415.5 seconds") instead of the marks and padding they are drawn with.
 #pragma once
 
-#include "engine/calculator_state.h"
-#include "engine/keypad_model.h"
+#include "engine/calc/codes.h"
+#include "engine/display/display.h"
 #include "engine/text.h"
 
 namespace zandrel {

@@ -1,84 +1,46 @@
 #include "engine/text.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
 
 namespace zandrel {
-
-Text settingNumberText(double x) {
-    // A double is an exact binary fraction, so its number text is that of
-    // the exact value it holds.
-    if (std::isnan(x)) return numberText(ExactNumber::undefined());
-    if (std::isinf(x)) return numberText(ExactNumber::infinity(x < 0));
-    return numberText(ExactNumber::fromRational(mpq_class(x)));
-}
-
-double settingTextValue(TextView t) {
-    // The double nearest to the number as it is spelt (from_chars rounds
-    // correctly and never looks at the locale).
-    const NumberSpelling spelt = spellNumber(t);
-    const double sign = spelt.negative ? -1.0 : 1.0;
-    if (spelt.digits.empty()) return sign * 0.0;
-    if (spelt.lead > 309) return sign * HUGE_VAL;
-    if (spelt.lead < -325) return sign * 0.0;
-    const std::string spelling = spelt.digits + "e" + std::to_string(spelt.scale);
-    double v = 0;
-    const auto res = std::from_chars(spelling.data(), spelling.data() + spelling.size(), v);
-    if (res.ec == std::errc::result_out_of_range) v = spelt.lead < 0 ? 0.0 : HUGE_VAL;
-    return sign * v;
-}
-
-Text numberText(const ExactNumber& x) { return formatNumber(x); }
-
-ExactNumber textValue(TextView t) { return readNumber(t); }
-
-ExactNumber numberTextValue(const ExactNumber& x) {
-    // A short decimal's text spells it exactly: no need to write and read it.
-    return x.isShortDecimal() ? x : textValue(numberText(x));
-}
-
-Text fitRight(TextView t, std::size_t n) {
-    Text out;
-    appendFitRight(out, t, n);
-    return out;
-}
-
-void appendFitRight(Text& out, TextView t, std::size_t n) {
-    if (t.size() >= n) {
-        out += t.substr(t.size() - n);
-    } else {
-        out.append(n - t.size(), u' ');
-        out += t;
-    }
-}
-
-void fitRightInPlace(Text& t, std::size_t n) {
-    if (t.size() >= n) t.erase(0, t.size() - n);
-    else t.insert(0, n - t.size(), u' ');
-}
 
 Text fromAscii(std::string_view s) { return Text(s.begin(), s.end()); }
 
 std::string toUtf8(TextView t) {
-    std::string out;
-    out.reserve(t.size());
+    // Sized once, then filled: the batch driver writes every display text,
+    // register and tape line through here after every key.
+    std::size_t size = 0;
+    for (char16_t c : t) size += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    std::string out(size, '\0');
+    char* p = out.data();
     for (char16_t c : t) {
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+            *p++ = static_cast<char>(c);
         } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *p++ = static_cast<char>(0xE0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
     return out;
 }
 
 Text blanks(std::size_t n) { return Text(n, u' '); }
+
+std::vector<std::string_view> words(std::string_view line) {
+    constexpr std::string_view kBlanks = " \t\r\f\v";
+    std::vector<std::string_view> out;
+    std::size_t pos = 0;
+    while ((pos = line.find_first_not_of(kBlanks, pos)) != std::string_view::npos) {
+        const std::size_t end = std::min(line.find_first_of(kBlanks, pos), line.size());
+        out.push_back(line.substr(pos, end - pos));
+        pos = end;
+    }
+    return out;
+}
 
 bool isUtf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {

@@ -1,49 +1,27 @@
-// Text helpers: the only way numbers become texts and texts become numbers.
+// Engine texts: one UTF-16 unit per character (every character the program
+// shows is in the Basic Multilingual Plane), and the few conversions the
+// batch driver and the settings file need.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "engine/exact_number.h"
+#include <vector>
 
 namespace zandrel {
 
-// Engine texts: one UTF-16 unit per character (every character is in the BMP).
 using Text = std::u16string;
 using TextView = std::u16string_view;
 
-// A number as text: a leading blank or "-", the exact value rounded to 15
-// significant digits (an exact tie to the even digit), no zero before the
-// point, exponent form outside 0.0001 to 1E+15.
-Text numberText(const ExactNumber& x);
-
-// The exact value of the number at the start of a text; blanks count for
-// nothing wherever they stand; 0 when there is no number. A text beyond the
-// range of a double reads as infinity, one too small for it as 0.
-ExactNumber textValue(TextView t);
-
-// textValue(numberText(x)): the value a register holding x's number text
-// stands for.
-ExactNumber numberTextValue(const ExactNumber& x);
-
-// The settings file's numbers (window positions, stored codes) are no
-// results: they are read and written as doubles, the same way.
-Text settingNumberText(double x);
-double settingTextValue(TextView t);
-
-// The last n characters of n blanks followed by t.
-Text fitRight(TextView t, std::size_t n);
-// The same, appended to out.
-void appendFitRight(Text& out, TextView t, std::size_t n);
-// The same, in place of t.
-void fitRightInPlace(Text& t, std::size_t n);
-
-// Helpers for writing texts in code and for the batch driver's output.
+// An ASCII text in code.
 Text fromAscii(std::string_view s);
 std::string toUtf8(TextView t);
 // Well-formed UTF-8: shortest forms, no surrogates, nothing past U+10FFFF.
 bool isUtf8(std::string_view bytes);
 Text blanks(std::size_t n);
+
+// The words of a line of key names: what stands between blanks (space, tab,
+// carriage return, form feed, vertical tab).
+std::vector<std::string_view> words(std::string_view line);
 
 }  // namespace zandrel

@@ -11,7 +11,7 @@
 
 namespace {
 
-void Check(const zandrel::Calculator& c, std::size_t step, int action) {
+void Check(const zandrel::Session& c, std::size_t step, int action) {
     const auto broken = zandrel::check::Violations(c);
     if (broken.empty()) return;
     std::fprintf(stderr, "invariants broken after step %zu (action %d):\n", step, action);

@@ -184,13 +184,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     zandrel::check::DrivePorts ports;
     zandrel::ProfileSettings settings(file);
-    zandrel::Calculator c(zandrel::buildTexts32(), zandrel::Ports{ports, ports, ports, ports, settings, ports});
+    zandrel::Session c(zandrel::buildTexts32(), zandrel::Ports{ports, ports, ports, ports, settings, ports});
     c.start();
 
     // What startup took from the file. A stored mode other than 0, 1 or 2
     // starts as a first start would.
-    if (static_cast<int>(c.s.mode) != (hms >= 0 && hms <= 2 ? hms : 0)) Fail("HMS not read by the rules");
-    if (c.windows.historyVisible != his) Fail("HIS not read by the rules");
+    if (static_cast<int>(c.state().mode) != (hms >= 0 && hms <= 2 ? hms : 0)) Fail("HMS not read by the rules");
+    if (c.historySetting() != his) Fail("HIS not read by the rules");
     const float left = Position(x), top = Position(y);
     if (!(ports.left == left && ports.top == top)) Fail("position not read by the rules");
     if (!zandrel::check::Violations(c).empty()) Fail("invariants broken after startup");
@@ -206,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The four values read back as written.
     const std::string written[] = {
         zandrel::toUtf8(zandrel::ValueText(left)), zandrel::toUtf8(zandrel::ValueText(top)),
-        zandrel::toUtf8(zandrel::ValueText(static_cast<int>(c.s.mode))), zandrel::toUtf8(zandrel::ValueText(his))};
+        zandrel::toUtf8(zandrel::ValueText(static_cast<int>(c.state().mode))), zandrel::toUtf8(zandrel::ValueText(his))};
     for (int k = 0; k < 4; ++k)
         if (Read(now, kKeys[k].section, kKeys[k].key) != written[k])
             Fail(std::string("stored ") + kKeys[k].key + " does not read back as " + written[k]);

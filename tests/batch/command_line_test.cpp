@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 
 namespace {
 

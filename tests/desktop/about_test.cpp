@@ -21,7 +21,7 @@ TEST(AboutTest, QuestionKeyOpensTheBoxBesideAndBelowThenClosesIt) {
 
     s.clickFunction(FunctionKey::About);
     EXPECT_EQ(s.desk.aboutBox(), nullptr);
-    EXPECT_EQ(s.desk.calculator().windows.aboutVisible, false);
+    EXPECT_EQ(s.desk.calculator().aboutBoxShown(), false);
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
 }
 
@@ -87,7 +87,7 @@ TEST(AboutTest, ClosingTheBoxLetsTheNextPressOpenItAtOnce) {
         s.clickFunction(FunctionKey::About);
         c.close(*s.desk.aboutBox());
         EXPECT_EQ(s.desk.aboutBox(), nullptr);
-        EXPECT_EQ(s.desk.calculator().windows.aboutVisible, false);
+        EXPECT_EQ(s.desk.calculator().aboutBoxShown(), false);
         s.clickFunction(FunctionKey::About);
         ASSERT_NE(s.desk.aboutBox(), nullptr);
         EXPECT_TRUE(s.desk.aboutBox()->isVisible());

@@ -33,9 +33,9 @@ TEST(ClockTest, TimerWaitsForTheIdleTickAfterEveryRendering) {
     Session s;
     EXPECT_TRUE(s.desk.idleTimer().isActive());
     EXPECT_EQ(s.desk.idleTimer().interval(), 65535);
-    const int before = s.desk.calculator().display.idleTimer.restarts;
+    const int before = s.desk.calculator().display().idleTimer.restarts;
     s.click(K::Digit2);
-    EXPECT_GT(s.desk.calculator().display.idleTimer.restarts, before);
+    EXPECT_GT(s.desk.calculator().display().idleTimer.restarts, before);
     EXPECT_TRUE(s.desk.idleTimer().isActive());
     EXPECT_LE(s.desk.idleTimer().remainingTime(), 65535);
     EXPECT_GT(s.desk.idleTimer().remainingTime(), 60000);  // started anew, not long ago
@@ -110,8 +110,8 @@ TEST(LocaleTest, NumbersIgnoreTheSessionLocale) {
     EXPECT_EQ(s.shownValue(), shown(u"··········5.75·"));
     s.clickFunction(FunctionKey::Clip);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("5.75"));
-    ASSERT_FALSE(s.desk.calculator().tape.lines.empty());
-    EXPECT_EQ(QString::fromStdU16String(s.desk.calculator().tape.lines[0]), shown(u"············5.5··＋"));
+    ASSERT_FALSE(s.desk.calculator().tape().lines().empty());
+    EXPECT_EQ(QString::fromStdU16String(s.desk.calculator().tape().lines()[0]), shown(u"············5.5··＋"));
 }
 
 }  // namespace

@@ -28,12 +28,12 @@ TEST(HistoryTest, HisShowsTheWindowBesideTheMainWindowAndHidesIt) {
     EXPECT_EQ(h->pos(), QPoint(100 + 3500 / 15, 50));
     EXPECT_EQ(h->windowTitle(), QStringLiteral("History List"));
     EXPECT_EQ(h->frameGeometry().size(), QSize(208, 301));  // outer size, title bar included
-    EXPECT_EQ(s.desk.calculator().windows.historyVisible, 1);
+    EXPECT_EQ(s.desk.calculator().historySetting(), 1);
     EXPECT_TRUE(s.mainWindow().isActiveWindow());
 
     s.clickFunction(FunctionKey::His);
     EXPECT_FALSE(h->isVisible());
-    EXPECT_EQ(s.desk.calculator().windows.historyVisible, 0);
+    EXPECT_EQ(s.desk.calculator().historySetting(), 0);
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
 }
 
@@ -118,7 +118,7 @@ TEST(HistoryTest, CloseBoxUnloadsTheWindowAndItsLines) {
     s.desk.historyWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(s.desk.historyWindow(), nullptr);
-    EXPECT_EQ(s.desk.calculator().windows.historyVisible, 0);
+    EXPECT_EQ(s.desk.calculator().historySetting(), 0);
     s.clickFunction(FunctionKey::His);
     ASSERT_NE(s.desk.historyWindow(), nullptr);
     EXPECT_EQ(s.desk.historyWindow()->list()->count(), 0);
@@ -130,7 +130,7 @@ TEST(HistoryTest, MinimisingHidesTheWindowAndRestoringShowsIt) {
     s.clickFunction(FunctionKey::Iconize);
     EXPECT_TRUE(s.mainWindow().isMinimized());
     EXPECT_FALSE(s.desk.historyWindow()->isVisible());
-    EXPECT_EQ(s.desk.calculator().windows.historyVisible, 1);
+    EXPECT_EQ(s.desk.calculator().historySetting(), 1);
     s.mainWindow().showNormal();
     EXPECT_TRUE(s.desk.historyWindow()->isVisible());
 }
@@ -147,14 +147,16 @@ TEST(HistoryTest, MinimisingWithTheWindowClosedLeavesItClosed) {
 // lines, so the list shows its scroll bar.
 Tape twentyLines(int selected) {
     Tape tape;
-    const Text operators = u"＋－×÷＝％√ ";
+    // ＋ － × ÷ ＝ ％ √ and the blank, in turn.
+    constexpr Operator operators[] = {Operator::Add,    Operator::Subtract, Operator::Multiply, Operator::Divide,
+                                      Operator::Equals, Operator::Percent,  Operator::Root,     Operator::None};
     for (int i = 0; i < 20; ++i) {
-        if (i % 5 == 4) tape.lines.push_back(u" ￣￣￣￣￣￣￣￣￣￣￣￣￣￣   ");
-        else if (i % 5 == 3) tape.lines.push_back(Text(u"-88888888888888  ") + operators[i % 8]);
-        else tape.lines.push_back(Text(u"- 88888°88’88.88”") + operators[i % 8]);
+        const Operator op = operators[i % 8];
+        if (i % 5 == 4) tape.append({TapeLayout::Seconds, Sign::Positive, kSeparatorText}, Operator::None);
+        else if (i % 5 == 3) tape.append({TapeLayout::Seconds, Sign::Negative, u"88888888888888"}, op);
+        else tape.append({TapeLayout::Hms, Sign::Negative, u"888888888.88"}, op);
     }
-    tape.selected = selected;
-    tape.revision = 1;
+    tape.select(selected);
     return tape;
 }
 

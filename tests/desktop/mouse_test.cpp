@@ -13,7 +13,7 @@ TEST(MouseTest, ClickedKeysReachTheDisplayAndTheTape) {
     s.click({KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add});
     EXPECT_EQ(s.shownValue(), shown(u"·····°13’00.00”"));
     EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QStringLiteral("＋"));
-    ASSERT_EQ(s.desk.calculator().tape.lines.size(), 1u);
+    ASSERT_EQ(s.desk.calculator().tape().lines().size(), 1u);
 }
 
 TEST(MouseTest, AnyMouseButtonPressesAKey) {
@@ -33,7 +33,7 @@ TEST(MouseTest, FaceShowsPressedWhileTheButtonIsDown) {
     EXPECT_EQ(seven->shownFace(), Face::Pressed);
     QTest::mouseRelease(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Digit7));
     EXPECT_EQ(seven->shownFace(), Face::Released);
-    EXPECT_EQ(s.desk.calculator().pad.heldKey, KeyGroup::None);
+    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), KeyGroup::None);
 }
 
 TEST(MouseTest, ReleaseAwayFromTheKeyStillReleasesItsFace) {
@@ -44,7 +44,7 @@ TEST(MouseTest, ReleaseAwayFromTheKeyStillReleasesItsFace) {
     QTest::mouseMove(window, background);
     QTest::mouseRelease(window, Qt::LeftButton, {}, background);
     EXPECT_EQ(s.mainWindow().key(KeyId::Add)->shownFace(), Face::Released);
-    EXPECT_EQ(s.desk.calculator().pad.heldKey, KeyGroup::None);
+    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), KeyGroup::None);
 }
 
 TEST(MouseTest, PressOnAnUnavailableKeyDoesNothing) {
@@ -52,13 +52,13 @@ TEST(MouseTest, PressOnAnUnavailableKeyDoesNothing) {
     KeyFaceWidget* h = s.mainWindow().key(KeyId::Hours);
     ASSERT_FALSE(h->isEnabled());
     const QString before = s.shownValue();
-    const KeyGroup pressedKey = s.desk.calculator().pad.heldKey;
+    const KeyGroup pressedKey = s.desk.calculator().keypad().heldKey();
     QTest::mousePress(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(KeyId::Hours));
     EXPECT_EQ(h->shownFace(), Face::Released);
-    EXPECT_EQ(s.desk.calculator().pad.heldKey, pressedKey);
+    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), pressedKey);
     QTest::mouseRelease(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(KeyId::Hours));
     EXPECT_EQ(s.shownValue(), before);
-    EXPECT_TRUE(s.desk.calculator().tape.lines.empty());
+    EXPECT_TRUE(s.desk.calculator().tape().lines().empty());
 }
 
 TEST(MouseTest, UnavailableKeyShowsItsDimCaption) {
@@ -152,7 +152,7 @@ TEST(MouseTest, ModeKeyReleaseShowsTheWideReleasedPicture) {
     s.click(KeyId::SecondsMode);
     EXPECT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace(), Face::WideReleased);
     EXPECT_EQ(s.mainWindow().modeName()->text(), QString());  // seconds mode
-    EXPECT_EQ(s.desk.calculator().pad.heldKey, KeyGroup::None);
+    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), KeyGroup::None);
 }
 
 // The box of a failure opens in the middle of the press: the window behind it

@@ -1,11 +1,12 @@
 // The two-operand evaluation in seconds, with its result text per mode,
 // the sign of the result and the two failures.
+#include "engine/calc/arithmetic.h"
 #include "fixtures/engine_fixture.h"
 
 namespace zandrel::test {
 namespace {
 
-constexpr std::int16_t kUnchanged = 7;  // what lastResultSign held before
+constexpr std::int16_t kUnchanged = 7;  // the calculation keeps its last result's sign
 
 struct Case {
     Mode mode;
@@ -18,17 +19,25 @@ struct Case {
     const char16_t* message;  // nullptr for none
 };
 
+// The message the calculation shows for an outcome.
+const char16_t* MessageFor(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Value: return nullptr;
+        case Outcome::DivisionByZero: return kDivisionByZeroMessage.c_str();
+        case Outcome::Overflow:
+        case Outcome::DurationOverflow: return kOverflowMessage.c_str();
+    }
+    return nullptr;
+}
+
 void Evaluate(const Case& c) {
-    Engine e{c.mode};
-    e.c.s.lastResultSign = static_cast<Sign>(kUnchanged);
-    EXPECT_TEXT(e.c.evaluate(static_cast<Operator>(c.op), {c.text0, static_cast<Sign>(c.sign0)},
-                           {c.text1, static_cast<Sign>(c.sign1)}),
-                c.result);
-    EXPECT_EQ(static_cast<int>(e.c.s.lastResultSign), c.resultSign);
-    if (c.message)
-        EXPECT_MESSAGES(e, c.message);
-    else
-        EXPECT_MESSAGES(e);
+    const Evaluation e = evaluate(static_cast<Operator>(c.op), {c.text0, static_cast<Sign>(c.sign0)},
+                                  {c.text1, static_cast<Sign>(c.sign1)}, c.mode);
+    EXPECT_TEXT(e.text, c.result);
+    if (c.resultSign != kUnchanged) EXPECT_EQ(static_cast<int>(e.sign), c.resultSign);
+    else EXPECT_EQ(e.outcome, Outcome::Overflow);
+    const char16_t* message = MessageFor(e.outcome);
+    EXPECT_EQ(message ? Shown(message) : "none", c.message ? Shown(c.message) : "none");
 }
 
 TEST(Calculate, HmsOperandsAreDurationsInSeconds) {
@@ -106,35 +115,42 @@ TEST(Calculate, OverflowLeavesResultSignAsItWas) {
     }
 }
 
+TEST(Calculate, OverflowKeepsTheLastResultSign) {
+    Engine e{kSeconds};
+    e.Keys("5 - 8 = 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =");
+    EXPECT_MESSAGES(e, kOverflowMessage);
+    EXPECT_EQ(e.s().lastResultSign, Sign::Negative);
+}
+
 TEST(Calculate, OverflowClearsTheCalculator) {
     Engine e{kSeconds};
-    e.Keys("- 7 + 8");
-    e.sign(1) = Sign::Negative;
-    e.c.pad.showPressed(KeyId::Equals);
-    EXPECT_TEXT(e.c.evaluate(Operator::Add, {u"99999999999999", Sign::Positive}, {u"1", Sign::Positive}), u"");
-    EXPECT_TEXT(e.reg(0), ZeroText());
-    EXPECT_TEXT(e.reg(1), blanks(14));
+    e.Keys("- 7 + 8 * 9 9 9 9 9 9 9 9 9 9 9 9 9 9 * 1 0");
+    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Equals));
+    EXPECT_MESSAGES(e, kOverflowMessage);
+    EXPECT_EQ(e.c.keypad()[KeyId::Equals].face, Face::Released) << "every key comes back up with the message";
+    EXPECT_TEXT(e.reg(0), u"");
     EXPECT_EQ(e.sign(0), Sign::Positive);
-    EXPECT_EQ(e.sign(1), Sign::Positive);
-    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
-    EXPECT_EQ(e.c.s.enteredLength, 0);
-    EXPECT_EQ(e.c.s.firstEntryNegated, false);
-    EXPECT_TEXT(e.c.display.value, u"             0 ");
-    EXPECT_TEXT(e.c.display.sign, u" ");
-    EXPECT_EQ(e.c.pad[KeyId::Equals].face, Face::Released);
+    EXPECT_EQ(e.s().firstEntryNegated, false) << "the negated first entry is forgotten";
+    EXPECT_EQ(e.s().entryRegister, Register::Accumulator);
+    EXPECT_EQ(e.s().enteredLength, 0);
+    EXPECT_TEXT(e.c.display().value, blanks(15));
+    EXPECT_TEXT(e.c.display().sign, u" ");
 }
 
 TEST(Calculate, NegativeHmsResultBeyondMaxSecondsIsRefusedWithoutClearing) {
+    const Evaluation v = evaluate(Operator::Subtract, {u"        0.00", Sign::Positive},
+                                  {u"999999999.99", Sign::Positive}, kAuto);
+    EXPECT_EQ(v.outcome, Outcome::DurationOverflow);
+    EXPECT_TEXT(v.text, u"");
+    EXPECT_EQ(v.sign, Sign::Negative);
+
     Engine e{kAuto};
-    e.Keys("1 + 2");
-    EXPECT_TEXT(e.c.evaluate(Operator::Subtract, {u"        0.00", Sign::Positive}, {u"999999999.99", Sign::Positive}), u"");
-    EXPECT_EQ(e.c.s.lastResultSign, Sign::Negative);
+    e.Keys("- 9 9 9 9 9 9 9 9 9 - 1 -");
     EXPECT_MESSAGES(e, kOverflowMessage);
-    EXPECT_TEXT(e.reg(0), u"        1.00");
-    EXPECT_TEXT(e.reg(1), u"        2.00");
-    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
+    EXPECT_EQ(e.s().lastResultSign, Sign::Negative);
+    EXPECT_EQ(e.s().firstEntryNegated, true) << "nothing was cleared";
+    EXPECT_TEXT(e.reg(0), blanks(12));
+    EXPECT_EQ(e.sign(0), Sign::Negative);
 }
 
 }  // namespace

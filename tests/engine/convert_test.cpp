@@ -1,11 +1,15 @@
 // Conversions between H:M:S texts and seconds texts.
+#include "engine/duration/hms_text.h"
+#include "engine/number/number_text.h"
 #include "fixtures/engine_fixture.h"
 
 namespace zandrel::test {
 namespace {
 
+// The H:M:S text of a seconds text, or "none" when it does not fit.
+Text Hms(TextView seconds) { return secondsToHms(textValue(seconds)).value_or(u"none"); }
+
 TEST(HmsToSec, ReadsTheLastTwelveCharactersAsHoursMinutesSeconds) {
-    Engine e;
     struct Case {
         Text hms;
         const char16_t* seconds;
@@ -26,13 +30,11 @@ TEST(HmsToSec, ReadsTheLastTwelveCharactersAsHoursMinutesSeconds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.hms));
-        EXPECT_TEXT(e.c.hmsToSeconds(c.hms), c.seconds);
+        EXPECT_TEXT(hmsToSeconds(c.hms), c.seconds);
     }
-    EXPECT_MESSAGES(e);
 }
 
 TEST(SecToHms, BuildsHoursMinutesAndSecondsRoundedUpToHundredths) {
-    Engine e;
     struct Case {
         const char16_t* seconds;
         const char16_t* hms;
@@ -72,34 +74,35 @@ TEST(SecToHms, BuildsHoursMinutesAndSecondsRoundedUpToHundredths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.seconds));
-        EXPECT_TEXT(e.c.secondsToHms(c.seconds), c.hms);
+        EXPECT_TEXT(Hms(c.seconds), c.hms);
     }
-    EXPECT_MESSAGES(e);
 }
 
 TEST(SecToHms, ResultReadsBackAsTheSameSeconds) {
-    Engine e;
     for (const char16_t* seconds : {u" 59.6", u" 3599.6", u" 3723.45", u" 7384.5", u" 359999999"}) {
         SCOPED_TRACE(Shown(seconds));
-        EXPECT_TEXT(e.c.hmsToSeconds(e.c.secondsToHms(seconds)), seconds);
+        EXPECT_TEXT(hmsToSeconds(Hms(seconds)), seconds);
     }
 }
 
-TEST(SecToHms, RefusesMoreThanMaxSecondsAndKeepsTheArgument) {
-    Engine e;
-    e.c.pad.showPressed(KeyId::Add);
+TEST(SecToHms, RefusesMoreThanMaxSeconds) {
     for (const char16_t* seconds : {u" 359999999.5", u" 360000000", u" 1E+15"}) {
         SCOPED_TRACE(Shown(seconds));
-        e.ports.messages.clear();
-        Text argument = seconds;
-        EXPECT_TEXT(e.c.secondsToHms(argument), u"");
-        EXPECT_TEXT(argument, seconds);
-        EXPECT_MESSAGES(e, kOverflowMessage);
+        EXPECT_TEXT(Hms(seconds), u"none");
     }
+}
+
+TEST(SecToHms, AValueThatDoesNotFitShowsTheOverflowAndReleasesTheKeys) {
+    // A seconds value beyond the largest duration, taken back to H:M:S.
+    Engine e{kSeconds};
+    e.Keys("3 6 0 0 0 0 0 0 0");
+    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::SecondsMode));
+    EXPECT_MESSAGES(e, kOverflowMessage);
+    EXPECT_TEXT(e.reg(0), u"            ");
     // The message box took the release: every face shows released again,
-    // while heldKey waits for the next release.
-    EXPECT_EQ(e.c.pad[KeyId::Add].face, Face::Released);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::Operators);
+    // while the held key waits for the mouse.
+    EXPECT_EQ(e.c.keypad()[KeyId::SecondsMode].face, Face::WideReleased);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::SecondsMode);
 }
 
 }  // namespace

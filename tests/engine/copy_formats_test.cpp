@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/copy_formats.h"
-#include "engine/text.h"
+#include "engine/number/number_text.h"
 
 namespace zandrel::test {
 namespace {

@@ -32,58 +32,59 @@ TEST(Display, ShowsTheCurrentRegisterInTheFormOfTheMode) {
         Engine e{c.mode};
         e.Keys(c.keys);
         EXPECT_TEXT(e.reg(c.reg), c.regText);
-        EXPECT_TEXT(e.c.display.value, c.disp);
-        EXPECT_TEXT(e.c.display.modeName, c.modeName);
-        EXPECT_TEXT(e.c.display.operatorSymbol, c.op);
-        EXPECT_TEXT(e.c.display.sign, u" ");
-        EXPECT_EQ(e.c.display.value.size(), 15u);
+        EXPECT_TEXT(e.c.display().value, c.disp);
+        EXPECT_TEXT(e.c.display().modeName, c.modeName);
+        EXPECT_TEXT(e.c.display().operatorSymbol, c.op);
+        EXPECT_TEXT(e.c.display().sign, u" ");
+        EXPECT_EQ(e.c.display().value.size(), 15u);
     }
 }
 
 TEST(Display, ShowsTheSignApartFromTheValue) {
     Engine e{kAuto};
     e.Keys("- 5");
-    EXPECT_TEXT(e.c.display.sign, u"-");
-    EXPECT_TEXT(e.c.display.value, u"     °  ’ 5.00”");
+    EXPECT_TEXT(e.c.display().sign, u"-");
+    EXPECT_TEXT(e.c.display().value, u"     °  ’ 5.00”");
     e.Keys("+");
-    EXPECT_TEXT(e.c.display.sign, u"-");
+    EXPECT_TEXT(e.c.display().sign, u"-");
     e.Keys("3");
-    EXPECT_TEXT(e.c.display.sign, u" ") << "register 1 is shown now";
+    EXPECT_TEXT(e.c.display().sign, u" ") << "register 1 is shown now";
 }
 
 TEST(Display, ALongSecondsTextShowsItsLastFourteenCharacters) {
+    Display display;
+    display.show({u" 1234567890123456", Sign::Positive, Operator::None, kSeconds, false});
+    EXPECT_TEXT(display.model().value, u"34567890123456 ");
     Engine e{kSeconds};
-    e.reg(0) = u" 1234567890123456";
-    e.c.renderDisplay();
-    EXPECT_TEXT(e.c.display.value, u"34567890123456 ");
-    EXPECT_TEXT(e.reg(0), u" 1234567890123456") << "a seconds register is not rewritten";
+    e.Keys("5");
+    EXPECT_TEXT(e.reg(0), u"5") << "a seconds register is not fitted to the display";
 }
 
 TEST(Display, AnEnteredDigitMakesTheAutoUnitKeyUnavailable) {
     for (Mode mode : {kAuto, kUnit}) {
         SCOPED_TRACE(mode);
         Engine e{mode};
-        ASSERT_EQ(Availability(e.c.pad, KeyId::AutoUnit), "available");
+        ASSERT_EQ(Availability(e.c.keypad(), KeyId::AutoUnit), "available");
         e.Keys("5");
-        EXPECT_EQ(Availability(e.c.pad, KeyId::AutoUnit), "unavailable");
+        EXPECT_EQ(Availability(e.c.keypad(), KeyId::AutoUnit), "unavailable");
     }
 }
 
 TEST(Display, RenderingRearmsTheIdleTimer) {
     Engine e;
-    int restarts = e.c.display.idleTimer.restarts;
+    int restarts = e.c.display().idleTimer.restarts;
     e.Keys("5");
-    EXPECT_EQ(e.c.display.idleTimer.interval, 65535);
-    EXPECT_TRUE(e.c.display.idleTimer.enabled);
-    EXPECT_GT(e.c.display.idleTimer.restarts, restarts);
+    EXPECT_EQ(e.c.display().idleTimer.interval, 65535);
+    EXPECT_TRUE(e.c.display().idleTimer.enabled);
+    EXPECT_GT(e.c.display().idleTimer.restarts, restarts);
 
     // An ignored leading 0 renders nothing.
     e.Keys("+");
-    restarts = e.c.display.idleTimer.restarts;
-    const Text disp = e.c.display.value;
+    restarts = e.c.display().idleTimer.restarts;
+    const Text disp = e.c.display().value;
     e.Keys("0");
-    EXPECT_EQ(e.c.display.idleTimer.restarts, restarts);
-    EXPECT_TEXT(e.c.display.value, disp);
+    EXPECT_EQ(e.c.display().idleTimer.restarts, restarts);
+    EXPECT_TEXT(e.c.display().value, disp);
 }
 
 TEST(Clock, TickShowsTheDateAndTime) {
@@ -91,13 +92,13 @@ TEST(Clock, TickShowsTheDateAndTime) {
     e.ports.now = DateTime{1997, 5, 28, 14, 3, 9};
     e.Keys("- 5 +");
     e.c.idleTimerFired();
-    EXPECT_TEXT(e.c.display.value, u"05-28-1997 14:03:09 ");
-    EXPECT_TEXT(e.c.display.modeName, u"NOW");
-    EXPECT_TEXT(e.c.display.operatorSymbol, u"");
-    EXPECT_TEXT(e.c.display.sign, u"");
-    EXPECT_EQ(e.c.display.idleTimer.interval, 250);
-    EXPECT_TRUE(e.c.display.idleTimer.enabled);
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
+    EXPECT_TEXT(e.c.display().value, u"05-28-1997 14:03:09 ");
+    EXPECT_TEXT(e.c.display().modeName, u"NOW");
+    EXPECT_TEXT(e.c.display().operatorSymbol, u"");
+    EXPECT_TEXT(e.c.display().sign, u"");
+    EXPECT_EQ(e.c.display().idleTimer.interval, 250);
+    EXPECT_TRUE(e.c.display().idleTimer.enabled);
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::Add);
     EXPECT_EQ(e.sign(0), Sign::Negative);
 }
 
@@ -111,22 +112,22 @@ TEST(Clock, ClockTextIsMonthDayYearAndTwentyFourHourTime) {
         {{2024, 12, 1, 0, 0, 0}, u"12-01-2024 00:00:00 "},
         {{2000, 1, 31, 23, 59, 58}, u"01-31-2000 23:59:58 "},
     };
-    for (const Case& c : cases) EXPECT_TEXT(Calculator::clockText(c.now), c.text);
+    for (const Case& c : cases) EXPECT_TEXT(clockText(c.now), c.text);
 }
 
 TEST(Clock, TimeKeyTwiceBringsTheCalculatorBack) {
     Engine e;
     e.Keys("- 5 * 3 =");
-    const Text disp = e.c.display.value, mode = e.c.display.modeName;
+    const Text disp = e.c.display().value, mode = e.c.display().modeName;
     e.c.toggleClock();
-    EXPECT_TEXT(e.c.display.modeName, u"NOW");
-    EXPECT_EQ(e.c.display.idleTimer.interval, 250);
+    EXPECT_TEXT(e.c.display().modeName, u"NOW");
+    EXPECT_EQ(e.c.display().idleTimer.interval, 250);
     e.c.toggleClock();
-    EXPECT_TEXT(e.c.display.value, disp);
-    EXPECT_TEXT(e.c.display.modeName, mode);
-    EXPECT_TEXT(e.c.display.operatorSymbol, u"＝");
-    EXPECT_TEXT(e.c.display.sign, u"-");
-    EXPECT_EQ(e.c.display.idleTimer.interval, 65535);
+    EXPECT_TEXT(e.c.display().value, disp);
+    EXPECT_TEXT(e.c.display().modeName, mode);
+    EXPECT_TEXT(e.c.display().operatorSymbol, u"＝");
+    EXPECT_TEXT(e.c.display().sign, u"-");
+    EXPECT_EQ(e.c.display().idleTimer.interval, 65535);
 }
 
 TEST(Clock, TimeKeySwitchesOffAClockThatTheIdleWaitStarted) {
@@ -134,21 +135,21 @@ TEST(Clock, TimeKeySwitchesOffAClockThatTheIdleWaitStarted) {
     e.Keys("7");
     e.c.idleTimerFired();
     e.c.toggleClock();
-    EXPECT_TEXT(e.c.display.value, u"     °  ’ 7.00”");
-    EXPECT_TEXT(e.c.display.modeName, u"H:M:S-Auto");
-    EXPECT_EQ(e.c.display.idleTimer.interval, 65535);
-    EXPECT_TRUE(e.c.display.idleTimer.enabled);
+    EXPECT_TEXT(e.c.display().value, u"     °  ’ 7.00”");
+    EXPECT_TEXT(e.c.display().modeName, u"H:M:S-Auto");
+    EXPECT_EQ(e.c.display().idleTimer.interval, 65535);
+    EXPECT_TRUE(e.c.display().idleTimer.enabled);
 }
 
 TEST(Clock, AKeyThatRendersStopsTheClockButAnIgnoredZeroDoesNot) {
     Engine e;
     e.c.idleTimerFired();
     e.Keys("0");
-    EXPECT_TEXT(e.c.display.modeName, u"NOW");
+    EXPECT_TEXT(e.c.display().modeName, u"NOW");
     e.Keys("5");
-    EXPECT_TEXT(e.c.display.value, u"     °  ’ 5.00”");
-    EXPECT_TEXT(e.c.display.modeName, u"H:M:S-Auto");
-    EXPECT_EQ(e.c.display.idleTimer.interval, 65535);
+    EXPECT_TEXT(e.c.display().value, u"     °  ’ 5.00”");
+    EXPECT_TEXT(e.c.display().modeName, u"H:M:S-Auto");
+    EXPECT_EQ(e.c.display().idleTimer.interval, 65535);
 }
 
 TEST(Clipboard, CopiesTheValueOfTheChosenRegister) {
@@ -191,8 +192,8 @@ TEST(Clipboard, CopyingWhileTheClockShowsCopiesTheValueAndKeepsTheClock) {
     e.c.idleTimerFired();
     e.c.copyValue();
     EXPECT_TEXT(e.ports.clipboard, u"42");
-    EXPECT_TEXT(e.c.display.modeName, u"NOW");
-    EXPECT_EQ(e.c.display.idleTimer.interval, 250);
+    EXPECT_TEXT(e.c.display().modeName, u"NOW");
+    EXPECT_EQ(e.c.display().idleTimer.interval, 250);
 }
 
 }  // namespace

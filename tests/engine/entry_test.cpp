@@ -18,9 +18,9 @@ void Walk(Engine& e, int reg, const std::vector<Step>& steps) {
         if (s.key) e.Keys(s.key);
         SCOPED_TRACE(std::string("after ") + (s.key ? s.key : "(start)"));
         EXPECT_TEXT(e.reg(reg), s.reg);
-        EXPECT_TEXT(e.c.display.value, s.disp);
-        EXPECT_EQ(e.c.s.enteredLength, s.digits);
-        EXPECT_EQ(static_cast<int>(e.c.s.hundredthsStage), s.dot);
+        EXPECT_TEXT(e.c.display().value, s.disp);
+        EXPECT_EQ(e.c.state().enteredLength, s.digits);
+        EXPECT_EQ(static_cast<int>(e.c.state().hundredthsStage), s.dot);
     }
 }
 
@@ -60,7 +60,7 @@ TEST(AutoEntry, HoursFillTheFrontAndATenthDigitIsDropped) {
         e.Keys("AC");
         e.Keys(c.keys);
         EXPECT_TEXT(e.reg(0), c.reg);
-        EXPECT_TEXT(e.c.display.value, c.disp);
+        EXPECT_TEXT(e.c.display().value, c.disp);
     }
 }
 
@@ -81,19 +81,19 @@ TEST(AutoEntry, AfterANegativeResultADigitStartsPositiveButThePointKeepsTheSign)
         e.Keys("- 1 3 0 0 - 4 5 0 0 =");
         EXPECT_TEXT(e.reg(0), u"     5800.00");
         EXPECT_EQ(e.sign(0), Sign::Negative);
-        EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
+        EXPECT_EQ(e.c.state().pendingOperator, Operator::Equals);
         e.Keys("5");
         EXPECT_TEXT(e.reg(0), u"        5.00");
-        EXPECT_TEXT(e.c.display.sign, u" ");
-        EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
+        EXPECT_TEXT(e.c.display().sign, u" ");
+        EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
     }
     {
         Engine e{kAuto};
         e.Keys("- 1 3 0 0 - 4 5 0 0 = . 5");
         EXPECT_TEXT(e.reg(0), u"        0.5 ");
-        EXPECT_TEXT(e.c.display.sign, u"-");
+        EXPECT_TEXT(e.c.display().sign, u"-");
         EXPECT_EQ(e.sign(0), Sign::Negative);
-        EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
+        EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
     }
 }
 
@@ -135,7 +135,7 @@ TEST(SecondsEntry, FourteenCharactersFillTheRegister) {
         Engine e{kSeconds};
         e.Keys(c.keys);
         EXPECT_TEXT(e.reg(0), c.reg);
-        EXPECT_EQ(e.c.s.enteredLength, c.digits);
+        EXPECT_EQ(e.c.state().enteredLength, c.digits);
     }
 }
 
@@ -183,11 +183,11 @@ TEST(UnitEntry, DigitsGoIntoTheUnitRegister) {
         if (s.key) e.Keys(s.key);
         SCOPED_TRACE(std::string("after ") + (s.key ? s.key : "(start)"));
         EXPECT_TEXT(e.reg(s.reg), s.text);
-        EXPECT_TEXT(e.c.display.value, s.disp);
-        EXPECT_EQ(static_cast<int>(e.c.s.entryRegister), s.cur);
-        EXPECT_EQ(e.c.s.enteredLength, s.digits);
+        EXPECT_TEXT(e.c.display().value, s.disp);
+        EXPECT_EQ(static_cast<int>(e.c.state().entryRegister), s.cur);
+        EXPECT_EQ(e.c.state().enteredLength, s.digits);
     }
-    EXPECT_EQ(e.c.s.unitReturnRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.state().unitReturnRegister, Register::Accumulator);
     EXPECT_TEXT(e.reg(0), u"        0.00");
 }
 
@@ -195,13 +195,13 @@ TEST(UnitEntry, ClearEntryKeepsTheUnitEntryGoing) {
     Engine e{kUnit};
     e.Keys("AC 4 CE");
     EXPECT_TEXT(e.reg(2), u"           0");
-    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
-    EXPECT_EQ(e.c.s.enteredLength, 0);
+    EXPECT_EQ(e.c.state().entryRegister, Register::UnitEntry);
+    EXPECT_EQ(e.c.state().enteredLength, 0);
     e.Keys("5");
     EXPECT_TEXT(e.reg(2), u"           05");
-    EXPECT_TEXT(e.c.display.value, u"            05 ");
-    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
-    EXPECT_EQ(e.c.s.enteredLength, 1);
+    EXPECT_TEXT(e.c.display().value, u"            05 ");
+    EXPECT_EQ(e.c.state().entryRegister, Register::UnitEntry);
+    EXPECT_EQ(e.c.state().enteredLength, 1);
 }
 
 TEST(UnitEntry, AfterANegativeResultTheEntryTakesTheMinusSign) {
@@ -209,37 +209,37 @@ TEST(UnitEntry, AfterANegativeResultTheEntryTakesTheMinusSign) {
     e.Keys("AC 1 H - 2 H =");
     ASSERT_EQ(e.sign(0), Sign::Negative);
     e.Keys("3");
-    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
+    EXPECT_EQ(e.c.state().entryRegister, Register::UnitEntry);
     EXPECT_EQ(e.sign(2), Sign::Negative);
     EXPECT_EQ(e.sign(0), Sign::Positive);
     EXPECT_TEXT(e.reg(0), u"");
-    EXPECT_TEXT(e.c.display.sign, u"-");
-    EXPECT_TEXT(e.c.display.value, u"             3 ");
+    EXPECT_TEXT(e.c.display().sign, u"-");
+    EXPECT_TEXT(e.c.display().value, u"             3 ");
 }
 
 TEST(UnitEntry, AZeroAfterAUnitKeyBeginsTheNextEntry) {
     Engine e{kUnit};
     e.Keys("AC 1 H 0");
     EXPECT_TEXT(e.reg(2), u"0");
-    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
-    EXPECT_EQ(e.c.s.enteredLength, 1);
-    EXPECT_EQ(e.c.s.unitReturnRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.state().entryRegister, Register::UnitEntry);
+    EXPECT_EQ(e.c.state().enteredLength, 1);
+    EXPECT_EQ(e.c.state().unitReturnRegister, Register::Accumulator);
     e.Keys("5 M");
     EXPECT_TEXT(e.reg(0), u"    10500.00");
-    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
 }
 
 TEST(UnitEntry, AZeroAfterAPointTypedBeforeTheSwitchBeginsAnEntry) {
     Engine e{kAuto};
     e.Keys("AC . UNIT");
-    ASSERT_EQ(e.c.s.mode, kUnit);
+    ASSERT_EQ(e.c.state().mode, kUnit);
     e.Keys("0");
     EXPECT_TEXT(e.reg(2), u"0");
-    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
-    EXPECT_EQ(e.c.s.enteredLength, 1);
+    EXPECT_EQ(e.c.state().entryRegister, Register::UnitEntry);
+    EXPECT_EQ(e.c.state().enteredLength, 1);
     e.Keys("5 S");
     EXPECT_TEXT(e.reg(0), u"        5.00");
-    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
 }
 
 TEST(Entry, LeadingZeroIsIgnoredInEveryMode) {
@@ -251,25 +251,25 @@ TEST(Entry, LeadingZeroIsIgnoredInEveryMode) {
         SCOPED_TRACE(c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
-        EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
-        EXPECT_EQ(e.c.s.enteredLength, 0);
-        EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
-        EXPECT_TEXT(e.c.display.operatorSymbol, u"＋");
+        EXPECT_EQ(e.c.state().entryRegister, Register::Operand);
+        EXPECT_EQ(e.c.state().enteredLength, 0);
+        EXPECT_EQ(e.c.state().pendingOperator, Operator::Add);
+        EXPECT_TEXT(e.c.display().operatorSymbol, u"＋");
     }
     Engine e{kSeconds};
     e.Keys("5 + 4 = 0");
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals) << "an ignored 0 does not start a new calculation";
-    EXPECT_TEXT(e.c.display.operatorSymbol, u"＝");
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::Equals) << "an ignored 0 does not start a new calculation";
+    EXPECT_TEXT(e.c.display().operatorSymbol, u"＝");
 }
 
 TEST(Entry, PointStageSurvivesAModeSwitch) {
     Engine e{kAuto};
     e.Keys(". HMS 0");
     EXPECT_TEXT(e.reg(0), u" 00");
-    EXPECT_EQ(e.c.s.enteredLength, 0);
+    EXPECT_EQ(e.c.state().enteredLength, 0);
     e.Keys("7");
     EXPECT_TEXT(e.reg(0), u"7");
-    EXPECT_EQ(e.c.s.enteredLength, 1);
+    EXPECT_EQ(e.c.state().enteredLength, 1);
 }
 
 TEST(Entry, UncountedZerosStopAtTheSecondsWidth) {
@@ -277,7 +277,7 @@ TEST(Entry, UncountedZerosStopAtTheSecondsWidth) {
     e.Keys(". HMS");
     for (int i = 0; i < 40; ++i) e.Keys("0");
     EXPECT_TEXT(e.reg(0), u" " + Text(13, u'0'));
-    EXPECT_EQ(e.c.s.enteredLength, 0);
+    EXPECT_EQ(e.c.state().enteredLength, 0);
 }
 
 TEST(Entry, ClearEntryClearsOnlyTheCurrentRegister) {
@@ -287,9 +287,9 @@ TEST(Entry, ClearEntryClearsOnlyTheCurrentRegister) {
     EXPECT_EQ(e.sign(1), Sign::Positive);
     EXPECT_TEXT(e.reg(0), u"1");
     EXPECT_EQ(e.sign(0), Sign::Negative);
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
-    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
-    EXPECT_EQ(e.c.s.firstEntryNegated, true);
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::Add);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Operand);
+    EXPECT_EQ(e.c.state().firstEntryNegated, true);
     e.Keys("3 =");
     EXPECT_TEXT(e.reg(0), u" 2");
     EXPECT_EQ(e.sign(0), Sign::Positive);
@@ -297,7 +297,7 @@ TEST(Entry, ClearEntryClearsOnlyTheCurrentRegister) {
     Engine a{kAuto};
     a.Keys("1 2 . 3 CE");
     EXPECT_TEXT(a.reg(0), u"           0");
-    EXPECT_EQ(a.c.s.hundredthsStage, HundredthsStage::NoPoint);
+    EXPECT_EQ(a.c.state().hundredthsStage, HundredthsStage::NoPoint);
     a.Keys("4");
     EXPECT_TEXT(a.reg(0), u"        4.00");
 }

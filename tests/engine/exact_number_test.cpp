@@ -1,6 +1,6 @@
 // Exact values: reading texts, the range of a double, the four operations,
 // rounding to 15 digits and the square root.
-#include "engine/exact_number.h"
+#include "engine/number/exact_number.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,16 @@ std::u16string u16(const std::string& s) { return std::u16string(s.begin(), s.en
 std::string ascii(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
 ExactNumber num(const char* s) { return readNumber(u16(s)); }
+
+// 10 to the power e, exactly.
+ExactNumber powerOfTen(long e) { return ExactNumber::decimal(1, e); }
+
+// The value of 15 rounded digits.
+ExactNumber valueOf(const SignificantDigits& d) {
+    long n = 0;
+    for (int k = 0; k < 15; ++k) n = n * 10 + (d.digits[k] - '0');
+    return ExactNumber::decimal(n, d.exponent10 - 14);
+}
 
 std::string text(const ExactNumber& x) { return ascii(formatNumber(x)); }
 

@@ -52,8 +52,8 @@ TEST(ExactResults, SimpleSumsShowTheirTrueResult) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + ": " + c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
-        EXPECT_TEXT(e.c.display.value, c.disp);
-        EXPECT_TEXT(e.c.display.sign, c.sign);
+        EXPECT_TEXT(e.c.display().value, c.disp);
+        EXPECT_TEXT(e.c.display().sign, c.sign);
         EXPECT_MESSAGES(e);
     }
 }
@@ -126,8 +126,8 @@ TEST(ExactResults, ChainsOfSumsOfHundredthsAreExact) {
         const long magnitude = sum < 0 ? -sum : sum;
         const Text expected =
             seconds ? SecondsShown(u" " + fromAscii(HundredthsText(magnitude))) : DurationShown(magnitude);
-        EXPECT_TEXT(e.c.display.value, expected);
-        EXPECT_TEXT(e.c.display.sign, sum < 0 ? u"-" : u" ");
+        EXPECT_TEXT(e.c.display().value, expected);
+        EXPECT_TEXT(e.c.display().sign, sum < 0 ? u"-" : u" ");
     }
 }
 
@@ -193,7 +193,7 @@ TEST(ExactResults, ProductsAndQuotientsAreTheExactValueRoundedThenCut) {
             t.resize(point != std::string::npos && point > 14 ? point : 14);
         }
         EXPECT_TEXT(e.reg(0), fromAscii(t));
-        EXPECT_TEXT(e.c.display.value, SecondsShown(fromAscii(t)));
+        EXPECT_TEXT(e.c.display().value, SecondsShown(fromAscii(t)));
     }
 }
 

@@ -54,31 +54,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InvariantsChecker, NoticesBrokenStates) {
     struct Case {
         const char* what;
-        void (*breakIt)(Calculator&);
+        const char* keys;  // pressed first
+        void (*breakIt)(Snapshot&);
     };
     const Case cases[] = {
-        {"mode out of range", [](Calculator& c) { c.s.mode = static_cast<Mode>(3); }},
-        {"pending 6 left behind", [](Calculator& c) { c.s.pendingOperator = Operator::Percent; }},
-        {"short display", [](Calculator& c) { c.display.value = u"0"; }},
-        {"infinity in a register", [](Calculator& c) { c.s.registers[Register::Accumulator].text = u" Inf"; }},
-        {"minus sign in a register text", [](Calculator& c) { c.s.registers[Register::Operand].text = u"-5"; }},
-        {"a digit key disabled", [](Calculator& c) { c.pad[KeyId::Digit7].enabled = false; }},
-        {"a tape line out of step with its entry",
-         [](Calculator& c) {
-             c.pressEquals();
-             c.tape.entries[0].text += u"5";
-         }},
-        {"a 42nd line", [](Calculator& c) {
-             for (int i = 0; i < 14; ++i) c.pressEquals(), c.pressDigit(1);
-             c.tape.lines.push_back(c.tape.lines.back());
-             c.tape.entries.push_back(c.tape.entries.back());
+        {"mode out of range", "", [](Snapshot& c) { c.state.mode = static_cast<Mode>(3); }},
+        {"pending 6 left behind", "", [](Snapshot& c) { c.state.pendingOperator = Operator::Percent; }},
+        {"short display", "", [](Snapshot& c) { c.display.value = u"0"; }},
+        {"infinity in a register", "", [](Snapshot& c) { c.state.accumulator.text = u" Inf"; }},
+        {"minus sign in a register text", "", [](Snapshot& c) { c.state.operand.text = u"-5"; }},
+        {"a digit key disabled", "", [](Snapshot& c) { c.keys[static_cast<std::size_t>(KeyId::Digit7)].enabled = false; }},
+        {"a tape line out of step with its entry", "=", [](Snapshot& c) { c.entries[0].text += u"5"; }},
+        {"a 42nd line", "= 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1", [](Snapshot& c) {
+             c.lines.push_back(c.lines.back());
+             c.entries.push_back(c.entries.back());
          }},
     };
     for (const Case& k : cases) {
         Driver d{Start(0)};
-        ASSERT_TRUE(Violations(d.calc).empty()) << k.what;
-        k.breakIt(d.calc);
-        EXPECT_FALSE(Violations(d.calc).empty()) << k.what;
+        for (std::string_view name : words(k.keys)) {
+            const KeyId key = *keyNamed(name);
+            if (d.calc.mouseDownOnKey(key)) d.calc.mouseUpOnKey(key);
+        }
+        Snapshot snapshot = SnapshotOf(d.calc);
+        ASSERT_TRUE(Violations(snapshot).empty()) << k.what;
+        k.breakIt(snapshot);
+        EXPECT_FALSE(Violations(snapshot).empty()) << k.what;
     }
 }
 

@@ -1,6 +1,7 @@
 // Key faces shown pressed and released again, by mouse and keyboard, and
 // which presses reach their operation.
 #include "fixtures/engine_fixture.h"
+#include "fixtures/operator_keys.h"
 
 namespace zandrel::test {
 namespace {
@@ -9,21 +10,25 @@ constexpr KeyCode kShift = KeyCode::None, kTopRow5 = KeyCode::Digit5;
 constexpr KeyCode kLetterH = KeyCode::H, kLetterP = KeyCode::P, kLetterR = KeyCode::R, kLetterU = KeyCode::U,
                   kLetterT = KeyCode::T;
 
-int TotalPictureWrites(const KeypadModel& pad) {
-    int n = 0;
-    for (const KeyState& f : pad.keys) n += f.faceWrites;
-    return n;
+// Every face's picture, to see that nothing changed.
+std::array<Face, kKeyCount> Faces(const KeypadModel& pad) {
+    std::array<Face, kKeyCount> faces{};
+    for (int k = 0; k < kKeyCount; ++k) faces[static_cast<std::size_t>(k)] = pad.keys()[static_cast<std::size_t>(k)].face;
+    return faces;
 }
+
+Face PressedFace(KeyId k) { return keyRow(k).wide ? Face::WidePressed : Face::Pressed; }
+Face ReleasedFace(KeyId k) { return keyRow(k).wide ? Face::WideReleased : Face::Released; }
 
 TEST(Keypad, StartupShowsEveryFaceReleased) {
     Engine e;
     for (int k = 0; k < kKeyCount; ++k) {
-        const KeyState& f = e.c.pad.keys[static_cast<std::size_t>(k)];
-        EXPECT_EQ(f.face, f.wide ? Face::WideReleased : Face::Released) << k;
+        const KeyState& f = e.c.keypad().keys()[static_cast<std::size_t>(k)];
+        EXPECT_EQ(f.face, ReleasedFace(static_cast<KeyId>(k))) << k;
     }
-    EXPECT_TRUE(e.c.pad[KeyId::AutoUnit].wide);
-    EXPECT_TRUE(e.c.pad[KeyId::SecondsMode].wide);
-    EXPECT_FALSE(e.c.pad[KeyId::Digit0].wide);
+    EXPECT_TRUE(keyRow(KeyId::AutoUnit).wide);
+    EXPECT_TRUE(keyRow(KeyId::SecondsMode).wide);
+    EXPECT_FALSE(keyRow(KeyId::Digit0).wide);
 }
 
 TEST(Keypad, MousePressAndReleaseOfEachKeyCode) {
@@ -41,64 +46,55 @@ TEST(Keypad, MousePressAndReleaseOfEachKeyCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
         Engine e{c.mode};
-        const KeyState& f = e.c.pad[c.key];
+        const KeyState& f = e.c.keypad()[c.key];
         ASSERT_TRUE(e.c.mouseDownOnKey(c.key));
-        EXPECT_EQ(f.face, f.pressedFace());
-        EXPECT_EQ(e.c.pad.heldKey, c.code);
+        EXPECT_EQ(f.face, PressedFace(c.key));
+        EXPECT_EQ(e.c.keypad().heldKey(), c.code);
         e.c.mouseUpOnKey(c.key);
-        EXPECT_EQ(f.face, f.releasedFace());
-        EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
+        EXPECT_EQ(f.face, ReleasedFace(c.key));
+        EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
     }
 }
 
-TEST(Keypad, ModeKeyMouseUpWritesItsReleasedPictureOnceMore) {
+TEST(Keypad, ModeKeyMouseUpShowsItsReleasedPicture) {
     for (KeyId key : {KeyId::AutoUnit, KeyId::SecondsMode}) {
         SCOPED_TRACE(static_cast<int>(key));
         Engine e;
         ASSERT_TRUE(e.c.mouseDownOnKey(key));
-        const int writes = e.c.pad[key].faceWrites;
         e.c.mouseUpOnKey(key);
-        EXPECT_EQ(e.c.pad[key].faceWrites, writes + 2) << "the release, then once more without comparing";
-        EXPECT_EQ(e.c.pad[key].face, Face::WideReleased);
-        EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
+        EXPECT_EQ(e.c.keypad()[key].face, Face::WideReleased);
+        EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
     }
 }
 
 TEST(Keypad, ReleasingAGroupCodeReleasesEveryFaceOfTheGroup) {
     Engine e{kUnit};
-    e.c.pad.showPressed(KeyId::Hours);
-    e.c.pad.showPressed(KeyId::Minutes);
-    e.c.pad.showPressed(KeyId::Seconds);
+    for (Unit u : kUnits) ASSERT_TRUE(e.c.mouseDownOnKey(unitKey(u)));  // held, never let go
+    for (Unit u : kUnits) ASSERT_EQ(e.c.keypad()[unitKey(u)].face, Face::Pressed) << u;
     e.c.mouseMoveOnSurface();
-    for (Unit u : kUnits) EXPECT_EQ(e.c.pad[unitKey(u)].face, Face::Released) << u;
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
+    for (Unit u : kUnits) EXPECT_EQ(e.c.keypad()[unitKey(u)].face, Face::Released) << u;
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
 
-    for (Operator op : kArithmeticOperators) e.c.pad.showPressed(operatorKey(op));
-    e.c.mouseMoveOnSurface();
-    for (Operator op : kArithmeticOperators) EXPECT_EQ(e.c.pad[operatorKey(op)].face, Face::Released) << op;
+    Engine a{kAuto};
+    for (Operator op : kArithmeticOperators) ASSERT_TRUE(a.c.mouseDownOnKey(operatorKey(op)));
+    a.c.mouseMoveOnSurface();
+    for (Operator op : kArithmeticOperators) EXPECT_EQ(a.c.keypad()[operatorKey(op)].face, Face::Released) << op;
 }
 
-TEST(Keypad, ReleaseWritesNoPictureThatIsAlreadyShown) {
-    Engine e;
-    e.c.pad.heldKey = KeyGroup::None;
-    int writes = TotalPictureWrites(e.c.pad);
-    e.c.mouseMoveOnSurface();
-    e.c.pad.releaseHeldKey();
-    EXPECT_EQ(TotalPictureWrites(e.c.pad), writes);
+TEST(Keypad, AllClearShowsEveryFaceReleasedWhileTheButtonIsDown) {
+    for (Mode mode : {kAuto, kSeconds, kUnit}) {
+        SCOPED_TRACE(mode);
+        Engine e{mode};
+        const auto released = Faces(e.c.keypad());
+        e.c.mouseMoveOnSurface();
+        EXPECT_EQ(Faces(e.c.keypad()), released);
 
-    // AC ends with every face released while the button is still down; its
-    // release then finds the mode key's face released and only clears the code.
-    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::ClearAll));
-    EXPECT_EQ(e.c.pad[KeyId::ClearAll].face, Face::Released);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::AutoUnit);
-    writes = TotalPictureWrites(e.c.pad);
-    e.c.mouseUpOnKey(KeyId::ClearAll);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
-    EXPECT_EQ(TotalPictureWrites(e.c.pad), writes);
-
-    Engine s{kSeconds};
-    ASSERT_TRUE(s.c.mouseDownOnKey(KeyId::ClearAll));
-    EXPECT_EQ(s.c.pad.heldKey, KeyGroup::SecondsMode);
+        ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::ClearAll));
+        EXPECT_EQ(Faces(e.c.keypad()), released);
+        e.c.mouseUpOnKey(KeyId::ClearAll);
+        EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+        EXPECT_EQ(Faces(e.c.keypad()), released);
+    }
 }
 
 TEST(Keypad, DisabledButtonsTakeNoPress) {
@@ -113,14 +109,14 @@ TEST(Keypad, DisabledButtonsTakeNoPress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
         Engine e{c.mode};
-        e.c.pad.heldKey = KeyGroup::None;
-        const int writes = TotalPictureWrites(e.c.pad);
-        const CalculatorState before = e.c.s;
+        e.c.mouseMoveOnSurface();
+        const auto faces = Faces(e.c.keypad());
+        const CalculationState before = e.c.state();
         EXPECT_FALSE(e.c.mouseDownOnKey(c.key));
-        EXPECT_EQ(TotalPictureWrites(e.c.pad), writes);
-        EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
-        EXPECT_EQ(e.c.s.mode, before.mode);
-        EXPECT_TEXT(e.reg(0), before.registers[Register::Accumulator].text);
+        EXPECT_EQ(Faces(e.c.keypad()), faces);
+        EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+        EXPECT_EQ(e.c.state().mode, before.mode);
+        EXPECT_TEXT(e.reg(0), before.accumulator.text);
     }
     // During a unit entry the operators, = and the seconds key are off.
     Engine u{kUnit};
@@ -129,8 +125,8 @@ TEST(Keypad, DisabledButtonsTakeNoPress) {
         SCOPED_TRACE(static_cast<int>(k));
         EXPECT_FALSE(u.c.mouseDownOnKey(k));
     }
-    EXPECT_EQ(u.c.s.entryRegister, Register::UnitEntry);
-    EXPECT_TRUE(u.c.tape.lines.empty());
+    EXPECT_EQ(u.c.state().entryRegister, Register::UnitEntry);
+    EXPECT_TRUE(u.c.tape().lines().empty());
 }
 
 TEST(Keypad, AMessageBoxReleasesTheFacesButNotTheCode) {
@@ -138,10 +134,10 @@ TEST(Keypad, AMessageBoxReleasesTheFacesButNotTheCode) {
     e.Keys("5 /");
     ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Equals));
     EXPECT_MESSAGES(e, kDivisionByZeroMessage);
-    EXPECT_EQ(e.c.pad[KeyId::Equals].face, Face::Released);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::Equals);
+    EXPECT_EQ(e.c.keypad()[KeyId::Equals].face, Face::Released);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::Equals);
     e.c.mouseMoveOnSurface();
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
 }
 
 TEST(Keyboard, KeypadKeysDriveACalculation) {
@@ -161,16 +157,16 @@ TEST(Keyboard, KeypadKeysDriveACalculation) {
 
 TEST(Keyboard, KeypadDigitLeavesTheCodeSoOnlyItsKeyUpReleases) {
     Engine e;
-    e.c.pad.heldKey = KeyGroup::None;
+    e.c.mouseMoveOnSurface();
     e.c.keyDown(numpadDigit(5));
     e.c.keyDown(numpadDigit(5));  // held: typed again
     EXPECT_TEXT(e.reg(0), u"       55.00");
-    EXPECT_EQ(e.c.pad[KeyId::Digit5].face, Face::Pressed);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
+    EXPECT_EQ(e.c.keypad()[KeyId::Digit5].face, Face::Pressed);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
     e.c.mouseMoveOnSurface();
-    EXPECT_EQ(e.c.pad[KeyId::Digit5].face, Face::Pressed);
+    EXPECT_EQ(e.c.keypad()[KeyId::Digit5].face, Face::Pressed);
     e.c.keyUp(numpadDigit(5));
-    EXPECT_EQ(e.c.pad[KeyId::Digit5].face, Face::Released);
+    EXPECT_EQ(e.c.keypad()[KeyId::Digit5].face, Face::Released);
 }
 
 TEST(Keyboard, ShortcutsOfUnavailableKeysDoNothing) {
@@ -188,16 +184,16 @@ TEST(Keyboard, ShortcutsOfUnavailableKeysDoNothing) {
         SCOPED_TRACE(std::string(c.setup) + " code " + std::to_string(static_cast<int>(c.code)));
         Engine e{c.mode};
         e.Keys(c.setup);
-        e.c.pad.heldKey = KeyGroup::None;
-        const CalculatorState before = e.c.s;
-        const int writes = TotalPictureWrites(e.c.pad);
+        e.c.mouseMoveOnSurface();
+        const CalculationState before = e.c.state();
+        const auto faces = Faces(e.c.keypad());
         e.c.keyDown(c.code);
-        EXPECT_EQ(TotalPictureWrites(e.c.pad), writes);
-        EXPECT_EQ(e.c.s.mode, before.mode);
-        EXPECT_EQ(e.c.s.entryRegister, before.entryRegister);
-        EXPECT_EQ(e.c.s.pendingOperator, before.pendingOperator);
-        EXPECT_EQ(e.c.s.enteredLength, before.enteredLength);
-        EXPECT_TRUE(e.c.tape.lines.empty());
+        EXPECT_EQ(Faces(e.c.keypad()), faces);
+        EXPECT_EQ(e.c.state().mode, before.mode);
+        EXPECT_EQ(e.c.state().entryRegister, before.entryRegister);
+        EXPECT_EQ(e.c.state().pendingOperator, before.pendingOperator);
+        EXPECT_EQ(e.c.state().enteredLength, before.enteredLength);
+        EXPECT_TRUE(e.c.tape().lines().empty());
     }
 }
 
@@ -205,53 +201,51 @@ TEST(Keyboard, KeyUpReleasesItsFaceWithoutLookingAtAvailability) {
     Engine e{kUnit};
     e.Keys("4");
     e.c.keyDown(KeyCode::Enter);
-    const int writes = e.c.pad[KeyId::Equals].faceWrites;
-    e.c.pad.heldKey = KeyGroup::ClearAll;
+    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Digit4));  // a key held with the mouse
     e.c.keyUp(KeyCode::Enter);
-    EXPECT_EQ(e.c.pad[KeyId::Equals].faceWrites, writes + 1) << "written without comparing";
-    EXPECT_EQ(e.c.pad[KeyId::Equals].face, Face::Released);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
+    EXPECT_EQ(e.c.keypad()[KeyId::Equals].face, Face::Released);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
 
-    e.c.pad.heldKey = KeyGroup::ClearAll;
+    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Digit4));
     e.c.keyUp(KeyCode::Space);
-    EXPECT_EQ(e.c.pad[KeyId::SecondsMode].face, Face::WideReleased);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
+    EXPECT_EQ(e.c.keypad()[KeyId::SecondsMode].face, Face::WideReleased);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
 }
 
 TEST(Keyboard, CodeAfterTheFunctionAndModeShortcuts) {
     Engine e{kAuto};
     e.c.keyDown(kLetterU);
-    EXPECT_EQ(e.c.s.mode, kUnit);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
+    EXPECT_EQ(e.c.state().mode, kUnit);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
     e.c.mouseMoveOnSurface();
-    EXPECT_EQ(e.c.pad[KeyId::AutoUnit].face, Face::WidePressed) << "the mouse no longer releases it";
+    EXPECT_EQ(e.c.keypad()[KeyId::AutoUnit].face, Face::WidePressed) << "the mouse no longer releases it";
     e.c.keyUp(kLetterU);
-    EXPECT_EQ(e.c.pad[KeyId::AutoUnit].face, Face::WideReleased);
+    EXPECT_EQ(e.c.keypad()[KeyId::AutoUnit].face, Face::WideReleased);
 
     e.c.keyDown(KeyCode::Space);
-    EXPECT_EQ(e.c.s.mode, kSeconds);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::SecondsMode);
+    EXPECT_EQ(e.c.state().mode, kSeconds);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::SecondsMode);
 
     e.c.keyDown(kTopRow5);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
     EXPECT_TEXT(e.reg(0), u" 0");
 
-    e.c.pad.heldKey = KeyGroup::ClearEntry;
+    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::ClearEntry));  // held with the mouse
     e.c.keyUp(kTopRow5);
     e.c.keyUp(kLetterT);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::ClearEntry);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::ClearEntry);
 }
 
 TEST(Keyboard, ShiftAloneLeavesAMouseHeldFacePressed) {
     Engine e;
     ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Digit7));
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::Digit7);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::Digit7);
     e.c.keyDown(kShift);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::None);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
     e.c.mouseUpOnKey(KeyId::Digit7);
-    EXPECT_EQ(e.c.pad[KeyId::Digit7].face, Face::Pressed);
+    EXPECT_EQ(e.c.keypad()[KeyId::Digit7].face, Face::Pressed);
     e.Keys("AC");
-    EXPECT_EQ(e.c.pad[KeyId::Digit7].face, Face::Released);
+    EXPECT_EQ(e.c.keypad()[KeyId::Digit7].face, Face::Released);
 }
 
 }  // namespace

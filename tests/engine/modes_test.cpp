@@ -7,22 +7,22 @@ namespace {
 TEST(ModeKeys, SecondsAndBackConvertTheRegisters) {
     Engine e{kAuto};
     e.Keys("HMS 9 0 HMS");
-    EXPECT_EQ(e.c.s.mode, kAuto);
-    EXPECT_TEXT(e.c.display.value, u"     ° 1’30.00”");
+    EXPECT_EQ(e.c.state().mode, kAuto);
+    EXPECT_TEXT(e.c.display().value, u"     ° 1’30.00”");
     EXPECT_TEXT(e.reg(0), u"      130.00");
     e.Keys("HMS");
-    EXPECT_EQ(e.c.s.mode, kSeconds);
+    EXPECT_EQ(e.c.state().mode, kSeconds);
     EXPECT_TEXT(e.reg(0), u" 90");
-    EXPECT_TEXT(e.c.display.value, u"            90 ");
+    EXPECT_TEXT(e.c.display().value, u"            90 ");
 }
 
 TEST(ModeKeys, ACalculationSurvivesTheSwitch) {
     Engine e{kAuto};
     e.Keys("AC 5 0 0 + HMS");
-    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Operand);
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::Add);
     EXPECT_TEXT(e.reg(0), u" 300");
-    EXPECT_TEXT(e.c.display.value, u"             0 ");
+    EXPECT_TEXT(e.c.display().value, u"             0 ");
     e.Keys("3 0 =");
     EXPECT_TEXT(e.reg(0), u" 330");
 }
@@ -48,8 +48,8 @@ TEST(ModeKeys, SecondsKeyReturnsToTheHmsModeItCameFrom) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.start)) + ": " + c.keys);
         Engine e{c.start};
         e.Keys(c.keys);
-        EXPECT_EQ(e.c.s.mode, c.mode);
-        EXPECT_EQ(e.c.s.modeBeforeSeconds, c.saved);
+        EXPECT_EQ(e.c.state().mode, c.mode);
+        EXPECT_EQ(e.c.state().modeBeforeSeconds, c.saved);
     }
 }
 
@@ -57,10 +57,10 @@ TEST(ModeKeys, OverflowBackToHmsLeavesTheRegisterBlank) {
     Engine e{kSeconds};
     e.Keys("3 6 0 0 0 0 0 0 0 + 3 6 0 0 0 0 0 0 0 HMS");
     EXPECT_MESSAGES(e, kOverflowMessage, kOverflowMessage);
-    EXPECT_EQ(e.c.s.mode, kAuto);
+    EXPECT_EQ(e.c.state().mode, kAuto);
     EXPECT_TEXT(e.reg(0), u"");
     EXPECT_TEXT(e.reg(1), blanks(12));
-    EXPECT_TEXT(e.c.display.value, u"     °  ’     ”");
+    EXPECT_TEXT(e.c.display().value, u"     °  ’     ”");
 }
 
 // Availability and captions of the mode-dependent keys.
@@ -74,7 +74,7 @@ struct KeySet {
 };
 
 void ExpectKeySet(const Engine& e, const KeySet& k) {
-    const KeypadModel& pad = e.c.pad;
+    const KeypadModel& pad = e.c.keypad();
     for (int d = 0; d < 10; ++d) EXPECT_EQ(Availability(pad, digitKey(d)), "available") << d;
     for (KeyId key : {KeyId::ClearEntry, KeyId::ClearAll, KeyId::Add, KeyId::Subtract, KeyId::Multiply, KeyId::Divide,
                       KeyId::Equals, KeyId::SecondsMode})
@@ -152,29 +152,29 @@ TEST(ModeKeys, InSecondsModeTheAutoUnitKeyKeepsTheCaptionOfTheModeLeft) {
         SCOPED_TRACE(c.start);
         Engine e{c.start};
         e.Keys("HMS");
-        EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, c.caption);
-        EXPECT_EQ(Availability(e.c.pad, KeyId::AutoUnit), "unavailable");
+        EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, c.caption);
+        EXPECT_EQ(Availability(e.c.keypad(), KeyId::AutoUnit), "unavailable");
         e.Keys("4 2");
-        EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, c.caption);
+        EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, c.caption);
     }
 }
 
 TEST(ModeKeys, AnOpenEntryKeepsTheAutoUnitKeyOffAfterTheSwitch) {
     Engine e{kAuto};
     e.Keys("5 HMS HMS");
-    EXPECT_EQ(e.c.s.enteredLength, 1);
-    EXPECT_EQ(Availability(e.c.pad, KeyId::AutoUnit), "unavailable");
+    EXPECT_EQ(e.c.state().enteredLength, 1);
+    EXPECT_EQ(Availability(e.c.keypad(), KeyId::AutoUnit), "unavailable");
 }
 
 TEST(ModeKeys, AutoUnitCaptionOfASecondsStart) {
     Engine e{kSeconds};
-    EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, u"Auto>Unit");
-    // Until the first switch to an H:M:S mode every rendering copies the
-    // button's own caption from the window definition.
+    EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, u"Auto>Unit");
+    // Until the display first shows an H:M:S mode the key shows its
+    // button's own caption, with the arrow.
     e.Keys("5");
-    EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, u"Auto→Unit");
+    EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, u"Auto→Unit");
     e.Keys("HMS HMS");
-    EXPECT_TEXT(e.c.pad[KeyId::AutoUnit].caption, u"Auto>Unit");
+    EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, u"Auto>Unit");
 }
 
 TEST(AllClear, MarksTheTapeOnlyWhenSomethingWasPending) {
@@ -194,10 +194,10 @@ TEST(AllClear, MarksTheTapeOnlyWhenSomethingWasPending) {
         Engine e{kAuto};
         e.Keys(c.keys);
         std::size_t separators = 0;
-        for (const Text& line : e.c.tape.lines) separators += line == SeparatorLine();
+        for (const Text& line : e.c.tape().lines()) separators += line == SeparatorLine();
         EXPECT_EQ(separators, c.separators);
-        if (!e.c.tape.lines.empty()) {
-            EXPECT_TEXT(e.c.tape.lines.back(), SeparatorLine());
+        if (!e.c.tape().lines().empty()) {
+            EXPECT_TEXT(e.c.tape().lines().back(), SeparatorLine());
         }
     }
 }
@@ -211,39 +211,38 @@ TEST(AllClear, ClearsEverythingButTheModeTheTapeAndTheUnitRegister) {
     const Case cases[] = {
         {kAuto, "- 5 + 3 * .", u"        0.00"},
         {kSeconds, "- 5 + 3 * .", u" 0"},
-        {kUnit, "- 5 H + 3 M", u"        0.00"},
+        {kUnit, "- 5 H + 3 M -", u"        0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
-        e.c.s.lastResultSign = Sign::Negative;
         e.Keys("AC");
-        EXPECT_EQ(e.c.s.mode, c.mode);
+        EXPECT_EQ(e.c.state().mode, c.mode);
         EXPECT_TEXT(e.reg(0), c.reg0);
         EXPECT_TEXT(e.reg(1), c.reg0);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(e.sign(i), Sign::Positive) << i;
-        EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
-        EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
-        EXPECT_EQ(e.c.s.enteredLength, 0);
-        EXPECT_EQ(e.c.s.hundredthsStage, HundredthsStage::NoPoint);
-        EXPECT_EQ(e.c.s.firstEntryNegated, false);
-        EXPECT_EQ(e.c.s.unitReturnRegister, Register::Accumulator);
-        EXPECT_EQ(e.c.s.lastResultSign, Sign::Negative);
-        EXPECT_TEXT(e.c.display.sign, u" ");
-        EXPECT_TEXT(e.c.display.operatorSymbol, u" ");
-        EXPECT_FALSE(e.c.tape.lines.empty());
+        EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
+        EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
+        EXPECT_EQ(e.c.state().enteredLength, 0);
+        EXPECT_EQ(e.c.state().hundredthsStage, HundredthsStage::NoPoint);
+        EXPECT_EQ(e.c.state().firstEntryNegated, false);
+        EXPECT_EQ(e.c.state().unitReturnRegister, Register::Accumulator);
+        EXPECT_EQ(e.c.state().lastResultSign, Sign::Negative);
+        EXPECT_TEXT(e.c.display().sign, u" ");
+        EXPECT_TEXT(e.c.display().operatorSymbol, u" ");
+        EXPECT_FALSE(e.c.tape().lines().empty());
     }
 }
 
 TEST(AllClear, DuringAUnitEntryBringsTheKeysBack) {
     Engine e{kUnit};
     e.Keys("AC 4");
-    ASSERT_EQ(Availability(e.c.pad, KeyId::Equals), "unavailable");
+    ASSERT_EQ(Availability(e.c.keypad(), KeyId::Equals), "unavailable");
     e.Keys("AC");
     ExpectKeySet(e, kUnitKeys);
     EXPECT_TEXT(e.reg(0), u"        0.00");
-    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
     EXPECT_MESSAGES(e);
 }
 
@@ -252,7 +251,7 @@ TEST(AllClear, InUnitModeFinishesTheEntryAsMinutesFirst) {
     e.Keys("AC 9 9 9 9 9 9 9 AC");
     EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), u"        0.00");
-    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
     ExpectKeySet(e, kUnitKeys);
 
     Engine f{kUnit};
@@ -281,16 +280,16 @@ TEST(Startup, RestoresTheStoredMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.stored));
         Engine e{Text(c.stored)};
-        EXPECT_EQ(e.c.s.mode, c.mode);
+        EXPECT_EQ(e.c.state().mode, c.mode);
         if (c.saved >= 0) {
-            EXPECT_EQ(static_cast<int>(e.c.s.modeBeforeSeconds), c.saved);
+            EXPECT_EQ(static_cast<int>(e.c.state().modeBeforeSeconds), c.saved);
         }
-        EXPECT_TEXT(e.c.display.modeName, c.modeName);
+        EXPECT_TEXT(e.c.display().modeName, c.modeName);
         EXPECT_TEXT(e.reg(0), c.mode == kSeconds ? ZeroText() : blanks(11) + u"0");
         EXPECT_TEXT(e.reg(1), ZeroText());
-        EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
-        EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
-        EXPECT_EQ(e.c.tape.lineCount(), 0);
+        EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
+        EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
+        EXPECT_EQ(e.c.tape().lineCount(), 0);
         EXPECT_MESSAGES(e);
     }
 }
@@ -303,17 +302,16 @@ TEST(Startup, ShowsTheBuildTitleAndRendersTheFirstDisplay) {
     for (const Case& c : {Case{buildTexts32(), u"Zandrel 32bit "}, Case{buildTexts16(), u"Zandrel 16bit "}}) {
         SCOPED_TRACE(Shown(c.title));
         TestPorts ports;
-        Calculator calc(c.build, Ports{ports, ports, ports, ports, ports, ports});
+        Session calc(c.build, Ports{ports, ports, ports, ports, ports, ports});
         calc.start();
-        EXPECT_TEXT(calc.display.title, c.title);
-        EXPECT_TEXT(calc.display.windowCaption, c.title);
-        EXPECT_TEXT(calc.display.sign, u" ");
-        EXPECT_TEXT(calc.display.operatorSymbol, u" ");
-        EXPECT_EQ(calc.display.idleTimer.interval, 65535);
-        EXPECT_TRUE(calc.display.idleTimer.enabled);
-        EXPECT_FALSE(calc.windows.loading);
-        EXPECT_TEXT(calc.s.registers[Register::Separator].text, Text(14, u'￣'));
-        EXPECT_EQ(calc.s.registers[Register::Separator].sign, Sign::Unset);
+        EXPECT_TEXT(calc.display().title, c.title);
+        EXPECT_TEXT(calc.display().windowCaption, c.title);
+        EXPECT_TEXT(calc.display().sign, u" ");
+        EXPECT_TEXT(calc.display().operatorSymbol, u" ");
+        EXPECT_EQ(calc.display().idleTimer.interval, 65535);
+        EXPECT_TRUE(calc.display().idleTimer.enabled);
+        EXPECT_TEXT(calc.state().separator.text, Text(14, u'￣'));
+        EXPECT_EQ(calc.state().separator.sign, Sign::Unset);
     }
 }
 

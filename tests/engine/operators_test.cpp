@@ -8,13 +8,13 @@ namespace {
 TEST(Operators, ChainStrictlyFromLeftToRight) {
     Engine e{kSeconds};
     e.Keys("5 + 3 *");
-    EXPECT_TEXT(e.c.display.value, u"             8 ");
-    EXPECT_TEXT(e.c.display.operatorSymbol, u"×");
-    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
+    EXPECT_TEXT(e.c.display().value, u"             8 ");
+    EXPECT_TEXT(e.c.display().operatorSymbol, u"×");
+    EXPECT_EQ(e.c.state().entryRegister, Register::Operand);
     EXPECT_TEXT(e.reg(1), u"            0");
     e.Keys("2 =");
     EXPECT_TEXT(e.reg(0), u" 16");
-    EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
+    EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll({
                                             u"              5  ＋",
                                             u"              3  ×",
                                             u"              2  ＝",
@@ -27,7 +27,7 @@ TEST(Operators, ASecondOperatorOnlyReplacesThePendingOne) {
     Engine e{kSeconds};
     e.Keys("5 + - * 2 =");
     EXPECT_TEXT(e.reg(0), u" 10");
-    EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
+    EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll({
                                             u"              5  ×",
                                             u"              2  ＝",
                                             u"             10   ",
@@ -38,25 +38,25 @@ TEST(Operators, ASecondOperatorOnlyReplacesThePendingOne) {
 TEST(Operators, MinusOnAnEmptyFirstEntryTogglesTheSign) {
     Engine e{kAuto};
     e.Keys("-");
-    EXPECT_TEXT(e.c.display.sign, u"-");
+    EXPECT_TEXT(e.c.display().sign, u"-");
     EXPECT_EQ(e.sign(0), Sign::Negative);
-    EXPECT_EQ(e.c.s.firstEntryNegated, true);
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
-    EXPECT_TRUE(e.c.tape.lines.empty());
+    EXPECT_EQ(e.c.state().firstEntryNegated, true);
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
+    EXPECT_TRUE(e.c.tape().lines().empty());
     e.Keys("-");
-    EXPECT_TEXT(e.c.display.sign, u" ");
+    EXPECT_TEXT(e.c.display().sign, u" ");
     EXPECT_EQ(e.sign(0), Sign::Positive);
-    EXPECT_TRUE(e.c.tape.lines.empty());
+    EXPECT_TRUE(e.c.tape().lines().empty());
 }
 
 TEST(Operators, NothingEnteredNothingPendingChangesOnlyTheFace) {
     Engine e{kSeconds};
-    e.Keys("+");
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
-    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
-    EXPECT_TRUE(e.c.tape.lines.empty());
-    EXPECT_EQ(e.c.pad[KeyId::Add].face, Face::Pressed);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::Operators);
+    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Add));
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
+    EXPECT_TRUE(e.c.tape().lines().empty());
+    EXPECT_EQ(e.c.keypad()[KeyId::Add].face, Face::Pressed);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::Operators);
 }
 
 TEST(Equals, ResultsOfShortSequences) {
@@ -84,10 +84,10 @@ TEST(Equals, ResultsOfShortSequences) {
         e.Keys(c.keys);
         EXPECT_TEXT(e.reg(0), c.result);
         EXPECT_EQ(factor(e.sign(0)), c.sign);
-        EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
-        EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
+        EXPECT_EQ(e.c.state().pendingOperator, Operator::Equals);
+        EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
         EXPECT_TEXT(e.reg(1), u"");
-        EXPECT_TEXT(e.c.display.operatorSymbol, u"＝");
+        EXPECT_TEXT(e.c.display().operatorSymbol, u"＝");
         EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
     }
 }
@@ -114,7 +114,7 @@ TEST(Equals, WritesSecondOperandResultAndSeparator) {
         SCOPED_TRACE(c.keys);
         Engine e{kSeconds};
         e.Keys(c.keys);
-        EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll(c.lines));
+        EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll(c.lines));
     }
 }
 
@@ -123,10 +123,10 @@ TEST(Operators, OverflowWhileChainingGoesOnWithAnEmptyFirstOperand) {
     e.Keys("9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 *");
     EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), u"");
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::Multiply);
-    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::Multiply);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Operand);
     EXPECT_TEXT(e.reg(1), u"            0");
-    EXPECT_EQ(e.c.s.enteredLength, 0);
+    EXPECT_EQ(e.c.state().enteredLength, 0);
 
     // The empty first operand takes the sign of the evaluation before.
     Engine n{kSeconds};
@@ -146,7 +146,7 @@ TEST(Operators, ARepeatedProductBeyondTheLargestDoubleIsAnOverflow) {
     e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 =");
     EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), u"");
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::Equals);
 }
 
 TEST(Equals, OverflowLeavesABlankResultLine) {
@@ -154,9 +154,9 @@ TEST(Equals, OverflowLeavesABlankResultLine) {
     e.Keys("9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =");
     EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), u"");
-    EXPECT_TEXT(e.c.display.value, u"               ");
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
-    EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
+    EXPECT_TEXT(e.c.display().value, u"               ");
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::Equals);
+    EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll({
                                             u" 99999999999999  ＋",
                                             u"              1  ＝",
                                             u"                  ",
@@ -166,54 +166,54 @@ TEST(Equals, OverflowLeavesABlankResultLine) {
 
 TEST(UnitKeys, BuildAValueStepByStep) {
     Engine e{kUnit};
-    KeypadModel& pad = e.c.pad;
+    const KeypadModel& pad = e.c.keypad();
     e.Keys("AC");
     EXPECT_TEXT(e.reg(0), u"        0.00");
 
     e.Keys("1");
-    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
-    EXPECT_EQ(e.c.s.unitReturnRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.state().entryRegister, Register::UnitEntry);
+    EXPECT_EQ(e.c.state().unitReturnRegister, Register::Accumulator);
     EXPECT_TEXT(e.reg(2), u"1");
-    EXPECT_TEXT(e.c.display.value, u"             1 ");
+    EXPECT_TEXT(e.c.display().value, u"             1 ");
     for (KeyId k : {KeyId::Add, KeyId::Subtract, KeyId::Multiply, KeyId::Divide, KeyId::Equals,
                     KeyId::SecondsMode, KeyId::AutoUnit})
         EXPECT_EQ(Availability(pad, k), "unavailable") << static_cast<int>(k);
 
     e.Keys("H");
     EXPECT_TEXT(e.reg(0), u"    10000.00");
-    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
-    EXPECT_EQ(e.c.s.enteredLength, 8);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.state().enteredLength, 8);
     EXPECT_TEXT(e.reg(2), blanks(14));
-    EXPECT_TEXT(e.c.display.value, u"    1°00’00.00”");
+    EXPECT_TEXT(e.c.display().value, u"    1°00’00.00”");
     for (KeyId k : {KeyId::Add, KeyId::Subtract, KeyId::Multiply, KeyId::Divide, KeyId::Equals, KeyId::SecondsMode})
         EXPECT_EQ(Availability(pad, k), "available") << static_cast<int>(k);
     EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "unavailable");
 
     e.Keys("3 0");
     EXPECT_TEXT(e.reg(2), u"30");
-    EXPECT_TEXT(e.c.display.value, u"            30 ");
+    EXPECT_TEXT(e.c.display().value, u"            30 ");
 
     e.Keys("M");
     EXPECT_TEXT(e.reg(0), u"    13000.00");
-    EXPECT_TEXT(e.c.display.value, u"    1°30’00.00”");
+    EXPECT_TEXT(e.c.display().value, u"    1°30’00.00”");
 
     e.Keys("+");
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::Add);
-    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::Add);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Operand);
 
     e.Keys("4 5");
-    EXPECT_EQ(e.c.s.unitReturnRegister, Register::Operand);
-    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
-    EXPECT_TEXT(e.c.display.value, u"            45 ");
+    EXPECT_EQ(e.c.state().unitReturnRegister, Register::Operand);
+    EXPECT_EQ(e.c.state().entryRegister, Register::UnitEntry);
+    EXPECT_TEXT(e.c.display().value, u"            45 ");
 
     e.Keys("M");
     EXPECT_TEXT(e.reg(1), u"     4500.00");
-    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Operand);
 
     e.Keys("=");
     EXPECT_TEXT(e.reg(0), u"    21500.00");
-    EXPECT_TEXT(e.c.display.value, u"    2°15’00.00”");
-    EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({
+    EXPECT_TEXT(e.c.display().value, u"    2°15’00.00”");
+    EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll({
                                             u"      1°30’00.00”＋",
                                             u"       °45’00.00”＝",
                                             u"      2°15’00.00” ",
@@ -257,19 +257,19 @@ TEST(UnitKeys, OverflowOfTheSumEmptiesRegisterZero) {
     Engine e{kUnit};
     e.Keys("AC 1 H + 9 9 9 9 9 H 1 H");
     EXPECT_MESSAGES(e, kOverflowMessage);
-    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
-    EXPECT_EQ(e.c.s.enteredLength, 0);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
+    EXPECT_EQ(e.c.state().enteredLength, 0);
     EXPECT_TEXT(fitRight(e.reg(0), 12), blanks(12));
     EXPECT_TEXT(e.reg(1), blanks(14));
     EXPECT_TEXT(e.reg(2), blanks(14));
     EXPECT_EQ(e.sign(2), Sign::Positive);
-    EXPECT_TEXT(e.c.display.value, u"     °  ’     ”");
+    EXPECT_TEXT(e.c.display().value, u"     °  ’     ”");
 }
 
 TEST(Operators, AutoUnitKeyComesBackOnlyAfterAFirstOperandOrEquals) {
     Engine e{kAuto};
-    KeypadModel& pad = e.c.pad;
+    const KeypadModel& pad = e.c.keypad();
     e.Keys("1");
     EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "unavailable");
     e.Keys("+");
@@ -282,9 +282,9 @@ TEST(Operators, AutoUnitKeyComesBackOnlyAfterAFirstOperandOrEquals) {
 
     Engine s{kSeconds};
     s.Keys("5 +");
-    EXPECT_EQ(Availability(s.c.pad, KeyId::AutoUnit), "unavailable") << "never in seconds mode";
+    EXPECT_EQ(Availability(s.c.keypad(), KeyId::AutoUnit), "unavailable") << "never in seconds mode";
     s.Keys("3 =");
-    EXPECT_EQ(Availability(s.c.pad, KeyId::AutoUnit), "unavailable");
+    EXPECT_EQ(Availability(s.c.keypad(), KeyId::AutoUnit), "unavailable");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 #include "engine/settings_file.h"
 
 namespace zandrel {
@@ -48,11 +48,11 @@ protected:
         ports.left = 1500;
         ports.top = 1500;
         ProfileSettings settings(ini_, calls);
-        Calculator calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+        Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
         calc.start();
-        const Options read = calc.options;
-        if (onTop) calc.options.alwaysOnTop = *onTop;
-        if (mainKeyboard) calc.options.mainKeyboard = *mainKeyboard;
+        const Options read = calc.options();
+        if (onTop) calc.setAlwaysOnTop(*onTop);
+        if (mainKeyboard) calc.setMainKeyboard(*mainKeyboard);
         calc.closedBySystem();
         return read;
     }

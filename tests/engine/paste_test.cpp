@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/key_names.h"
+#include "engine/keypad/key_table.h"
 #include "engine/paste.h"
 
 namespace zandrel::test {
@@ -16,7 +16,7 @@ std::string keysFor(const char* text, Mode mode) {
     std::string out;
     for (KeyId k : *keys) {
         if (!out.empty()) out += ' ';
-        out += padKeyName(k);
+        out += keyRow(k).batchName;
     }
     return out;
 }

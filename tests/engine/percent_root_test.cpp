@@ -14,12 +14,12 @@ struct Case {
 void CheckResultState(Engine& e, const Case& c, const Text& symbol) {
     EXPECT_TEXT(e.reg(0), c.reg0);
     EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
-    EXPECT_EQ(e.c.s.entryRegister, Register::Accumulator);
-    EXPECT_EQ(e.c.s.enteredLength, 0);
-    EXPECT_TEXT(e.c.display.operatorSymbol, symbol);
-    ASSERT_FALSE(e.c.tape.lines.empty());
-    const Text line = e.c.tape.lines.back();
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::Equals);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
+    EXPECT_EQ(e.c.state().enteredLength, 0);
+    EXPECT_TEXT(e.c.display().operatorSymbol, symbol);
+    ASSERT_FALSE(e.c.tape().lines().empty());
+    const Text line = e.c.tape().lines().back();
     EXPECT_TEXT(line, u" " + fitRight(c.reg0, 14) + u"  " + symbol);
 }
 
@@ -69,7 +69,7 @@ TEST(Percent, DropsThePendingAdditionAndRecordsOnlyTheResult) {
     Engine e{kSeconds};
     e.Keys("1 0 0 + 5 0 %");
     EXPECT_TEXT(e.reg(0), u" 5000");
-    EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll({u"            100  ＋", u"           5000  ％"}));
+    EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll({u"            100  ＋", u"           5000  ％"}));
     // The dropped 50 is not added by a later = either.
     e.Keys("+ =");
     EXPECT_TEXT(e.reg(0), u" 5000");
@@ -82,10 +82,10 @@ TEST(Percent, SecondEqualsAfterPercentOrRootChangesNothing) {
         SCOPED_TRACE(keys);
         Engine e{kSeconds};
         e.Keys(keys);
-        const auto lines = e.c.tape.lines;
+        const auto lines = e.c.tape().lines();
         const Text reg0 = e.reg(0);
         e.Keys("=");
-        EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll(lines));
+        EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll(lines));
         EXPECT_TEXT(e.reg(0), reg0);
     }
 }
@@ -108,8 +108,8 @@ TEST(Percent, ResultSignIsHeldApartFromTheMagnitude) {
         e.Keys(c.keys);
         EXPECT_TEXT(e.reg(0), c.reg0);
         EXPECT_EQ(factor(e.sign(0)), c.sign);
-        EXPECT_TEXT(e.c.display.sign, c.sign == -1 ? u"-" : u" ");
-        EXPECT_TEXT(e.c.tape.lines.back(), c.line);
+        EXPECT_TEXT(e.c.display().sign, c.sign == -1 ? u"-" : u" ");
+        EXPECT_TEXT(e.c.tape().lines().back(), c.line);
     }
     // The magnitude then reads as an ordinary operand.
     Engine e{kSeconds};
@@ -121,15 +121,15 @@ TEST(Percent, ResultSignIsHeldApartFromTheMagnitude) {
 TEST(Root, OfANegativeValueOnlyPressesTheFace) {
     Engine e{kSeconds};
     e.Keys("- 4");
-    e.Keys("R");
+    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Root));
     EXPECT_TEXT(e.reg(0), u"4");
     EXPECT_EQ(e.sign(0), Sign::Negative);
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
-    EXPECT_EQ(e.c.s.enteredLength, 1);
-    EXPECT_TRUE(e.c.tape.lines.empty());
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
+    EXPECT_EQ(e.c.state().enteredLength, 1);
+    EXPECT_TRUE(e.c.tape().lines().empty());
     EXPECT_MESSAGES(e);
-    EXPECT_EQ(e.c.pad[KeyId::Root].face, Face::Pressed);
-    EXPECT_EQ(e.c.pad.heldKey, KeyGroup::Root);
+    EXPECT_EQ(e.c.keypad()[KeyId::Root].face, Face::Pressed);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::Root);
 }
 
 TEST(PercentAndRoot, DoNothingOutsideSecondsMode) {
@@ -138,27 +138,30 @@ TEST(PercentAndRoot, DoNothingOutsideSecondsMode) {
             SCOPED_TRACE(std::string(key) + " in mode " + std::to_string(static_cast<int>(mode)));
             Engine e{mode};
             e.Keys("5");
-            const CalculatorState before = e.c.s;
-            e.Keys(key);
-            EXPECT_TEXT(e.reg(0), before.registers[Register::Accumulator].text);
-            EXPECT_TEXT(e.reg(2), before.registers[Register::UnitEntry].text);
-            EXPECT_EQ(e.c.s.entryRegister, before.entryRegister);
-            EXPECT_EQ(e.c.s.pendingOperator, before.pendingOperator);
-            EXPECT_EQ(e.c.s.enteredLength, before.enteredLength);
-            EXPECT_TRUE(e.c.tape.lines.empty());
-            EXPECT_EQ(e.c.pad.heldKey, key[0] == '%' ? KeyGroup::Percent : KeyGroup::Root);
+            const CalculationState before = e.c.state();
+            EXPECT_FALSE(e.c.mouseDownOnKey(*keyNamed(key))) << "the button is off";
+            EXPECT_TEXT(e.reg(0), before.accumulator.text);
+            EXPECT_TEXT(e.reg(2), before.unitEntry.text);
+            EXPECT_EQ(e.c.state().entryRegister, before.entryRegister);
+            EXPECT_EQ(e.c.state().pendingOperator, before.pendingOperator);
+            EXPECT_EQ(e.c.state().enteredLength, before.enteredLength);
+            EXPECT_TRUE(e.c.tape().lines().empty());
+            EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
         }
     }
 }
 
 TEST(Percent, ANonFiniteResultIsAnOverflow) {
+    // A recalled exponent text with digits typed behind it reads as infinity.
     Engine e{kSeconds};
-    e.reg(0) = u" 1E+307";
-    e.Keys("%");
+    e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 %");
+    e.c.selectTapeLine(0);
+    e.c.recallLine();
+    e.Keys("9 9 9 %");
     EXPECT_MESSAGES(e, kPercentOverflowMessage);
     EXPECT_TEXT(e.reg(0), ZeroText());
-    EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
-    EXPECT_TEXT(e.c.tape.lines.back(), u"              0  ％");
+    EXPECT_EQ(e.c.state().pendingOperator, Operator::Equals);
+    EXPECT_TEXT(e.c.tape().lines().back(), u"              0  ％");
 }
 
 TEST(Root, OfAValueBeyondAnyNumberOnlyPressesTheFace) {
@@ -171,7 +174,7 @@ TEST(Root, OfAValueBeyondAnyNumberOnlyPressesTheFace) {
     const Text typed = e.reg(0);
     e.Keys("R");
     EXPECT_TEXT(e.reg(0), typed);
-    EXPECT_EQ(e.c.tape.lines.size(), 1u);
+    EXPECT_EQ(e.c.tape().lines().size(), 1u);
     EXPECT_MESSAGES(e);
     EXPECT_TEXT(e.c.clipboardText(), u"1E+15999");
 }

@@ -45,7 +45,7 @@ private:
 struct LoggedCalculator {
     explicit LoggedCalculator(std::map<Text, Text> stored) { ports.stored = std::move(stored); }
     LoggingPorts ports;
-    Calculator c{buildTexts32(), Ports{ports, ports, ports, ports, ports, ports}};
+    Session c{buildTexts32(), Ports{ports, ports, ports, ports, ports, ports}};
 };
 
 TEST(StartupOrder, PositionTwiceThenModeThenTheHistoryWindowBesideTheMainWindow) {
@@ -54,18 +54,17 @@ TEST(StartupOrder, PositionTwiceThenModeThenTheHistoryWindowBesideTheMainWindow)
     const std::vector<std::string> expected = {
         // The options first: they say how the window is shown.
         "read OPTIONS/ONTOP", "read OPTIONS/MAINKEYS",
-        // The load handler places and shows the window before initTables.
+        // Then start places and shows the window.
         "read INIT_XY/X", "write INIT_XY/X=0", "read INIT_XY/Y", "place main 0,300", "show main",
-        // initTables reads the position once more, then the mode, then HIS.
+        // Then it reads the position once more, then the mode, then HIS.
         "read INIT_XY/X", "read INIT_XY/Y", "place main 0,300", "read INIT_MODE/HMS", "read INIT_MODE/HIS",
         // HIS 1: the History window opens 3500 twips right of the main
         // window's left edge, the main window is shown again and takes the
-        // focus; no rendering moves the focus while loading.
+        // focus; no rendering moves the focus while the program starts.
         "place history 3500,300", "show history", "show main", "focus",
     };
     EXPECT_EQ(e.ports.log, expected);
-    EXPECT_EQ(e.c.windows.historyVisible, 1);
-    EXPECT_EQ(e.c.windows.loading, 0);
+    EXPECT_EQ(e.c.historySetting(), 1);
 }
 
 TEST(ShutdownOrder, SettingsAreWrittenOnceBeforeTheOtherWindowsGo) {
@@ -98,7 +97,7 @@ TEST(ShutdownOrder, SettingsAreWrittenOnceBeforeTheOtherWindowsGo) {
         if (c.systemClose) e.c.closedBySystem();
         else e.c.requestQuit();
         EXPECT_EQ(e.ports.log, c.log);
-        EXPECT_EQ(e.c.windows.historyVisible, c.answerYes ? 0 : 1);
+        EXPECT_EQ(e.c.historySetting(), c.answerYes ? 0 : 1);
     }
 }
 
@@ -120,12 +119,12 @@ TEST(ResizeOrder, TheHistoryWindowFollowsTheMainWindowByHisVisible) {
         SCOPED_TRACE(Shown(c.storedHis));
         LoggedCalculator e(std::map<Text, Text>{{u"INIT_MODE/HIS", c.storedHis}});
         e.c.start();
-        ASSERT_EQ(e.c.windows.historyVisible, c.hisVisible);
+        ASSERT_EQ(e.c.historySetting(), c.hisVisible);
         e.ports.log.clear();
         e.ports.minimized = true;
         e.c.mainWindowResized();
         EXPECT_EQ(e.ports.log, c.minimised);
-        EXPECT_EQ(e.c.windows.historyVisible, c.hisVisible) << "minimising keeps historyVisible";
+        EXPECT_EQ(e.c.historySetting(), c.hisVisible) << "minimising keeps historyVisible";
         e.ports.log.clear();
         e.ports.minimized = false;
         e.c.mainWindowResized();

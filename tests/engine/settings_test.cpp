@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/calculator.h"
+#include "engine/session/session.h"
 #include "engine/settings_file.h"
 #include "engine/settings_location.h"
 #include "engine/text.h"
@@ -760,7 +760,7 @@ TEST_F(SettingsFile, ShutdownStoresItsFourValuesInOneReplacement) {
     int renames = 0;
     PlainPorts ports;
     ProfileSettings settings(ini_, CountingRenames(renames));
-    Calculator calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
     calc.start();
     ports.left = 100;
     ports.top = 200.5f;
@@ -1094,7 +1094,7 @@ TEST_F(SettingsFile, StartReadsTheFileOnce) {
     ASSERT_GE(::inotify_add_watch(watch, ini_.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
     PlainPorts ports;
     ProfileSettings settings(ini_);
-    Calculator calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
     calc.start();
     int opens = 0;
     alignas(inotify_event) char buf[4096];
@@ -1107,7 +1107,7 @@ TEST_F(SettingsFile, StartReadsTheFileOnce) {
     }
     ::close(watch);
     EXPECT_EQ(opens, 1);
-    EXPECT_EQ(calc.s.mode, Mode::Seconds);
+    EXPECT_EQ(calc.state().mode, Mode::Seconds);
     EXPECT_EQ(ports.left, 1500);
     EXPECT_EQ(ports.top, 750);
 }
@@ -1134,11 +1134,11 @@ TEST_F(SettingsFile, AHugeFileIsReadOnlyAsFarAsNeededAndNeverRewritten) {
     const std::string found = Fingerprint(ini_);
     PlainPorts ports;
     ProfileSettings settings(ini_);
-    Calculator calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
     const std::uint64_t readBefore = BytesReadSoFar();
     calc.start();
     EXPECT_LT(BytesReadSoFar() - readBefore, 2 * kLargestSettingsFile);
-    EXPECT_EQ(calc.s.mode, Mode::Seconds);
+    EXPECT_EQ(calc.state().mode, Mode::Seconds);
     EXPECT_EQ(ports.left, 1500);
     EXPECT_EQ(ports.top, 750);
     ports.left = 100;
@@ -1171,9 +1171,9 @@ TEST_F(SettingsFile, AFourGigabyteFileStartsUnderAThreeGigabyteAddressSpaceLimit
         try {
             PlainPorts ports;
             ProfileSettings settings(ini_);
-            Calculator calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+            Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
             calc.start();
-            const bool read = calc.s.mode == Mode::Seconds && ports.left == 1500 && ports.top == 750;
+            const bool read = calc.state().mode == Mode::Seconds && ports.left == 1500 && ports.top == 750;
             calc.closedBySystem();
             ::_exit(read ? 0 : 1);
         } catch (const std::exception& e) {
@@ -1196,9 +1196,9 @@ TEST_F(SettingsFile, AFileWithCrLineEndsKeepsItsValuesAndItsLineEnds) {
     WriteBytes(ini_, "; mine\r[INIT_XY]\rX=1500\rY=750\r[INIT_MODE]\rHMS=1\r");
     PlainPorts ports;
     ProfileSettings settings(ini_);
-    Calculator calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
     calc.start();
-    EXPECT_EQ(calc.s.mode, Mode::Seconds);
+    EXPECT_EQ(calc.state().mode, Mode::Seconds);
     EXPECT_EQ(ports.left, 1500);
     EXPECT_EQ(ports.top, 750);
     ports.left = 100;

@@ -83,7 +83,7 @@ TEST(SpokenValue, TheDisplayAfterKeys) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + ": " + c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
-        EXPECT_TEXT(spokenDisplay(e.c.display, e.c.s.mode, e.c.s.enteredLength > 0, c.withMode), c.spoken);
+        EXPECT_TEXT(spokenDisplay(e.c.display(), e.c.state().mode, e.c.state().enteredLength > 0, c.withMode), c.spoken);
     }
 }
 
@@ -91,26 +91,26 @@ TEST(SpokenValue, TheClockIsReadAsShown) {
     Engine e{kAuto};
     e.ports.now = {2024, 5, 17, 14, 3, 9};
     e.c.toggleClock();
-    EXPECT_TEXT(spokenDisplay(e.c.display, e.c.s.mode, false, true), u"Clock 05-17-2024 14:03:09");
+    EXPECT_TEXT(spokenDisplay(e.c.display(), e.c.state().mode, false, true), u"Clock 05-17-2024 14:03:09");
 }
 
 TEST(SpokenValue, TapeLinesReadTheirValueAndOperator) {
     Engine e{kAuto};
     e.Keys("1 3 0 0 + 4 5 =");
     std::vector<Text> spoken;
-    for (const Text& line : e.c.tape.lines) spoken.push_back(spokenTapeLine(line));
+    for (const Text& line : e.c.tape().lines()) spoken.push_back(spokenTapeLine(line));
     EXPECT_EQ(ShownAll(spoken), ShownAll({u"13 minutes plus", u"45 seconds equals", u"13 minutes 45 seconds", u"separator"}));
 
     Engine s{kSeconds};
     s.Keys("1 2 0 * 1 . 5 = 2 %");
     spoken.clear();
-    for (const Text& line : s.c.tape.lines) spoken.push_back(spokenTapeLine(line));
+    for (const Text& line : s.c.tape().lines()) spoken.push_back(spokenTapeLine(line));
     EXPECT_EQ(ShownAll(spoken), ShownAll({u"120 seconds times", u"1.5 seconds equals", u"180 seconds", u"separator",
                                           u"200 seconds percent"}));
 
     Engine n{kAuto};
     n.Keys("3 0 - 1 0 0 =");
-    EXPECT_TEXT(spokenTapeLine(n.c.tape.lines[2]), u"minus 30 seconds");
+    EXPECT_TEXT(spokenTapeLine(n.c.tape().lines()[2]), u"minus 30 seconds");
 }
 
 }  // namespace

@@ -36,11 +36,11 @@ TEST(Tape, RecordsOperandsResultsAndSeparators) {
         Engine e{x.mode};
         e.Keys("AC");
         e.Keys(x.keys);
-        EXPECT_EQ(ShownAll(e.c.tape.lines), ShownAll(x.lines));
-        EXPECT_EQ(e.c.tape.lineCount(), static_cast<int>(x.entries.size()));
-        EXPECT_EQ(ShownAll(PackedEntries(e.c.tape)), ShownAll(x.entries));
-        for (const Text& line : e.c.tape.lines) EXPECT_EQ(line.size(), 18u) << Shown(line);
-        EXPECT_EQ(e.c.tape.selected, 3);
+        EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll(x.lines));
+        EXPECT_EQ(e.c.tape().lineCount(), static_cast<int>(x.entries.size()));
+        EXPECT_EQ(ShownAll(PackedEntries(e.c.tape())), ShownAll(x.entries));
+        for (const Text& line : e.c.tape().lines()) EXPECT_EQ(line.size(), 18u) << Shown(line);
+        EXPECT_EQ(e.c.tape().selected(), 3);
     }
 }
 
@@ -65,85 +65,83 @@ TEST(Tape, LineLayoutsForUnusualRegisters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.reg));
-        Engine e{c.mode};
-        e.reg(c.index) = c.reg;
-        if (c.index != 4) e.sign(c.index) = static_cast<Sign>(c.sign);
-        e.c.recordOnTape(static_cast<Register>(c.index), static_cast<Operator>(c.op));
-        ASSERT_EQ(e.c.tape.lines.size(), 1u);
-        EXPECT_TEXT(e.c.tape.lines[0], c.line);
-        EXPECT_TEXT(Packed(e.c.tape.entries[0]), c.entry);
+        // The separator is always laid out as seconds; a line's sign is
+        // negative or positive.
+        Tape tape;
+        const bool hms = c.index != 4 && c.mode != kSeconds;
+        const Sign sign = c.index != 4 && c.sign < 0 ? Sign::Negative : Sign::Positive;
+        tape.append({hms ? TapeLayout::Hms : TapeLayout::Seconds, sign, c.reg}, static_cast<Operator>(c.op));
+        ASSERT_EQ(tape.lines().size(), 1u);
+        EXPECT_TEXT(tape.lines()[0], c.line);
+        EXPECT_TEXT(Packed(tape.entries()[0]), c.entry);
     }
 }
 
 TEST(Tape, KeepsTheNewestFortyOneLines) {
-    Engine e{kSeconds};
-    auto add = [&](int n) {
-        e.reg(0) = fromAscii(std::to_string(n));
-        e.c.recordOnTape(Register::Accumulator, Operator::None);
-    };
+    Tape tape;
+    auto add = [&](int n) { tape.append({TapeLayout::Seconds, Sign::Positive, fromAscii(std::to_string(n))}, Operator::None); };
     for (int n = 0; n < 41; ++n) add(n);
-    EXPECT_EQ(e.c.tape.lineCount(), 41);
-    EXPECT_EQ(e.c.tape.lines.size(), 41u);
-    EXPECT_EQ(e.c.tape.selected, 40);
-    EXPECT_TEXT(Packed(e.c.tape.entries[40]), u"S 40");
+    EXPECT_EQ(tape.lineCount(), 41);
+    EXPECT_EQ(tape.lines().size(), 41u);
+    EXPECT_EQ(tape.selected(), 40);
+    EXPECT_TEXT(Packed(tape.entries()[40]), u"S 40");
 
     add(41);
-    EXPECT_EQ(e.c.tape.lineCount(), 41);
-    ASSERT_EQ(e.c.tape.lines.size(), 41u);
-    EXPECT_EQ(e.c.tape.selected, 40);
-    EXPECT_TEXT(e.c.tape.lines[0], u"              1   ");
-    EXPECT_TEXT(e.c.tape.lines[40], u"             41   ");
-    EXPECT_TEXT(Packed(e.c.tape.entries[0]), u"S 1");
-    EXPECT_TEXT(Packed(e.c.tape.entries[39]), u"S 40");
-    EXPECT_TEXT(Packed(e.c.tape.entries[40]), u"S 41");
-    EXPECT_EQ(e.c.tape.entries.size(), 41u);
+    EXPECT_EQ(tape.lineCount(), 41);
+    ASSERT_EQ(tape.lines().size(), 41u);
+    EXPECT_EQ(tape.selected(), 40);
+    EXPECT_TEXT(tape.lines()[0], u"              1   ");
+    EXPECT_TEXT(tape.lines()[40], u"             41   ");
+    EXPECT_TEXT(Packed(tape.entries()[0]), u"S 1");
+    EXPECT_TEXT(Packed(tape.entries()[39]), u"S 40");
+    EXPECT_TEXT(Packed(tape.entries()[40]), u"S 41");
+    EXPECT_EQ(tape.entries().size(), 41u);
 
     for (int n = 42; n < 100; ++n) add(n);
-    EXPECT_EQ(e.c.tape.lineCount(), 41);
-    EXPECT_TEXT(e.c.tape.lines[0], u"             59   ");
-    EXPECT_TEXT(Packed(e.c.tape.entries[0]), u"S 59");
-    EXPECT_TEXT(Packed(e.c.tape.entries[40]), u"S 99");
+    EXPECT_EQ(tape.lineCount(), 41);
+    EXPECT_TEXT(tape.lines()[0], u"             59   ");
+    EXPECT_TEXT(Packed(tape.entries()[0]), u"S 59");
+    EXPECT_TEXT(Packed(tape.entries()[40]), u"S 99");
 }
 
 TEST(Tape, ReplacingTheOperatorChangesOnlyTheLastSymbol) {
     Engine e{kSeconds};
     e.Keys("7 =");
     e.Keys("5 +");
-    const auto entries = PackedEntries(e.c.tape);
-    e.c.tape.replaceLastOperator(Operator::Subtract);
-    e.c.tape.replaceLastOperator(Operator::Multiply);
-    ASSERT_EQ(e.c.tape.lines.size(), 4u);
-    EXPECT_TEXT(e.c.tape.lines[3], u"              5  ×");
-    EXPECT_TEXT(e.c.tape.lines[1], u"              7   ");
-    EXPECT_EQ(e.c.tape.lineCount(), 4);
-    EXPECT_EQ(PackedEntries(e.c.tape), entries);
-    EXPECT_EQ(e.c.tape.selected, -1);
+    const auto entries = PackedEntries(e.c.tape());
+    e.Keys("- *");  // operator keys before a new number replace the operator
+    ASSERT_EQ(e.c.tape().lines().size(), 4u);
+    EXPECT_TEXT(e.c.tape().lines()[3], u"              5  ×");
+    EXPECT_TEXT(e.c.tape().lines()[1], u"              7   ");
+    EXPECT_EQ(e.c.tape().lineCount(), 4);
+    EXPECT_EQ(PackedEntries(e.c.tape()), entries);
+    EXPECT_EQ(e.c.tape().selected(), -1);
 }
 
 TEST(Tape, ALineAfterARecallIsNotSelected) {
-    Engine e{kSeconds};
-    e.reg(0) = u"1";
-    e.c.recordOnTape(Register::Accumulator, Operator::None);
-    e.c.tape.lineRecalled = true;
-    e.c.recordOnTape(Register::Accumulator, Operator::None);
-    EXPECT_EQ(e.c.tape.selected, 0);
-    EXPECT_FALSE(e.c.tape.lineRecalled);
-    e.c.recordOnTape(Register::Accumulator, Operator::None);
-    EXPECT_EQ(e.c.tape.selected, 2);
+    Tape tape;
+    const TapeEntry one{TapeLayout::Seconds, Sign::Positive, u"1"};
+    tape.append(one, Operator::None);
+    tape.markRecalled();
+    tape.append(one, Operator::None);
+    EXPECT_EQ(tape.selected(), 0);
+    EXPECT_FALSE(tape.lineRecalled());
+    tape.append(one, Operator::None);
+    EXPECT_EQ(tape.selected(), 2);
 }
 
 TEST(Tape, ClosingTheHistoryWindowDiscardsTheLines) {
     Engine e{kSeconds};
-    e.Keys("9 + 1 =");
+    e.Keys("9 + 1 = 2 +");
     e.c.historyWindowClosed();
-    EXPECT_TRUE(e.c.tape.lines.empty());
-    EXPECT_EQ(e.c.tape.lineCount(), 0);
-    e.c.tape.replaceLastOperator(Operator::Subtract);
-    EXPECT_TRUE(e.c.tape.lines.empty());
+    EXPECT_TRUE(e.c.tape().lines().empty());
+    EXPECT_EQ(e.c.tape().lineCount(), 0);
+    e.Keys("-");  // replaces the operator of a line that is gone
+    EXPECT_TRUE(e.c.tape().lines().empty());
     e.Keys("5 +");
-    ASSERT_EQ(e.c.tape.lines.size(), 1u);
-    EXPECT_TEXT(e.c.tape.lines[0], u"              5  ＋");
-    EXPECT_TEXT(Packed(e.c.tape.entries[0]), u"S 5");
+    ASSERT_EQ(e.c.tape().lines().size(), 1u);
+    EXPECT_TEXT(e.c.tape().lines()[0], u"              5  ＋");
+    EXPECT_TEXT(Packed(e.c.tape().entries()[0]), u"S 5");
 }
 
 // Recall: a double-click on a tape line.
@@ -179,11 +177,11 @@ TEST(Recall, ConvertsTheRecordedValueToTheCurrentMode) {
         RecallLine(e, c.line);
         EXPECT_TEXT(e.reg(0), c.reg0);
         EXPECT_EQ(factor(e.sign(0)), c.sign);
-        EXPECT_EQ(e.c.s.enteredLength, c.digits);
-        EXPECT_TEXT(e.c.display.value, c.disp);
-        EXPECT_TEXT(e.c.display.sign, c.sign == -1 ? u"-" : u" ");
-        EXPECT_EQ(e.c.s.pendingOperator, Operator::None);
-        EXPECT_TRUE(e.c.tape.lineRecalled);
+        EXPECT_EQ(e.c.state().enteredLength, c.digits);
+        EXPECT_TEXT(e.c.display().value, c.disp);
+        EXPECT_TEXT(e.c.display().sign, c.sign == -1 ? u"-" : u" ");
+        EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
+        EXPECT_TRUE(e.c.tape().lineRecalled());
         EXPECT_MESSAGES(e);
     }
 }
@@ -214,13 +212,13 @@ TEST(Recall, ZeroLinesAndNoSelectionRecallNothing) {
         Engine e{kSeconds};
         e.Keys("AC 9 =");  // line 0 is register 1 (zero), line 1 the 9, line 2 a separator
         const Text reg0 = e.reg(0);
-        const int restarts = e.c.display.idleTimer.restarts;
+        const int restarts = e.c.display().idleTimer.restarts;
         RecallLine(e, line);
         EXPECT_TEXT(e.reg(0), reg0);
-        EXPECT_EQ(e.c.s.enteredLength, 0);
-        EXPECT_EQ(e.c.s.pendingOperator, Operator::Equals);
-        EXPECT_FALSE(e.c.tape.lineRecalled);
-        EXPECT_GT(e.c.display.idleTimer.restarts, restarts) << "the display is rendered";
+        EXPECT_EQ(e.c.state().enteredLength, 0);
+        EXPECT_EQ(e.c.state().pendingOperator, Operator::Equals);
+        EXPECT_FALSE(e.c.tape().lineRecalled());
+        EXPECT_GT(e.c.display().idleTimer.restarts, restarts) << "the display is rendered";
     }
 }
 
@@ -228,45 +226,45 @@ TEST(Recall, AfterAnOperatorFillsTheSecondOperand) {
     Engine e{kAuto};
     e.Keys("AC 1 3 0 0 + 4 5 0 0 = 1 0 0 +");
     RecallLine(e, 2);
-    EXPECT_EQ(e.c.s.entryRegister, Register::Operand);
+    EXPECT_EQ(e.c.state().entryRegister, Register::Operand);
     EXPECT_TEXT(e.reg(1), u"     5800.00");
     e.Keys("=");
     EXPECT_TEXT(e.reg(0), u"     5900.00");
-    EXPECT_TEXT(e.c.tape.lines[5], u"       °58’00.00”＝");
+    EXPECT_TEXT(e.c.tape().lines()[5], u"       °58’00.00”＝");
 }
 
 TEST(Recall, TheRecalledLineStaysSelected) {
     Engine e{kAuto};
     e.Keys("AC 1 3 0 0 + 4 5 0 0 = 1 0 0 +");
     RecallLine(e, 2);
-    EXPECT_EQ(e.c.tape.selected, 2);
+    EXPECT_EQ(e.c.tape().selected(), 2);
     e.Keys("+");
-    EXPECT_EQ(e.c.tape.lines.size(), 6u);
-    EXPECT_EQ(e.c.tape.selected, 2);
-    EXPECT_FALSE(e.c.tape.lineRecalled);
-    EXPECT_TEXT(e.c.display.value, u"     °59’00.00”");
+    EXPECT_EQ(e.c.tape().lines().size(), 6u);
+    EXPECT_EQ(e.c.tape().selected(), 2);
+    EXPECT_FALSE(e.c.tape().lineRecalled());
+    EXPECT_TEXT(e.c.display().value, u"     °59’00.00”");
 }
 
 TEST(Recall, ASecondsLineBeyondMaxSecondsCannotEnterHms) {
     Engine e{kSeconds};
     e.Keys("3 6 0 0 0 0 0 0 0 = AC HMS");
-    ASSERT_EQ(e.c.s.mode, kAuto);
+    ASSERT_EQ(e.c.state().mode, kAuto);
     EXPECT_MESSAGES(e);
     RecallLine(e, 1);
     EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), blanks(12));
-    EXPECT_EQ(e.c.s.enteredLength, 9);
+    EXPECT_EQ(e.c.state().enteredLength, 9);
 }
 
 TEST(Recall, IntoTheUnitEntryIsReadAsANumberOfUnits) {
     Engine e{kUnit};
     e.Keys("AC 1 H = 2");
     RecallLine(e, 1);
-    EXPECT_EQ(e.c.s.entryRegister, Register::UnitEntry);
+    EXPECT_EQ(e.c.state().entryRegister, Register::UnitEntry);
     EXPECT_TEXT(e.reg(2), u"    10000.00");
     e.Keys("M");
     EXPECT_TEXT(e.reg(0), u"  1664000.00");
-    EXPECT_TEXT(e.c.display.value, u"  166°40’00.00”");
+    EXPECT_TEXT(e.c.display().value, u"  166°40’00.00”");
 }
 
 }  // namespace

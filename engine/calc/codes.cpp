@@ -1,0 +1,30 @@
+#include "engine/calc/codes.h"
+
+namespace zandrel {
+
+TextView operatorSymbol(Operator op) {
+    switch (op) {
+        case Operator::None: return u" ";
+        case Operator::Add: return u"＋";
+        case Operator::Subtract: return u"－";
+        case Operator::Multiply: return u"×";
+        case Operator::Divide: return u"÷";
+        case Operator::Equals: return u"＝";
+        case Operator::Percent: return u"％";
+        case Operator::Root: return u"√";
+    }
+    return u"";
+}
+
+TextView modeName(Mode mode) {
+    switch (mode) {
+        case Mode::HmsAuto: return u"H:M:S-Auto";
+        case Mode::HmsUnit: return u"H:M:S-Unit";
+        case Mode::Seconds: break;
+    }
+    return u"";
+}
+
+TextView signSymbol(Sign sign) { return sign == Sign::Negative ? u"-" : u" "; }
+
+}  // namespace zandrel

@@ -1,0 +1,51 @@
+// The codes of the calculation, and the texts that stand for them on the
+// display and the tape.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/duration/hms_text.h"
+#include "engine/number/exact_number.h"
+#include "engine/text.h"
+
+namespace zandrel {
+
+// How values are entered and shown. The settings file stores the number.
+enum class Mode : std::int8_t { HmsAuto = 0, Seconds = 1, HmsUnit = 2 };
+
+// The operation waiting for its second operand. Equals means "a result is
+// shown"; Percent and Root stand only while their result is rendered.
+enum class Operator : std::int8_t {
+    None = 0, Add, Subtract, Multiply, Divide, Equals, Percent, Root,
+};
+
+// The registers: the first operand and result, the second operand, a unit
+// entry being typed, and the tape's separator. The batch output prints the
+// numbers.
+enum class Register : std::int8_t { Accumulator = 0, Operand = 1, UnitEntry = 2, Separator = 4 };
+
+// Where the typing of hundredths stands in an H:M:S entry.
+enum class HundredthsStage : std::int8_t { NoPoint = 0, PointTyped, FirstDigit, SecondDigit };
+
+// The three unit keys, in the order of their factors.
+enum class Unit : std::int8_t { Hours = 0, Minutes, Seconds };
+inline constexpr std::array<Unit, 3> kUnits = {Unit::Hours, Unit::Minutes, Unit::Seconds};
+
+// A register's sign. Register texts hold magnitudes. Unset is the sign of a
+// result that was never computed (the separator's, or an overflowing first
+// evaluation's): it multiplies a value to 0 and reads as +.
+enum class Sign : std::int8_t { Negative = -1, Unset = 0, Positive = 1 };
+constexpr int factor(Sign s) { return static_cast<int>(s); }
+constexpr Sign negated(Sign s) { return static_cast<Sign>(-static_cast<int>(s)); }
+inline Sign signOf(const ExactNumber& v) { return v.sign() < 0 ? Sign::Negative : Sign::Positive; }
+
+// The separator register's text.
+inline const Text kSeparatorText = Text(kSecondsWidth, u'￣');
+
+// The texts of the display labels and the tape.
+TextView operatorSymbol(Operator op);  // " ", "＋", ... ; "" for a code without one
+TextView modeName(Mode mode);          // "" in seconds mode
+TextView signSymbol(Sign sign);        // "-" or " "
+
+}  // namespace zandrel

@@ -1,0 +1,69 @@
+// The keypad as the window shows it: each key's face picture, caption,
+// caption color and button state, and the key held down.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/calc/calculation_state.h"
+#include "engine/keypad/key_table.h"
+#include "engine/text.h"
+
+namespace zandrel {
+
+// The four face pictures. A face shows a picture exactly when it refers to
+// the same picture; the two pairs hold equal drawings in distinct objects.
+enum class Face : std::uint8_t { None, Pressed, Released, WidePressed, WideReleased };
+
+// Caption colors as 0x00BBGGRR: blue in the high byte.
+inline constexpr std::uint32_t kLitColor = 0x00FFFFFF;  // white
+inline constexpr std::uint32_t kDimColor = 0x00C0C0C0;  // light grey
+
+// One key as shown.
+struct KeyState {
+    Face face = Face::None;  // none until the first release of every key
+    Text caption;
+    std::uint32_t captionColor = kLitColor;
+    bool enabled = true;     // the button under the face takes presses
+};
+
+class KeypadModel {
+public:
+    KeypadModel();
+
+    const KeyState& operator[](KeyId k) const { return keys_[static_cast<std::size_t>(k)]; }
+    const std::array<KeyState, kKeyCount>& keys() const { return keys_; }
+    KeyGroup heldKey() const { return heldKey_; }
+
+    // The face shows pressed and the key is held.
+    void showPressed(KeyId k);
+    // The face shows pressed; the held key stays.
+    void showFacePressed(KeyId k);
+    // The key is held without a change of face.
+    void hold(KeyId k) { heldKey_ = keyGroup(k); }
+    void forgetHeldKey() { heldKey_ = KeyGroup::None; }
+    // The face shows released; the held key stays.
+    void showReleased(KeyId k);
+    // Restores the faces of the held key's group, and no key is held.
+    void releaseHeldKey();
+    // Restores every face; the held key stays.
+    void releaseAllKeys();
+
+    // Buttons and caption colors as the calculation's state allows.
+    void showAvailability(const CalculationState& s);
+    // The two mode keys' captions, as the display last showed the state.
+    void showModeCaptions(const CalculationState& s);
+    // The Auto/Unit key names the H:M:S mode at start, seconds mode included.
+    void showStartCaption(Mode mode);
+
+private:
+    KeyState& key(KeyId k) { return keys_[static_cast<std::size_t>(k)]; }
+
+    std::array<KeyState, kKeyCount> keys_;
+    KeyGroup heldKey_ = KeyGroup::None;
+};
+
+// The Auto/Unit key's caption in an H:M:S mode.
+TextView unitKeyCaption(Mode mode);
+
+}  // namespace zandrel

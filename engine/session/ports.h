@@ -1,0 +1,116 @@
+// What the engine asks of the world outside it. Only the session calls
+// them. Each port has a Qt implementation in the desktop program and a plain
+// one for the batch driver and tests.
+#pragma once
+
+#include "engine/display/clock_text.h"
+#include "engine/messages.h"
+#include "engine/text.h"
+
+namespace zandrel {
+
+class MessagePort {
+public:
+    virtual ~MessagePort() = default;
+    // A modal box with an OK button; returns once it is closed.
+    virtual void showMessage(Message message) = 0;
+    // A modal box with Yes (the default) and No; true for Yes.
+    virtual bool askYesNo(Message question) = 0;
+};
+
+class FocusPort {
+public:
+    virtual ~FocusPort() = default;
+    // Put the keyboard focus on the focus target, the control that takes
+    // every key for the main window.
+    virtual void focusEntryTarget() = 0;
+};
+
+class ClipboardPort {
+public:
+    virtual ~ClipboardPort() = default;
+    virtual void clearClipboard() = 0;
+    virtual void setClipboardText(const Text& text) = 0;
+};
+
+class ClockPort {
+public:
+    virtual ~ClockPort() = default;
+    virtual DateTime currentTime() = 0;
+};
+
+// The settings file as the startup and shutdown steps see it.
+class SettingsPort {
+public:
+    virtual ~SettingsPort() = default;
+    // The stored value, at most 15 characters, or "-" when there is none.
+    virtual Text readSetting(const Text& section, const Text& key) = 0;
+    // The outcome is not looked at.
+    virtual void writeSetting(const Text& section, const Text& key, const Text& value) = 0;
+    // The writes between beginSave() and endSave() belong to one save: an
+    // implementation that stores them may keep them and store them all at
+    // endSave(), at once (a crash leaves the old values or all the new ones).
+    virtual void beginSave() {}
+    virtual void endSave() {}
+};
+
+// The windows themselves. Positions are screen coordinates in twips.
+class WindowPort {
+public:
+    virtual ~WindowPort() = default;
+    virtual void placeMainWindow(float left, float top) = 0;
+    virtual void showMainWindow() = 0;
+    virtual float mainWindowLeft() = 0;
+    virtual float mainWindowTop() = 0;
+    virtual bool mainWindowMinimized() = 0;
+    // The History window: placed at the given screen position in twips.
+    virtual void placeHistoryWindow(float left, float top) = 0;
+    virtual void showHistoryWindow() = 0;
+    virtual void hideHistoryWindow() = 0;
+    virtual void closeHistoryWindow() = 0;
+    // The About box: created, placed and shown; or unloaded.
+    virtual void showAboutBox(float left, float top) = 0;
+    virtual void closeAboutBox() = 0;
+    // Leave through the normal end of the event loop.
+    virtual void endProgram() = 0;
+};
+
+// Plain ports: every box answered at once, nothing shown, nothing stored.
+// Tests derive from it to record what they look at.
+class PlainPorts : public MessagePort,
+                   public FocusPort,
+                   public ClipboardPort,
+                   public ClockPort,
+                   public SettingsPort,
+                   public WindowPort {
+public:
+    void showMessage(Message) override {}
+    bool askYesNo(Message) override { return answerYes; }
+    void focusEntryTarget() override {}
+    void clearClipboard() override { clipboard.clear(); }
+    void setClipboardText(const Text& text) override { clipboard = text; }
+    DateTime currentTime() override { return now; }
+    Text readSetting(const Text&, const Text&) override { return u"-"; }
+    void writeSetting(const Text&, const Text&, const Text&) override {}
+    void placeMainWindow(float l, float t) override { left = l; top = t; }
+    void showMainWindow() override {}
+    float mainWindowLeft() override { return left; }
+    float mainWindowTop() override { return top; }
+    bool mainWindowMinimized() override { return minimized; }
+    void placeHistoryWindow(float, float) override {}
+    void showHistoryWindow() override {}
+    void hideHistoryWindow() override {}
+    void closeHistoryWindow() override {}
+    void showAboutBox(float, float) override {}
+    void closeAboutBox() override {}
+    void endProgram() override { ended = true; }
+
+    bool answerYes = true;
+    bool minimized = false;
+    bool ended = false;
+    Text clipboard;
+    DateTime now;
+    float left = 0, top = 0;
+};
+
+}  // namespace zandrel

@@ -1,0 +1,44 @@
+// The History tape: its lines, the record behind each line, the selection.
+#pragma once
+
+#include <vector>
+
+#include "engine/calc/codes.h"
+#include "engine/tape/tape_entry.h"
+#include "engine/text.h"
+
+namespace zandrel {
+
+class Tape {
+public:
+    // The tape holds this many lines; the oldest goes when another comes.
+    static constexpr int kCapacity = 41;
+
+    const std::vector<Text>& lines() const { return lines_; }         // oldest first
+    const std::vector<TapeEntry>& entries() const { return entries_; }  // entry i belongs to line i
+    int lineCount() const { return static_cast<int>(lines_.size()); }
+    int selected() const { return selected_; }  // the highlighted line, -1 for none
+    bool lineRecalled() const { return lineRecalled_; }
+    int revision() const { return revision_; }  // changes with every change of lines or selection
+
+    // A line for the entry, ending with the operator's symbol. It is
+    // selected unless a recall came since the last line.
+    void append(const TapeEntry& entry, Operator op);
+    // The last line's operator symbol becomes op's.
+    void replaceLastOperator(Operator op);
+    // The highlighted line; -1, or a line that does not exist, for none.
+    void select(int line);
+    // A recall came after the last line: the next line leaves the selection.
+    void markRecalled() { lineRecalled_ = true; }
+    // Discards every line (the window was closed by its close box).
+    void clear();
+
+private:
+    std::vector<Text> lines_;
+    std::vector<TapeEntry> entries_;
+    bool lineRecalled_ = false;
+    int selected_ = -1;
+    int revision_ = 0;
+};
+
+}  // namespace zandrel
