@@ -37,6 +37,15 @@ Shown readBox(const std::function<void()>& step) {
     return shown;
 }
 
+// A run that ended earlier in this process (Off answered Yes) asked the
+// application to quit. With no loop of the application's own running, Qt
+// keeps that request, and every message box would then close as soon as it
+// opened, unseen. The application's loop, run once, clears it.
+void forgetEarlierQuit() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 struct LanguageCase {
     const char* locale;
     QString division, quit;
@@ -44,6 +53,7 @@ struct LanguageCase {
 };
 
 TEST(TranslationsTest, MessageBoxesSpeakTheSessionsLanguage) {
+    forgetEarlierQuit();
     Session s;
     s.desk.answerBox = nullptr;
     const LanguageCase cases[] = {
