@@ -42,6 +42,7 @@ Shown readBox(const std::function<void()>& step) {
 // keeps that request, and every message box would then close as soon as it
 // opened, unseen. The application's loop, run once, clears it.
 void forgetEarlierQuit() {
+    application();
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 }
