@@ -16,9 +16,18 @@ struct Shown {
     QStringList buttons;  // without their mnemonic marks
 };
 
+// A test before this one may have ended a session (QCoreApplication::exit),
+// after which every nested event loop (a menu's, a box's) returns at once;
+// a run of the application's loop clears that.
+void allowEventLoops() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 // Runs step, which opens one real message box, and reads the box; answers
 // it with its last button (OK, or No for the question).
 Shown readBox(const std::function<void()>& step) {
+    allowEventLoops();
     Shown shown;
     QTimer poll;
     poll.setInterval(5);
