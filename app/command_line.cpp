@@ -84,12 +84,18 @@ std::string helpText(std::string_view program) {
            "  --settings-path        print where the settings file is kept\n"
            "  --version              print the name, version and build texts\n"
            "  -h, --help             print this help\n\n"
-           "The window keeps its position, mode and History state in " +
+           "In the window, a right-click on the display, the Menu key or Shift+F10 opens a\n"
+           "menu: Copy (C), Copy as a duration, seconds, decimal hours or minutes, Paste\n"
+           "(Ctrl+V), Copy History, Save History as CSV, Always on top, Type with the main\n"
+           "keyboard (its digits and + - * / = as the keypad's), History (L), Clock (T),\n"
+           "About (A), Quit (F). --batch takes COPY:duration, COPY:seconds, COPY:hours,\n"
+           "COPY:minutes and HISTORY:csv for the same copies and table.\n\n"
+           "The window keeps its position, mode, History state and options in\n" +
            name +
-           ".INI beside\n"
-           "a copy of the program in a folder of your own when that file exists or the\n"
-           "folder is writable; an installed program keeps it in $XDG_CONFIG_HOME/zandrel/\n"
-           "(by default ~/.config/zandrel/). --batch and --screenshot never read or write it.\n";
+           ".INI beside a copy of the program in a folder of your own when that\n"
+           "file exists or the folder is writable; an installed program keeps it in\n"
+           "$XDG_CONFIG_HOME/zandrel/ (by default ~/.config/zandrel/). --batch and\n"
+           "--screenshot never read or write it.\n";
 }
 
 }  // namespace zandrel

@@ -14,8 +14,10 @@
 #include <cmath>
 
 #include "desktop/accessibility.h"
+#include "desktop/context_menu.h"
 #include "desktop/look.h"
 #include "desktop/translations.h"
+#include "desktop/window_options.h"
 #include "desktop/window_kind.h"
 #include "desktop/x11_clipboard.h"
 
@@ -91,6 +93,7 @@ Desktop::Desktop(const BuildTexts& build, SettingsPort& settings) {
     installAccessibility();
     mainWindow_ = std::make_unique<MainWindow>(*this);
     nameControls(*mainWindow_);
+    contextMenus_ = std::make_unique<ContextMenus>(*this);
     mainWindow_->firstFrameShown = [this] { showPendingHistoryWindow(); };
     idleTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&idleTimer_, &QTimer::timeout, &idleTimer_, [this] { idleTimerFired(); });
@@ -276,6 +279,7 @@ void Desktop::placeMainWindow(float left, float top) {
 }
 
 void Desktop::showMainWindow() {
+    applyWindowOptions(*this);
     mainWindow_->show();
     if (mainWindow_->isMinimized()) return;
     static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
@@ -300,6 +304,7 @@ void Desktop::minimizeMainWindow() {
 HistoryWindow& Desktop::loadHistoryWindow() {
     if (!historyWindow_) {
         historyWindow_ = new HistoryWindow(mainWindow_.get());
+        applyWindowOptions(*this);
         if (!historyPlaceNoted_) historyPlace_ = {mainWindowLeft() + kSecondaryWindowLeftOffset, mainWindowTop()};
         historyPlaceNoted_ = false;
         placeSecondaryWindow(historyWindow_, historyPlace_.x(), historyPlace_.y());

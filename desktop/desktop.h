@@ -18,6 +18,7 @@
 namespace zandrel::gui {
 
 class X11Clipboard;
+class ContextMenus;
 
 // Where a window stored at `stored` (its outer rectangle) is placed: where
 // it is, while at least half of the width of its title strip (`titleStrip`,
@@ -127,6 +128,8 @@ private:
     // Another program's clipboard, asked without waiting; opened when first needed.
     std::unique_ptr<X11Clipboard> x11Clipboard_;
     bool x11ClipboardOpened_ = false;
+    // The context menus; gone first, before the windows they open on.
+    std::unique_ptr<ContextMenus> contextMenus_;
     // A paste waits for another program's text; the keys typed meanwhile are
     // held for it.
     bool pasteAwaited_ = false;

@@ -9,6 +9,7 @@
 
 #include "engine/session/session.h"
 #include "desktop/keyboard_map.h"
+#include "desktop/main_keyboard_keys.h"
 #include "desktop/look.h"
 
 namespace zandrel::gui {
@@ -307,7 +308,7 @@ bool MainWindow::handleKeyEvent(QEvent* event) {
         events_.pasteRequested();
         return true;
     }
-    const int code = virtualKey(key->key(), key->modifiers(), key->nativeScanCode());
+    const int code = keyboardCode(*key, typeWithMainKeyboard);
     if (event->type() == QEvent::KeyPress) {
         // The keyboard repeats a held key as a release and a press at the
         // same time, which Qt does not always mark as repeats.

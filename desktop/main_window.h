@@ -59,6 +59,9 @@ public:
     std::function<void()> firstFrameShown;
     bool paintedOnce() const { return paintedOnce_; }
 
+    // The main keyboard's digits and operators act as the keypad's (an option).
+    bool typeWithMainKeyboard = false;
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -21,68 +21,68 @@
         <translation>終了します．よろしいですか?</translation>
     </message>
     <message>
-        <source>Copy</source>
-        <translation>コピー</translation>
+        <source>&amp;Copy</source>
+        <translation>コピー(&amp;C)</translation>
     </message>
     <message>
-        <source>Copy as</source>
-        <translation>形式を選んでコピー</translation>
+        <source>Copy &amp;as</source>
+        <translation>形式を選んでコピー(&amp;A)</translation>
     </message>
     <message>
-        <source>Duration (H:MM:SS.hh)</source>
-        <translation>時:分:秒 (H:MM:SS.hh)</translation>
+        <source>&amp;Duration (H:MM:SS.hh)</source>
+        <translation>時:分:秒 (H:MM:SS.hh)(&amp;D)</translation>
     </message>
     <message>
-        <source>Seconds</source>
-        <translation>秒</translation>
+        <source>&amp;Seconds</source>
+        <translation>秒(&amp;S)</translation>
     </message>
     <message>
-        <source>Decimal hours</source>
-        <translation>時間 (10進数)</translation>
+        <source>Decimal &amp;hours</source>
+        <translation>時間 (10進数)(&amp;H)</translation>
     </message>
     <message>
-        <source>Decimal minutes</source>
-        <translation>分 (10進数)</translation>
+        <source>Decimal &amp;minutes</source>
+        <translation>分 (10進数)(&amp;M)</translation>
     </message>
     <message>
-        <source>Paste</source>
-        <translation>貼り付け</translation>
+        <source>&amp;Paste</source>
+        <translation>貼り付け(&amp;P)</translation>
     </message>
     <message>
-        <source>Copy History</source>
-        <translation>履歴をコピー</translation>
+        <source>Copy &amp;History</source>
+        <translation>履歴をコピー(&amp;H)</translation>
     </message>
     <message>
-        <source>Save History as CSV…</source>
-        <translation>履歴をCSVで保存…</translation>
+        <source>&amp;Save History as CSV…</source>
+        <translation>履歴をCSVで保存(&amp;S)…</translation>
     </message>
     <message>
-        <source>Always on top</source>
-        <translation>常に手前に表示</translation>
+        <source>Always on &amp;top</source>
+        <translation>常に手前に表示(&amp;T)</translation>
     </message>
     <message>
-        <source>Type with the main keyboard</source>
-        <translation>メインキーボードで入力</translation>
+        <source>Type with the main &amp;keyboard</source>
+        <translation>メインキーボードで入力(&amp;K)</translation>
     </message>
     <message>
-        <source>History</source>
-        <translation>履歴</translation>
+        <source>H&amp;istory</source>
+        <translation>履歴(&amp;I)</translation>
     </message>
     <message>
-        <source>Clock</source>
-        <translation>時計</translation>
+        <source>C&amp;lock</source>
+        <translation>時計(&amp;L)</translation>
     </message>
     <message>
-        <source>About</source>
-        <translation>バージョン情報</translation>
+        <source>A&amp;bout</source>
+        <translation>バージョン情報(&amp;B)</translation>
     </message>
     <message>
-        <source>Quit</source>
-        <translation>終了</translation>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
     </message>
     <message>
-        <source>Copy line</source>
-        <translation>行をコピー</translation>
+        <source>Copy &amp;line</source>
+        <translation>行をコピー(&amp;L)</translation>
     </message>
     <message>
         <source>Save History as CSV</source>

@@ -16,9 +16,18 @@ struct Shown {
     QStringList buttons;  // without their mnemonic marks
 };
 
+// A test before this one may have ended a session (QCoreApplication::exit),
+// after which every nested event loop (a menu's, a box's) returns at once;
+// a run of the application's loop clears that.
+void allowEventLoops() {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 // Runs step, which opens one real message box, and reads the box; answers
 // it with its last button (OK, or No for the question).
 Shown readBox(const std::function<void()>& step) {
+    allowEventLoops();
     Shown shown;
     QTimer poll;
     poll.setInterval(5);
@@ -37,16 +46,6 @@ Shown readBox(const std::function<void()>& step) {
     return shown;
 }
 
-// A run that ended earlier in this process (Off answered Yes) asked the
-// application to quit. With no loop of the application's own running, Qt
-// keeps that request, and every message box would then close as soon as it
-// opened, unseen. The application's loop, run once, clears it.
-void forgetEarlierQuit() {
-    application();
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
 struct LanguageCase {
     const char* locale;
     QString division, quit;
@@ -54,7 +53,6 @@ struct LanguageCase {
 };
 
 TEST(TranslationsTest, MessageBoxesSpeakTheSessionsLanguage) {
-    forgetEarlierQuit();
     Session s;
     s.desk.answerBox = nullptr;
     const LanguageCase cases[] = {

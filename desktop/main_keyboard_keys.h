@@ -1,0 +1,24 @@
+// Typing on a keyboard without a numeric keypad: with the option on, the
+// main keyboard's digits, point and comma, + - * / = act as the keypad's
+// keys, by the character the key types under the layout in use (so an
+// AZERTY keyboard's digits, which take Shift, and a German keyboard's
+// Shift+7 for / work as printed on them).
+#pragma once
+
+#include <QKeyEvent>
+
+namespace zandrel::gui {
+
+// The keypad's code (96..105 the digits, 106 * 107 + 109 - 110 point,
+// 111 /, 13 Enter for =) of a character the main keyboard types, 0 for a
+// character that is none of these. A comma is the point.
+int keypadCodeOfCharacter(char32_t character);
+
+// The code a key event stands for (virtualKey's codes). With
+// typeWithMainKeyboard, a main-keyboard key typing one of the characters
+// above without Ctrl, Alt or Meta is the keypad's key; its release is the
+// same key, whatever the modifiers say by then. Without it, exactly the
+// keyboard table as ever (the top-row digits do nothing).
+int keyboardCode(const QKeyEvent& event, bool typeWithMainKeyboard);
+
+}  // namespace zandrel::gui

@@ -1,0 +1,83 @@
+// Type with the main keyboard: the characters the main keyboard types as
+// the keypad's keys, a release paired with its press, and with the option
+// off the keyboard table as it has always been.
+#include <QKeyEvent>
+
+#include "desktop/keyboard_map.h"
+#include "desktop/main_keyboard_keys.h"
+#include "desktop/window_options.h"
+#include "fixtures/desktop_fixture.h"
+
+namespace zandrel::gui::testing {
+namespace {
+
+QKeyEvent keyEvent(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text, quint32 keycode) {
+    return QKeyEvent(type, key, modifiers, keycode, 0, 0, text);
+}
+
+TEST(MainKeyboardTest, TheCharacterTypedDecides) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        int on;  // the code with the option on; off, virtualKey's
+    };
+    const Case cases[] = {
+        {Qt::Key_1, {}, "1", 97},
+        {Qt::Key_1, Qt::ShiftModifier, "1", 97},  // AZERTY: the digits take Shift
+        {Qt::Key_Ampersand, {}, "&", 0},          // ... and without it type &
+        {Qt::Key_0, {}, "0", 96},
+        {Qt::Key_Period, {}, ".", 110},
+        {Qt::Key_Comma, {}, ",", 110},
+        {Qt::Key_Plus, Qt::ShiftModifier, "+", 107},
+        {Qt::Key_Minus, {}, "-", 109},
+        {Qt::Key_Asterisk, Qt::ShiftModifier, "*", 106},
+        {Qt::Key_Slash, Qt::ShiftModifier, "/", 111},  // German Shift+7
+        {Qt::Key_Equal, {}, "=", 13},
+        {Qt::Key_Return, {}, "\r", 13},
+        {Qt::Key_ssharp, {}, "ß", 0},
+        {Qt::Key_H, {}, "h", 'H'},                   // letters stay letters
+        {Qt::Key_5, Qt::ControlModifier, "5", '5'},  // Ctrl+5 types nothing
+        {Qt::Key_5, Qt::KeypadModifier, "5", 101},   // the keypad as ever
+        {Qt::Key_Home, Qt::KeypadModifier, "", 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QKeyEvent e = keyEvent(QEvent::KeyPress, c.key, c.modifiers, QString::fromUtf8(c.text), 0);
+        const int off = virtualKey(c.key, c.modifiers, 0);
+        EXPECT_EQ(keyboardCode(e, false), off);
+        EXPECT_EQ(keyboardCode(e, true), c.on != 0 ? c.on : off);
+    }
+}
+
+// Shift let go before the key that typed *: the key-up still releases ×.
+TEST(MainKeyboardTest, AReleaseIsTheKeyItsPressWas) {
+    Session s;
+    s.desk.calculator().setMainKeyboard(true);
+    applyWindowOptions(s.desk);
+    QWidget* focus = s.mainWindow().focusTarget();
+    ASSERT_EQ(QApplication::focusWidget(), focus);
+    auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const char* text) {
+        QKeyEvent e = keyEvent(type, key, modifiers, QString::fromLatin1(text), 17);  // the key 8
+        QApplication::sendEvent(focus, &e);
+    };
+    send(QEvent::KeyPress, Qt::Key_8, {}, "8");
+    send(QEvent::KeyRelease, Qt::Key_8, {}, "8");
+    send(QEvent::KeyPress, Qt::Key_Asterisk, Qt::ShiftModifier, "*");
+    EXPECT_EQ(s.mainWindow().key(KeyId::Multiply)->shownFace(), Face::Pressed);
+    send(QEvent::KeyRelease, Qt::Key_8, {}, "8");
+    EXPECT_EQ(s.mainWindow().key(KeyId::Multiply)->shownFace(), Face::Released);
+    EXPECT_EQ(s.mainWindow().key(KeyId::Digit8)->shownFace(), Face::Released);
+    EXPECT_EQ(s.shownValue(), shown(u"·····°··’·8.00”"));
+    EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QStringLiteral("×"));
+
+    // Off again: the top row does nothing.
+    s.desk.calculator().setMainKeyboard(false);
+    applyWindowOptions(s.desk);
+    send(QEvent::KeyPress, Qt::Key_8, {}, "8");
+    send(QEvent::KeyRelease, Qt::Key_8, {}, "8");
+    EXPECT_EQ(s.shownValue(), shown(u"·····°··’·8.00”"));
+}
+
+}  // namespace
+}  // namespace zandrel::gui::testing
