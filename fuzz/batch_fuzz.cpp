@@ -25,7 +25,8 @@ namespace {
 bool KnownName(std::string_view n) {
     static constexpr std::string_view kNames[] = {
         "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+", "-", "*", "/",
-        "=", "H", "M", "S", "%", "R", "CE", "AC", "HMS", "UNIT", "CLIP"};
+        "=", "H", "M", "S", "%", "R", "CE", "AC", "HMS", "UNIT", "CLIP",
+        "COPY:duration", "COPY:seconds", "COPY:hours", "COPY:minutes", "HISTORY:csv"};
     for (auto k : kNames)
         if (n == k) return true;
     // Any UTF-8 text: a refused paste is still a key.

@@ -16,6 +16,7 @@ QKeyEvent keyEvent(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, 
 }
 
 TEST(MainKeyboardTest, TheCharacterTypedDecides) {
+    application();  // a key event's keyboard belongs to the application
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
