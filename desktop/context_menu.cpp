@@ -134,7 +134,7 @@ void ContextMenus::openMainMenu(QPoint at) {
     MainWindow& main = desk_.mainWindow();
     QMenu menu(&main);
     addItem(menu, Item::Copy, QT_TRANSLATE_NOOP("Zandrel", "&Copy"), QKeySequence(Qt::Key_C));
-    QMenu* copyAs = menu.addMenu(translated(QT_TRANSLATE_NOOP("Zandrel", "Copy &as")));
+    QMenu* copyAs = menu.addMenu(translated(QT_TRANSLATE_NOOP("Zandrel", "Cop&y as")));
     addItem(*copyAs, Item::CopyDuration, QT_TRANSLATE_NOOP("Zandrel", "&Duration (H:MM:SS.hh)"));
     addItem(*copyAs, Item::CopySeconds, QT_TRANSLATE_NOOP("Zandrel", "&Seconds"));
     addItem(*copyAs, Item::CopyHours, QT_TRANSLATE_NOOP("Zandrel", "Decimal &hours"));
@@ -143,12 +143,12 @@ void ContextMenus::openMainMenu(QPoint at) {
     menu.addSeparator();
     addHistoryItems(menu, calc.tape);
     menu.addSeparator();
-    addCheckItem(menu, Item::AlwaysOnTop, QT_TRANSLATE_NOOP("Zandrel", "Always on &top"), calc.options.alwaysOnTop);
+    addCheckItem(menu, Item::AlwaysOnTop, QT_TRANSLATE_NOOP("Zandrel", "Al&ways on top"), calc.options.alwaysOnTop);
     addCheckItem(menu, Item::MainKeyboard, QT_TRANSLATE_NOOP("Zandrel", "Type with the main &keyboard"),
                  calc.options.mainKeyboard);
     menu.addSeparator();
     addItem(menu, Item::History, QT_TRANSLATE_NOOP("Zandrel", "H&istory"), QKeySequence(Qt::Key_L));
-    addItem(menu, Item::Clock, QT_TRANSLATE_NOOP("Zandrel", "C&lock"), QKeySequence(Qt::Key_T));
+    addItem(menu, Item::Clock, QT_TRANSLATE_NOOP("Zandrel", "Cl&ock"), QKeySequence(Qt::Key_T));
     addItem(menu, Item::About, QT_TRANSLATE_NOOP("Zandrel", "A&bout"), QKeySequence(Qt::Key_A));
     menu.addSeparator();
     addItem(menu, Item::Quit, QT_TRANSLATE_NOOP("Zandrel", "&Quit"), QKeySequence(Qt::Key_F));
