@@ -130,25 +130,25 @@ QPoint ContextMenus::historyMenuPlace() const {
 }
 
 void ContextMenus::openMainMenu(QPoint at) {
-    Session& calc = desk_.calculator();
+    Session& session = desk_.calculator();
     MainWindow& main = desk_.mainWindow();
     QMenu menu(&main);
     addItem(menu, Item::Copy, QT_TRANSLATE_NOOP("Zandrel", "&Copy"), QKeySequence(Qt::Key_C));
-    QMenu* copyAs = menu.addMenu(translated(QT_TRANSLATE_NOOP("Zandrel", "Copy &as")));
+    QMenu* copyAs = menu.addMenu(translated(QT_TRANSLATE_NOOP("Zandrel", "Cop&y as")));
     addItem(*copyAs, Item::CopyDuration, QT_TRANSLATE_NOOP("Zandrel", "&Duration (H:MM:SS.hh)"));
     addItem(*copyAs, Item::CopySeconds, QT_TRANSLATE_NOOP("Zandrel", "&Seconds"));
     addItem(*copyAs, Item::CopyHours, QT_TRANSLATE_NOOP("Zandrel", "Decimal &hours"));
     addItem(*copyAs, Item::CopyMinutes, QT_TRANSLATE_NOOP("Zandrel", "Decimal &minutes"));
     addItem(menu, Item::Paste, QT_TRANSLATE_NOOP("Zandrel", "&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
     menu.addSeparator();
-    addHistoryItems(menu, calc.tape());
+    addHistoryItems(menu, session.tape());
     menu.addSeparator();
-    addCheckItem(menu, Item::AlwaysOnTop, QT_TRANSLATE_NOOP("Zandrel", "Always on &top"), calc.options().alwaysOnTop);
+    addCheckItem(menu, Item::AlwaysOnTop, QT_TRANSLATE_NOOP("Zandrel", "Al&ways on top"), session.options().alwaysOnTop);
     addCheckItem(menu, Item::MainKeyboard, QT_TRANSLATE_NOOP("Zandrel", "Type with the main &keyboard"),
-                 calc.options().mainKeyboard);
+                 session.options().mainKeyboard);
     menu.addSeparator();
     addItem(menu, Item::History, QT_TRANSLATE_NOOP("Zandrel", "H&istory"), QKeySequence(Qt::Key_L));
-    addItem(menu, Item::Clock, QT_TRANSLATE_NOOP("Zandrel", "C&lock"), QKeySequence(Qt::Key_T));
+    addItem(menu, Item::Clock, QT_TRANSLATE_NOOP("Zandrel", "Cl&ock"), QKeySequence(Qt::Key_T));
     addItem(menu, Item::About, QT_TRANSLATE_NOOP("Zandrel", "A&bout"), QKeySequence(Qt::Key_A));
     menu.addSeparator();
     addItem(menu, Item::Quit, QT_TRANSLATE_NOOP("Zandrel", "&Quit"), QKeySequence(Qt::Key_F));
@@ -164,7 +164,7 @@ void ContextMenus::openMainMenu(QPoint at) {
         desk_.focusEntryTarget();
     };
     auto copyAsFormat = [&](CopyFormat format) {
-        const std::string text = copyText(format, calc.copiedSeconds());
+        const std::string text = copyText(format, session.copiedSeconds());
         if (text.empty()) {
             QApplication::beep();  // no number to write in that form
             return;
@@ -178,17 +178,17 @@ void ContextMenus::openMainMenu(QPoint at) {
         case Item::CopyHours: copyAsFormat(CopyFormat::Hours); break;
         case Item::CopyMinutes: copyAsFormat(CopyFormat::Minutes); break;
         case Item::Paste: desk_.pasteRequested(); break;
-        case Item::CopyHistory: copy(historyText(calc.tape())); break;
+        case Item::CopyHistory: copy(historyText(session.tape())); break;
         case Item::SaveHistory:
-            saveHistoryAsCsv(&main, tapeCsv(calc.tape()));
+            saveHistoryAsCsv(&main, tapeCsv(session.tape()));
             desk_.focusEntryTarget();
             break;
         case Item::AlwaysOnTop:
-            calc.setAlwaysOnTop(chosen->isChecked());
+            session.setAlwaysOnTop(chosen->isChecked());
             applyWindowOptions(desk_);
             break;
         case Item::MainKeyboard:
-            calc.setMainKeyboard(chosen->isChecked());
+            session.setMainKeyboard(chosen->isChecked());
             applyWindowOptions(desk_);
             break;
         case Item::History: desk_.functionClicked(FunctionKey::His); break;

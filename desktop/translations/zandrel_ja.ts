@@ -25,8 +25,8 @@
         <translation>コピー(&amp;C)</translation>
     </message>
     <message>
-        <source>Copy &amp;as</source>
-        <translation>形式を選んでコピー(&amp;A)</translation>
+        <source>Cop&amp;y as</source>
+        <translation>形式を選んでコピー(&amp;Y)</translation>
     </message>
     <message>
         <source>&amp;Duration (H:MM:SS.hh)</source>
@@ -57,8 +57,8 @@
         <translation>履歴をCSVで保存(&amp;S)…</translation>
     </message>
     <message>
-        <source>Always on &amp;top</source>
-        <translation>常に手前に表示(&amp;T)</translation>
+        <source>Al&amp;ways on top</source>
+        <translation>常に手前に表示(&amp;W)</translation>
     </message>
     <message>
         <source>Type with the main &amp;keyboard</source>
@@ -69,8 +69,8 @@
         <translation>履歴(&amp;I)</translation>
     </message>
     <message>
-        <source>C&amp;lock</source>
-        <translation>時計(&amp;L)</translation>
+        <source>Cl&amp;ock</source>
+        <translation>時計(&amp;O)</translation>
     </message>
     <message>
         <source>A&amp;bout</source>

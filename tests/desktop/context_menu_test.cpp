@@ -79,11 +79,11 @@ TEST(ContextMenuTest, ListsItsItemsWithTheirShortcutsAndEscapeChangesNothing) {
     Session s;
     s.click({KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add});
     const QString before = s.shownValue();
-    const Seen seen = useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_A, Qt::Key_Escape, Qt::Key_Escape});
+    const Seen seen = useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_Y, Qt::Key_Escape, Qt::Key_Escape});
     ASSERT_EQ(seen.menus.size(), 3);  // the menu, Copy as, the menu again
     const QStringList main = {
-        "&Copy\tC", "Copy &as >", "&Paste\tCtrl+V", "-", "Copy &History", "&Save History as CSV…", "-",
-        "[ ] Always on &top", "[ ] Type with the main &keyboard", "-", "H&istory\tL", "C&lock\tT", "A&bout\tA", "-",
+        "&Copy\tC", "Cop&y as >", "&Paste\tCtrl+V", "-", "Copy &History", "&Save History as CSV…", "-",
+        "[ ] Al&ways on top", "[ ] Type with the main &keyboard", "-", "H&istory\tL", "Cl&ock\tT", "A&bout\tA", "-",
         "&Quit\tF",
     };
     EXPECT_EQ(seen.menus[0], main);
@@ -153,7 +153,7 @@ TEST(ContextMenuTest, CopyAsPutsEachFormOnTheClipboard) {
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(c.forms[i].toStdString());
             QGuiApplication::clipboard()->clear();
-            useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_A, letters[i]});
+            useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_Y, letters[i]});
             EXPECT_EQ(clipboardText(), c.forms[i]);
         }
     }
@@ -163,7 +163,7 @@ TEST(ContextMenuTest, TheOptionsReachTheWindowsAndAreStored) {
     Session s;
     EXPECT_FALSE(s.mainWindow().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     const QPoint place = s.mainWindow().pos();
-    useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_T});
+    useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_W});
     EXPECT_TRUE(s.desk.calculator().options().alwaysOnTop);
     EXPECT_TRUE(s.mainWindow().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(s.mainWindow().isVisible());
@@ -177,10 +177,10 @@ TEST(ContextMenuTest, TheOptionsReachTheWindowsAndAreStored) {
     EXPECT_TRUE(s.mainWindow().typeWithMainKeyboard);
     const Seen seen = useMenu([&] { rightClickOnDisplay(s); }, {});
     ASSERT_EQ(seen.menus.size(), 1);
-    EXPECT_TRUE(seen.menus[0].contains("[x] Always on &top"));
+    EXPECT_TRUE(seen.menus[0].contains("[x] Al&ways on top"));
     EXPECT_TRUE(seen.menus[0].contains("[x] Type with the main &keyboard"));
 
-    useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_T});
+    useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_W});
     EXPECT_FALSE(s.mainWindow().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(s.desk.historyWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // Stored as they are at the end; always on top, turned on and off
@@ -220,7 +220,7 @@ TEST(ContextMenuTest, TheHistoryWindowsMenuCopiesALineOrTheTape) {
 TEST(ContextMenuTest, EveryItemInJapanese) {
     Session s;
     installTranslations(QLocale(QStringLiteral("ja_JP")));
-    const Seen seen = useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_A});
+    const Seen seen = useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_Y});
     installTranslations(QLocale::c());
     ASSERT_EQ(seen.menus.size(), 3);
     for (const QStringList& menu : seen.menus) {

@@ -127,7 +127,7 @@ def copies_in_every_form(program_path, display):
                 display.xdotool("key", "Return")
                 check(wait_for(lambda: menus.shown() == 1), "%s: the box stayed" % what)
             for letter, expected in zip("dshm", forms):
-                menus.choose("Menu", "a", letter)
+                menus.choose("Menu", "y", letter)
                 check(wait_for(lambda: selection(display, "clipboard") == expected),
                       "%s, Copy as %s: clipboard %r, not %r" % (what, letter, selection(display, "clipboard"), expected))
                 check(selection(display, "primary") == expected, "%s, Copy as %s: primary selection" % (what, letter))
@@ -270,7 +270,7 @@ def always_on_top(program_path, display):
         places = {w: program.geometry(w) for w in windows}
         for w in windows:
             check("_NET_WM_STATE_ABOVE" not in atoms(display, w, "_NET_WM_STATE"), "above before the option")
-        menus.choose("Menu", "t")
+        menus.choose("Menu", "w")
         for w in windows:
             check(wait_for(lambda: "_NET_WM_STATE_ABOVE" in atoms(display, w, "_NET_WM_STATE")),
                   "%s is not kept above" % program.title(w))
@@ -295,7 +295,7 @@ def always_on_top(program_path, display):
         for w in menus.managed():
             check(wait_for(lambda: "_NET_WM_STATE_ABOVE" in atoms(display, w, "_NET_WM_STATE")),
                   "%s is not above at the next start" % program.title(w))
-        menus.choose("Menu", "t")
+        menus.choose("Menu", "w")
         for w in menus.managed():
             check(wait_for(lambda: "_NET_WM_STATE_ABOVE" not in atoms(display, w, "_NET_WM_STATE")),
                   "%s stays above once turned off" % program.title(w))
