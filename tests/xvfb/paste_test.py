@@ -343,6 +343,12 @@ def pastes_that_arrive(program_path, display):
     try:
         cases = [
             ("a duration from xclip", "1:30:15.5", "13015.5"),
+            # What people paste from elsewhere: units, a Japanese input
+            # method's full-width digits, a decimal comma.
+            ("a duration with units", "1h 30m 15.5s", "13015.5"),
+            ("minutes alone", "90m", "13000"),
+            ("full-width digits and colon", "\uff11\uff1a\uff13\uff10", "130"),
+            ("a decimal comma", "1:30,25", "130.25"),
             # Larger than one X request: xclip sends it in parts.
             ("a number among a megabyte of blanks", " " * 600000 + "45\n" + " " * 600000, "45"),
         ]
