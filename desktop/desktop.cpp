@@ -1,5 +1,4 @@
 #include "desktop/desktop.h"
-#include "desktop/keyboard_map.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -134,19 +133,19 @@ void Desktop::idleTimerFired() { afterEngine([this] { calculator_->idleTimerFire
 void Desktop::keyPressed(KeyId key) { afterEngine([this, key] { calculator_->mouseDownOnKey(key); }); }
 void Desktop::keyReleased(KeyId key) { afterEngine([this, key] { calculator_->mouseUpOnKey(key); }); }
 void Desktop::surfaceMouseMoved() { afterEngine([this] { calculator_->mouseMoveOnSurface(); }); }
-void Desktop::keyboardDown(int virtualKey) {
+void Desktop::keyboardDown(KeyCode key) {
     if (pasteAwaited_) {
-        heldKeys_.push_back({virtualKey, true});
+        heldKeys_.push_back({key, true});
         return;
     }
-    afterEngine([this, virtualKey] { calculator_->keyDown(engineKeyCode(virtualKey)); });
+    afterEngine([this, key] { calculator_->keyDown(key); });
 }
-void Desktop::keyboardUp(int virtualKey) {
+void Desktop::keyboardUp(KeyCode key) {
     if (pasteAwaited_) {
-        heldKeys_.push_back({virtualKey, false});
+        heldKeys_.push_back({key, false});
         return;
     }
-    afterEngine([this, virtualKey] { calculator_->keyUp(engineKeyCode(virtualKey)); });
+    afterEngine([this, key] { calculator_->keyUp(key); });
 }
 void Desktop::resized() { afterEngine([this] { calculator_->mainWindowResized(); }); }
 
@@ -192,9 +191,9 @@ void Desktop::pasteRequested() {
         for (const HeldKey& key : held) {
             if (ended_ || QApplication::activeModalWidget()) break;
             if (key.down) {
-                keyboardDown(key.virtualKey);
+                keyboardDown(key.key);
             } else {
-                keyboardUp(key.virtualKey);
+                keyboardUp(key.key);
             }
         }
     });

@@ -63,8 +63,8 @@ public:
     void keyPressed(KeyId key) override;
     void keyReleased(KeyId key) override;
     void surfaceMouseMoved() override;
-    void keyboardDown(int virtualKey) override;
-    void keyboardUp(int virtualKey) override;
+    void keyboardDown(KeyCode key) override;
+    void keyboardUp(KeyCode key) override;
     void functionClicked(FunctionKey key) override;
     void pasteRequested() override;
     void resized() override;
@@ -134,7 +134,7 @@ private:
     // held for it.
     bool pasteAwaited_ = false;
     struct HeldKey {
-        int virtualKey;
+        KeyCode key;
         bool down;
     };
     std::vector<HeldKey> heldKeys_;
