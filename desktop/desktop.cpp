@@ -105,7 +105,7 @@ Desktop::~Desktop() = default;
 void Desktop::start() {
     calculator_->start();
     mirror();
-    // After its load handler the window is the active one, the focus on the focus target.
+    // Once started, the main window is the active one, the focus on the focus target.
     if (!ended_) mainWindow_->focusEntryTarget();
 }
 
@@ -298,8 +298,8 @@ void Desktop::minimizeMainWindow() {
     mainWindow_->showMinimized();
 }
 
-// The History window's load handler: created when first needed, beside the
-// main window, filled from the tape, not shown.
+// The History window, created when first needed: beside the main window,
+// filled from the tape, not shown.
 HistoryWindow& Desktop::loadHistoryWindow() {
     if (!historyWindow_) {
         historyWindow_ = new HistoryWindow(mainWindow_.get());

@@ -37,7 +37,7 @@ public:
     Desktop(const BuildTexts& build, SettingsPort& settings);
     ~Desktop() override;
 
-    // The main window's load handler: places and shows the windows.
+    // Starts the calculator: reads the settings, places and shows the windows.
     void start();
 
     Session& calculator() { return *calculator_; }
