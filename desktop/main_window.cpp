@@ -193,8 +193,8 @@ void MainWindow::buildKeypad() {
     for (const KeyPlace& k : kKeypad) {
         const QRect face = twipRect(k.left, k.top, isWide(k.id) ? kWideFaceWidth : kFaceWidth, kFaceHeight);
         auto* key = new KeyFaceWidget(k.id, face, captionRect(k.id), makeFont(k.font, k.points, k.bold, k.italic), this);
-        key->pressed = [this](KeyId id) { events_.keyPressed(id); };
-        key->released = [this](KeyId id) { events_.keyReleased(id); };
+        key->pressed = [this](KeyId id) { events_.mousePressedOnKey(id); };
+        key->released = [this](KeyId id) { events_.mouseReleasedOnKey(id); };
         keys_[static_cast<int>(k.id)] = key;
     }
 }

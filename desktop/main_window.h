@@ -25,8 +25,8 @@ enum class FunctionKey : std::uint8_t { Off, Clip, His, Time, About, Iconize };
 class MainWindowEvents {
 public:
     virtual ~MainWindowEvents() = default;
-    virtual void keyPressed(KeyId key) = 0;
-    virtual void keyReleased(KeyId key) = 0;
+    virtual void mousePressedOnKey(KeyId key) = 0;
+    virtual void mouseReleasedOnKey(KeyId key) = 0;
     virtual void surfaceMouseMoved() = 0;
     virtual void keyboardDown(KeyCode key) = 0;
     virtual void keyboardUp(KeyCode key) = 0;
