@@ -26,7 +26,7 @@
 
 #include "engine/settings_file.h"
 #include "engine/settings_location.h"
-#include "desktop/desktop.h"
+#include "desktop/widget_mirror.h"
 #include "desktop/first_paint_report.h"
 #include "desktop/translations.h"
 #include "desktop/font_config.h"
@@ -37,7 +37,7 @@ namespace zandrel {
 
 namespace {
 
-using gui::Desktop;
+using gui::WidgetMirror;
 using gui::FunctionKey;
 using gui::MainWindow;
 
@@ -70,7 +70,7 @@ private:
 
 // One key name of --keys: a keypad key clicked with the mouse, or a
 // function key.
-bool clickNamedKey(Desktop& desk, std::string_view name) {
+bool clickNamedKey(WidgetMirror& desk, std::string_view name) {
     static constexpr struct {
         std::string_view name;
         FunctionKey key;
@@ -81,8 +81,8 @@ bool clickNamedKey(Desktop& desk, std::string_view name) {
     if (std::optional<KeyId> key = keyNamed(name)) {
         // A click: only an available key takes the press.
         if (desk.mainWindow().key(*key)->isEnabled()) {
-            desk.keyPressed(*key);
-            desk.keyReleased(*key);
+            desk.mousePressedOnKey(*key);
+            desk.mouseReleasedOnKey(*key);
         }
         return true;
     }
@@ -115,7 +115,7 @@ void setIconAfterFirstFrame(MainWindow& window) {
 }
 
 // The main window and the shown secondary windows, placed as on the screen.
-QImage windowImage(Desktop& desk) {
+QImage windowImage(WidgetMirror& desk) {
     std::vector<QWidget*> windows{&desk.mainWindow()};
     if (desk.historyWindow() && desk.historyWindow()->isVisible()) windows.push_back(desk.historyWindow());
     if (desk.aboutBox() && desk.aboutBox()->isVisible()) windows.push_back(desk.aboutBox());
@@ -133,7 +133,7 @@ QImage windowImage(Desktop& desk) {
 
 int takeScreenshot(const BuildTexts& build, const CommandLine& o) {
     MemorySettings settings(o.hms);
-    Desktop desk(build, settings);
+    WidgetMirror desk(build, settings);
     desk.answerBox = [](const Text& message, bool yesNo) {
         std::fprintf(stderr, "message: %s\n", toUtf8(message).c_str());
         return !yesNo;  // OK for a message, No for the quit question
@@ -166,7 +166,7 @@ int takeScreenshot(const BuildTexts& build, const CommandLine& o) {
 
 // ZANDREL_REPORT_FIRST_PAINT=1: report the first frame and the idle memory
 // to the startup benchmark, then leave without touching the settings file.
-void reportFirstPaintWhenAsked(Desktop& desk) {
+void reportFirstPaintWhenAsked(WidgetMirror& desk) {
     if (!gui::firstPaintReportRequested()) return;
     MainWindow& window = desk.mainWindow();
     window.firstPainted = [&window] { gui::reportFirstPaint(&window); };
@@ -326,7 +326,7 @@ extern "C" void noteSignal(int signal) {
 // The system close of the main window: a message or question that is open
 // is closed without an answer first, then the settings are stored without
 // asking and every window closes.
-void closeAsSystem(Desktop& desk) {
+void closeAsSystem(WidgetMirror& desk) {
     if (desk.ended()) return;
     if (QWidget* modal = QApplication::activeModalWidget()) {
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
@@ -339,7 +339,7 @@ void closeAsSystem(Desktop& desk) {
 
 // Returns false where no pipe can be had; the signals then keep their
 // default effect.
-bool closeOnSignals(Desktop& desk, QObject* owner) {
+bool closeOnSignals(WidgetMirror& desk, QObject* owner) {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [&desk] {
@@ -381,7 +381,7 @@ int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine
 
     const SettingsLocation location = settingsLocationFor(RunningExecutable());
     ProfileSettings settings(location.file, {}, location.inConfigFolder);
-    Desktop desk(build, settings);
+    WidgetMirror desk(build, settings);
     reportFirstPaintWhenAsked(desk);
     setIconAfterFirstFrame(desk.mainWindow());
     closeOnSignals(desk, &app);

@@ -13,6 +13,7 @@
 
 #include "desktop/history_window.h"
 #include "desktop/main_window.h"
+#include "engine/keypad/key_table.h"
 #include "engine/session/session.h"
 #include "engine/spoken_value.h"
 
@@ -350,34 +351,10 @@ void installAccessibility() {
 }
 
 QString spokenKeyName(KeyId key, const QString& caption) {
-    switch (key) {
-        case KeyId::Add: return QStringLiteral("Add");
-        case KeyId::Subtract: return QStringLiteral("Subtract");
-        case KeyId::Multiply: return QStringLiteral("Multiply");
-        case KeyId::Divide: return QStringLiteral("Divide");
-        case KeyId::Root: return QStringLiteral("Square root");
-        case KeyId::Percent: return QStringLiteral("Percent");
-        case KeyId::ClearEntry: return QStringLiteral("Clear entry");
-        case KeyId::ClearAll: return QStringLiteral("All clear");
-        case KeyId::Hours: return QStringLiteral("Hours");
-        case KeyId::Minutes: return QStringLiteral("Minutes");
-        case KeyId::Seconds: return QStringLiteral("Seconds");
-        case KeyId::Point: return QStringLiteral("Point");
-        case KeyId::Equals: return QStringLiteral("Equals");
-        case KeyId::AutoUnit:
-        case KeyId::SecondsMode: return modeKeyName(caption);
-        case KeyId::Digit0:
-        case KeyId::Digit1:
-        case KeyId::Digit2:
-        case KeyId::Digit3:
-        case KeyId::Digit4:
-        case KeyId::Digit5:
-        case KeyId::Digit6:
-        case KeyId::Digit7:
-        case KeyId::Digit8:
-        case KeyId::Digit9: break;
-    }
-    return QString::number(static_cast<int>(key));  // a digit
+    const char16_t* spoken = keyRow(key).spokenName;
+    // The mode keys have no name of their own: they say the mode they lead to.
+    if (*spoken == u'\0') return modeKeyName(caption);
+    return QString::fromUtf16(spoken);
 }
 
 QString keyboardKeyName(KeyId key) {

@@ -8,7 +8,7 @@
 #include <QMenu>
 
 #include "desktop/csv_export.h"
-#include "desktop/desktop.h"
+#include "desktop/widget_mirror.h"
 #include "desktop/translations.h"
 #include "desktop/window_options.h"
 #include "engine/copy_formats.h"
@@ -81,7 +81,7 @@ bool isShiftF10(const QKeyEvent* key) {
 
 }  // namespace
 
-ContextMenus::ContextMenus(Desktop& desk) : desk_(desk) { QCoreApplication::instance()->installEventFilter(this); }
+ContextMenus::ContextMenus(WidgetMirror& desk) : desk_(desk) { QCoreApplication::instance()->installEventFilter(this); }
 
 ContextMenus::~ContextMenus() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);

@@ -11,12 +11,12 @@
 
 namespace zandrel::gui {
 
-class Desktop;
+class WidgetMirror;
 
 class ContextMenus final : public QObject {
 public:
     // Watches the application's events for the requests to open a menu.
-    explicit ContextMenus(Desktop& desk);
+    explicit ContextMenus(WidgetMirror& desk);
     ~ContextMenus() override;
 
     // Opens a menu at the screen point and carries out the chosen item once
@@ -31,7 +31,7 @@ private:
     QPoint mainMenuPlace() const;
     QPoint historyMenuPlace() const;
 
-    Desktop& desk_;
+    WidgetMirror& desk_;
     bool open_ = false;
 };
 

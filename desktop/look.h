@@ -21,7 +21,7 @@ int toPixels(double twips);
 double toTwips(int pixels);
 QRect twipRect(int left, int top, int width, int height);
 
-// A colour written &H00BBGGRR&.
+// A color held as 0x00BBGGRR (blue in the high byte), as the keypad model keeps its captions' colors.
 QColor fromBgr(std::uint32_t bgr);
 
 enum class FontFace : std::uint8_t {

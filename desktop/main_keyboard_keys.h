@@ -7,18 +7,20 @@
 
 #include <QKeyEvent>
 
+#include "engine/keypad/key_code.h"
+
 namespace zandrel::gui {
 
-// The keypad's code (96..105 the digits, 106 * 107 + 109 - 110 point,
-// 111 /, 13 Enter for =) of a character the main keyboard types, 0 for a
-// character that is none of these. A comma is the point.
-int keypadCodeOfCharacter(char32_t character);
+// The keypad's key of a character the main keyboard types (its digits,
+// point, * + - /, and Enter for =), KeyCode::None for a character that is
+// none of these. A comma is the point.
+KeyCode keypadCodeOfCharacter(char32_t character);
 
-// The code a key event stands for (virtualKey's codes). With
+// The key a key event stands for (keyCodeOf's). With
 // typeWithMainKeyboard, a main-keyboard key typing one of the characters
 // above without Ctrl, Alt or Meta is the keypad's key; its release is the
 // same key, whatever the modifiers say by then. Without it, exactly the
 // keyboard table as ever (the top-row digits do nothing).
-int keyboardCode(const QKeyEvent& event, bool typeWithMainKeyboard);
+KeyCode keyboardCode(const QKeyEvent& event, bool typeWithMainKeyboard);
 
 }  // namespace zandrel::gui

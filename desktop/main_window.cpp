@@ -193,8 +193,8 @@ void MainWindow::buildKeypad() {
     for (const KeyPlace& k : kKeypad) {
         const QRect face = twipRect(k.left, k.top, isWide(k.id) ? kWideFaceWidth : kFaceWidth, kFaceHeight);
         auto* key = new KeyFaceWidget(k.id, face, captionRect(k.id), makeFont(k.font, k.points, k.bold, k.italic), this);
-        key->pressed = [this](KeyId id) { events_.keyPressed(id); };
-        key->released = [this](KeyId id) { events_.keyReleased(id); };
+        key->pressed = [this](KeyId id) { events_.mousePressedOnKey(id); };
+        key->released = [this](KeyId id) { events_.mouseReleasedOnKey(id); };
         keys_[static_cast<int>(k.id)] = key;
     }
 }
@@ -248,7 +248,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     if (childAt(event->position().toPoint())) return;
-    if (keyHeld_ >= 0) heldFaceLetGo_ = true;
+    if (keyHeld_) heldFaceLetGo_ = true;
     events_.surfaceMouseMoved();
 }
 
@@ -268,7 +268,7 @@ void MainWindow::changeEvent(QEvent* event) {
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         focusTarget_->setFocus(Qt::ActiveWindowFocusReason);
     } else if (event->type() == QEvent::ActivationChange) {
-        keyHeld_ = -1;  // its key-up goes to another window
+        keyHeld_.reset();  // its key-up goes to another window
     }
 }
 
@@ -308,7 +308,7 @@ bool MainWindow::handleKeyEvent(QEvent* event) {
         events_.pasteRequested();
         return true;
     }
-    const int code = keyboardCode(*key, typeWithMainKeyboard);
+    const KeyCode code = keyboardCode(*key, typeWithMainKeyboard);
     if (event->type() == QEvent::KeyPress) {
         // The keyboard repeats a held key as a release and a press at the
         // same time, which Qt does not always mark as repeats.
@@ -322,7 +322,7 @@ bool MainWindow::handleKeyEvent(QEvent* event) {
         // held by the mouse, and it stays released until the key goes up.
         if (repeated && heldFaceLetGo_) events_.surfaceMouseMoved();
     } else if (!key->isAutoRepeat()) {
-        if (code == keyHeld_) keyHeld_ = -1;
+        if (code == keyHeld_) keyHeld_.reset();
         lastRelease_ = {code, key->timestamp()};
         events_.keyboardUp(code);
     }

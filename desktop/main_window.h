@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "desktop/key_face_widget.h"
+#include "engine/keypad/key_code.h"
 
 namespace zandrel {
 class Session;
@@ -23,11 +25,11 @@ enum class FunctionKey : std::uint8_t { Off, Clip, His, Time, About, Iconize };
 class MainWindowEvents {
 public:
     virtual ~MainWindowEvents() = default;
-    virtual void keyPressed(KeyId key) = 0;
-    virtual void keyReleased(KeyId key) = 0;
+    virtual void mousePressedOnKey(KeyId key) = 0;
+    virtual void mouseReleasedOnKey(KeyId key) = 0;
     virtual void surfaceMouseMoved() = 0;
-    virtual void keyboardDown(int virtualKey) = 0;
-    virtual void keyboardUp(int virtualKey) = 0;
+    virtual void keyboardDown(KeyCode key) = 0;
+    virtual void keyboardUp(KeyCode key) = 0;
     virtual void functionClicked(FunctionKey key) = 0;
     virtual void pasteRequested() {}  // Ctrl+V or Shift+Insert
     virtual void resized() = 0;  // minimised, restored or first shown
@@ -93,13 +95,13 @@ private:
     // While a key of this window is handled: the windows shown when it came.
     bool inKey_ = false;
     std::vector<QWidget*> windowsAtKey_;
-    // The keyboard key last pressed and not yet released (-1 for none),
+    // The keyboard key last pressed and not yet released (none for none),
     // whether a mouse move over the panel has released its face since the
     // key went down, and the last key released and when.
-    int keyHeld_ = -1;
+    std::optional<KeyCode> keyHeld_;
     bool heldFaceLetGo_ = false;
     struct {
-        int code = -1;
+        std::optional<KeyCode> code;
         quint64 time = 0;
     } lastRelease_;
 };

@@ -2,7 +2,7 @@
 
 #include <QWindow>
 
-#include "desktop/desktop.h"
+#include "desktop/widget_mirror.h"
 
 namespace zandrel::gui {
 
@@ -22,7 +22,7 @@ void keepAbove(QWidget* window, bool above) {
     native->setFlags(flags);
 }
 
-void applyWindowOptions(Desktop& desk) {
+void applyWindowOptions(WidgetMirror& desk) {
     const Options& options = desk.calculator().options();
     keepAbove(&desk.mainWindow(), options.alwaysOnTop);
     keepAbove(desk.historyWindow(), options.alwaysOnTop);

@@ -5,7 +5,7 @@
 
 namespace zandrel::gui {
 
-class Desktop;
+class WidgetMirror;
 
 // Keeps a window above the others (Qt::WindowStaysOnTopHint), or no longer.
 // A window already on the screen is told so through the window manager
@@ -15,6 +15,6 @@ void keepAbove(QWidget* window, bool above);
 // The calculator's options onto the windows: the main window and the
 // History window above the others or not, and the main window's keys read
 // as the keypad's or not.
-void applyWindowOptions(Desktop& desk);
+void applyWindowOptions(WidgetMirror& desk);
 
 }  // namespace zandrel::gui

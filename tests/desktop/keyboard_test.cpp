@@ -11,44 +11,46 @@ namespace {
 
 constexpr auto kPad = Qt::KeypadModifier;
 
-TEST(KeyboardMapTest, QtKeysBecomeTheirVirtualKeyCodes) {
+TEST(KeyboardMapTest, QtKeysBecomeTheCalculatorsKeys) {
+    using C = KeyCode;
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
-        int code;
+        KeyCode code;
     };
     const Case cases[] = {
-        {Qt::Key_0, kPad, 96},
-        {Qt::Key_9, kPad, 105},
-        {Qt::Key_5, {}, '5'},  // top row: a code without a row
-        {Qt::Key_Asterisk, kPad, 106},
-        {Qt::Key_Plus, kPad, 107},
-        {Qt::Key_Minus, kPad, 109},
-        {Qt::Key_Period, kPad, 110},
-        {Qt::Key_Comma, kPad, 110},  // German keypads send a comma
-        {Qt::Key_Slash, kPad, 111},
-        {Qt::Key_Plus, {}, 187},
-        {Qt::Key_Minus, {}, 189},
-        {Qt::Key_Period, {}, 190},
-        {Qt::Key_Enter, kPad, 13},
-        {Qt::Key_Return, {}, 13},
-        {Qt::Key_Space, {}, 32},
-        {Qt::Key_End, {}, 35},
-        {Qt::Key_End, kPad, 35},  // keypad 1, NumLock off
-        {Qt::Key_Home, kPad, 36},  // keypad 7, NumLock off
-        {Qt::Key_Delete, kPad, 46},  // keypad point, NumLock off
-        {Qt::Key_Up, kPad, 38},  // keypad 8, NumLock off
-        {Qt::Key_H, {}, 'H'},
-        {Qt::Key_H, Qt::ShiftModifier, 'H'},
-        {Qt::Key_H, Qt::ControlModifier | Qt::AltModifier, 'H'},
-        {Qt::Key_Shift, Qt::ShiftModifier, 16},
-        {Qt::Key_Control, Qt::ControlModifier, 17},
-        {Qt::Key_Alt, Qt::AltModifier, 18},
-        {Qt::Key_F1, {}, 112},
-        {Qt::Key_Eacute, {}, 0},
+        {Qt::Key_0, kPad, C::Numpad0},
+        {Qt::Key_9, kPad, C::Numpad9},
+        {Qt::Key_5, {}, C::Digit5},  // top row: a code without a row
+        {Qt::Key_Asterisk, kPad, C::NumpadMultiply},
+        {Qt::Key_Plus, kPad, C::NumpadAdd},
+        {Qt::Key_Minus, kPad, C::NumpadSubtract},
+        {Qt::Key_Period, kPad, C::NumpadDecimal},
+        {Qt::Key_Comma, kPad, C::NumpadDecimal},  // German keypads send a comma
+        {Qt::Key_Slash, kPad, C::NumpadDivide},
+        {Qt::Key_Plus, {}, C::None},  // the main block's, never the keypad's
+        {Qt::Key_Minus, {}, C::None},
+        {Qt::Key_Period, {}, C::None},
+        {Qt::Key_Enter, kPad, C::Enter},
+        {Qt::Key_Return, {}, C::Enter},
+        {Qt::Key_Space, {}, C::Space},
+        {Qt::Key_End, {}, C::End},
+        {Qt::Key_End, kPad, C::End},  // keypad 1, NumLock off
+        {Qt::Key_Home, kPad, C::Home},  // keypad 7, NumLock off
+        {Qt::Key_Delete, kPad, C::Delete},  // keypad point, NumLock off
+        {Qt::Key_Up, kPad, C::None},  // keypad 8, NumLock off
+        {Qt::Key_H, {}, C::H},
+        {Qt::Key_H, Qt::ShiftModifier, C::H},
+        {Qt::Key_H, Qt::ControlModifier | Qt::AltModifier, C::H},
+        {Qt::Key_Z, {}, C::Z},
+        {Qt::Key_Shift, Qt::ShiftModifier, C::None},
+        {Qt::Key_Control, Qt::ControlModifier, C::None},
+        {Qt::Key_Alt, Qt::AltModifier, C::None},
+        {Qt::Key_F1, {}, C::None},
+        {Qt::Key_Eacute, {}, C::None},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(virtualKey(c.key, c.modifiers), c.code) << "Qt key 0x" << std::hex << c.key;
+        EXPECT_EQ(static_cast<int>(keyCodeOf(c.key, c.modifiers)), static_cast<int>(c.code)) << "Qt key 0x" << std::hex << c.key;
     }
 }
 

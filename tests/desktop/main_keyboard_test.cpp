@@ -17,37 +17,38 @@ QKeyEvent keyEvent(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, 
 
 TEST(MainKeyboardTest, TheCharacterTypedDecides) {
     application();  // a key event's keyboard belongs to the application
+    using C = KeyCode;
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
         const char* text;
-        int on;  // the code with the option on; off, virtualKey's
+        KeyCode on;  // the key with the option on; None: keyCodeOf's, as off
     };
     const Case cases[] = {
-        {Qt::Key_1, {}, "1", 97},
-        {Qt::Key_1, Qt::ShiftModifier, "1", 97},  // AZERTY: the digits take Shift
-        {Qt::Key_Ampersand, {}, "&", 0},          // ... and without it type &
-        {Qt::Key_0, {}, "0", 96},
-        {Qt::Key_Period, {}, ".", 110},
-        {Qt::Key_Comma, {}, ",", 110},
-        {Qt::Key_Plus, Qt::ShiftModifier, "+", 107},
-        {Qt::Key_Minus, {}, "-", 109},
-        {Qt::Key_Asterisk, Qt::ShiftModifier, "*", 106},
-        {Qt::Key_Slash, Qt::ShiftModifier, "/", 111},  // German Shift+7
-        {Qt::Key_Equal, {}, "=", 13},
-        {Qt::Key_Return, {}, "\r", 13},
-        {Qt::Key_ssharp, {}, "ß", 0},
-        {Qt::Key_H, {}, "h", 'H'},                   // letters stay letters
-        {Qt::Key_5, Qt::ControlModifier, "5", '5'},  // Ctrl+5 types nothing
-        {Qt::Key_5, Qt::KeypadModifier, "5", 101},   // the keypad as ever
-        {Qt::Key_Home, Qt::KeypadModifier, "", 36},
+        {Qt::Key_1, {}, "1", C::Numpad1},
+        {Qt::Key_1, Qt::ShiftModifier, "1", C::Numpad1},  // AZERTY: the digits take Shift
+        {Qt::Key_Ampersand, {}, "&", C::None},          // ... and without it type &
+        {Qt::Key_0, {}, "0", C::Numpad0},
+        {Qt::Key_Period, {}, ".", C::NumpadDecimal},
+        {Qt::Key_Comma, {}, ",", C::NumpadDecimal},
+        {Qt::Key_Plus, Qt::ShiftModifier, "+", C::NumpadAdd},
+        {Qt::Key_Minus, {}, "-", C::NumpadSubtract},
+        {Qt::Key_Asterisk, Qt::ShiftModifier, "*", C::NumpadMultiply},
+        {Qt::Key_Slash, Qt::ShiftModifier, "/", C::NumpadDivide},  // German Shift+7
+        {Qt::Key_Equal, {}, "=", C::Enter},
+        {Qt::Key_Return, {}, "\r", C::Enter},
+        {Qt::Key_ssharp, {}, "ß", C::None},
+        {Qt::Key_H, {}, "h", C::H},                   // letters stay letters
+        {Qt::Key_5, Qt::ControlModifier, "5", C::Digit5},  // Ctrl+5 types nothing
+        {Qt::Key_5, Qt::KeypadModifier, "5", C::Numpad5},   // the keypad as ever
+        {Qt::Key_Home, Qt::KeypadModifier, "", C::Home},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const QKeyEvent e = keyEvent(QEvent::KeyPress, c.key, c.modifiers, QString::fromUtf8(c.text), 0);
-        const int off = virtualKey(c.key, c.modifiers, 0);
+        const KeyCode off = keyCodeOf(c.key, c.modifiers, 0);
         EXPECT_EQ(keyboardCode(e, false), off);
-        EXPECT_EQ(keyboardCode(e, true), c.on != 0 ? c.on : off);
+        EXPECT_EQ(keyboardCode(e, true), c.on != C::None ? c.on : off);
     }
 }
 

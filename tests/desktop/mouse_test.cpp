@@ -84,7 +84,7 @@ TEST(MouseTest, MoveOverTheSurfaceReleasesAHeldFace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         Session s;
-        s.desk.keyboardDown(virtualKey(Qt::Key_Space, {}));  // HMS/S: its face pressed, heldKey set
+        s.desk.keyboardDown(keyCodeOf(Qt::Key_Space, {}));  // HMS/S: its face pressed, heldKey set
         ASSERT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace(), Face::WidePressed);
         QTest::mouseMove(s.mainWindow().windowHandle(), c.point);
         EXPECT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace() == Face::WideReleased, c.releases);

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QRect>
 
-#include "desktop/desktop.h"
+#include "desktop/widget_mirror.h"
 
 namespace zandrel::gui {
 namespace {

@@ -97,7 +97,7 @@ TEST(StartupTest, StoredOpenHistoryWindowIsBuiltAfterTheMainWindowsFirstFrame) {
     const std::filesystem::path ini = std::filesystem::path(dir.path().toStdString()) / "zandrel32.INI";
     std::ofstream(ini, std::ios::binary) << "[INIT_XY]\nX=1500\nY=750\n[INIT_MODE]\nHIS=1\n";
     RecordingSettings settings(ini);
-    Desktop desk(buildTexts32(), settings);
+    WidgetMirror desk(buildTexts32(), settings);
     std::optional<bool> historyAtFirstPaint;
     desk.mainWindow().firstPainted = [&] { historyAtFirstPaint = desk.historyWindow() != nullptr; };
     desk.start();
@@ -185,14 +185,14 @@ TEST(ShutdownTest, NextStartRestoresWhatTheLastRunStored) {
     {
         application();
         ProfileSettings settings(ini);
-        Desktop desk(buildTexts32(), settings);
+        WidgetMirror desk(buildTexts32(), settings);
         desk.answerBox = [](const Text&, bool) { return true; };
         desk.start();
         desk.functionClicked(FunctionKey::His);
         desk.functionClicked(FunctionKey::Off);
     }
     ProfileSettings settings(ini);
-    Desktop desk(buildTexts32(), settings);
+    WidgetMirror desk(buildTexts32(), settings);
     desk.start();
     EXPECT_EQ(desk.mainWindow().pos(), QPoint(100, 50));
     // Built and shown after the main window's first frame.

@@ -1,5 +1,4 @@
-#include "desktop/desktop.h"
-#include "desktop/keyboard_map.h"
+#include "desktop/widget_mirror.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -88,7 +87,7 @@ QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<
     return best;
 }
 
-Desktop::Desktop(const BuildTexts& build, SettingsPort& settings) {
+WidgetMirror::WidgetMirror(const BuildTexts& build, SettingsPort& settings) {
     calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, *this, settings, *this});
     installAccessibility();
     mainWindow_ = std::make_unique<MainWindow>(*this);
@@ -101,16 +100,16 @@ Desktop::Desktop(const BuildTexts& build, SettingsPort& settings) {
 
 // The History window and the About box are the main window's children and
 // go with it.
-Desktop::~Desktop() = default;
+WidgetMirror::~WidgetMirror() = default;
 
-void Desktop::start() {
+void WidgetMirror::start() {
     calculator_->start();
     mirror();
-    // After its load handler the window is the active one, the focus on the focus target.
+    // Once started, the main window is the active one, the focus on the focus target.
     if (!ended_) mainWindow_->focusEntryTarget();
 }
 
-void Desktop::mirror() {
+void WidgetMirror::mirror() {
     mainWindow_->mirror(*calculator_);
     announceChanges(*mainWindow_, *calculator_);
     if (historyWindow_) historyWindow_->mirror(calculator_->tape());
@@ -119,7 +118,7 @@ void Desktop::mirror() {
 
 // The real timer restarts its count whenever the model's does; an interval
 // of 0 never fires.
-void Desktop::followTimer() {
+void WidgetMirror::followTimer() {
     const TimerModel& t = calculator_->display().idleTimer;
     if (t.restarts == timerRestarts_) return;
     timerRestarts_ = t.restarts;
@@ -130,27 +129,27 @@ void Desktop::followTimer() {
     }
 }
 
-void Desktop::idleTimerFired() { afterEngine([this] { calculator_->idleTimerFired(); }); }
-void Desktop::keyPressed(KeyId key) { afterEngine([this, key] { calculator_->mouseDownOnKey(key); }); }
-void Desktop::keyReleased(KeyId key) { afterEngine([this, key] { calculator_->mouseUpOnKey(key); }); }
-void Desktop::surfaceMouseMoved() { afterEngine([this] { calculator_->mouseMoveOnSurface(); }); }
-void Desktop::keyboardDown(int virtualKey) {
+void WidgetMirror::idleTimerFired() { afterEngine([this] { calculator_->idleTimerFired(); }); }
+void WidgetMirror::mousePressedOnKey(KeyId key) { afterEngine([this, key] { calculator_->mouseDownOnKey(key); }); }
+void WidgetMirror::mouseReleasedOnKey(KeyId key) { afterEngine([this, key] { calculator_->mouseUpOnKey(key); }); }
+void WidgetMirror::surfaceMouseMoved() { afterEngine([this] { calculator_->mouseMoveOnSurface(); }); }
+void WidgetMirror::keyboardDown(KeyCode key) {
     if (pasteAwaited_) {
-        heldKeys_.push_back({virtualKey, true});
+        heldKeys_.push_back({key, true});
         return;
     }
-    afterEngine([this, virtualKey] { calculator_->keyDown(engineKeyCode(virtualKey)); });
+    afterEngine([this, key] { calculator_->keyDown(key); });
 }
-void Desktop::keyboardUp(int virtualKey) {
+void WidgetMirror::keyboardUp(KeyCode key) {
     if (pasteAwaited_) {
-        heldKeys_.push_back({virtualKey, false});
+        heldKeys_.push_back({key, false});
         return;
     }
-    afterEngine([this, virtualKey] { calculator_->keyUp(engineKeyCode(virtualKey)); });
+    afterEngine([this, key] { calculator_->keyUp(key); });
 }
-void Desktop::resized() { afterEngine([this] { calculator_->mainWindowResized(); }); }
+void WidgetMirror::resized() { afterEngine([this] { calculator_->mainWindowResized(); }); }
 
-void Desktop::functionClicked(FunctionKey key) {
+void WidgetMirror::functionClicked(FunctionKey key) {
     afterEngine([this, key] {
         switch (key) {
             case FunctionKey::Off: calculator_->requestQuit(); break;
@@ -168,7 +167,7 @@ void Desktop::functionClicked(FunctionKey key) {
 // (it repaints, signals are served): a paste meanwhile is ignored, the keys
 // typed meanwhile follow the pasted text, and an owner that does not answer
 // in time gets the refusal beep.
-void Desktop::pasteRequested() {
+void WidgetMirror::pasteRequested() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     X11Clipboard* x11 = clipboard->ownsClipboard() ? nullptr : x11Clipboard();
     if (!x11) {
@@ -192,22 +191,22 @@ void Desktop::pasteRequested() {
         for (const HeldKey& key : held) {
             if (ended_ || QApplication::activeModalWidget()) break;
             if (key.down) {
-                keyboardDown(key.virtualKey);
+                keyboardDown(key.key);
             } else {
-                keyboardUp(key.virtualKey);
+                keyboardUp(key.key);
             }
         }
     });
 }
 
-void Desktop::enterPastedText(const QString& text) {
+void WidgetMirror::enterPastedText(const QString& text) {
     const Text typed = text.toStdU16String();
     bool accepted = false;
     afterEngine([this, &typed, &accepted] { accepted = calculator_->paste(typed); });
     if (!accepted) QApplication::beep();
 }
 
-X11Clipboard* Desktop::x11Clipboard() {
+X11Clipboard* WidgetMirror::x11Clipboard() {
     if (!x11ClipboardOpened_) {
         x11ClipboardOpened_ = true;
         x11Clipboard_ = X11Clipboard::open();
@@ -215,14 +214,14 @@ X11Clipboard* Desktop::x11Clipboard() {
     return x11Clipboard_.get();
 }
 
-void Desktop::closedBySystem() {
+void WidgetMirror::closedBySystem() {
     if (ended_) return;
     calculator_->closedBySystem();
     mirror();
     endProgram();
 }
 
-void Desktop::showMessage(Message message) {
+void WidgetMirror::showMessage(Message message) {
     mirror();
     if (answerBox) {
         answerBox(messageText(message), false);
@@ -233,7 +232,7 @@ void Desktop::showMessage(Message message) {
     box.exec();
 }
 
-bool Desktop::askYesNo(Message question) {
+bool WidgetMirror::askYesNo(Message question) {
     mirror();
     if (answerBox) return answerBox(messageText(question), true);
     QMessageBox box(QMessageBox::NoIcon, kBoxTitle, shownMessage(question),
@@ -243,24 +242,24 @@ bool Desktop::askYesNo(Message question) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void Desktop::focusEntryTarget() { mainWindow_->focusEntryTarget(); }
+void WidgetMirror::focusEntryTarget() { mainWindow_->focusEntryTarget(); }
 
 // The X11 primary selection follows the clipboard, so a middle click pastes
 // the value as well.
-void Desktop::clearClipboard() {
+void WidgetMirror::clearClipboard() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     if (clipboard->supportsSelection()) clipboard->clear(QClipboard::Selection);
 }
 
-void Desktop::setClipboardText(const Text& text) {
+void WidgetMirror::setClipboardText(const Text& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QString value = QString::fromStdU16String(text);
     clipboard->setText(value);
     if (clipboard->supportsSelection()) clipboard->setText(value, QClipboard::Selection);
 }
 
-DateTime Desktop::currentTime() {
+DateTime WidgetMirror::currentTime() {
     if (now) return now();
     const QDateTime t = QDateTime::currentDateTime();
     return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), t.time().second()};
@@ -270,7 +269,7 @@ DateTime Desktop::currentTime() {
 // position that leaves less than half of the strip on any one screen
 // (another monitor layout, a stray value) moves the window onto the nearest
 // screen.
-void Desktop::placeMainWindow(float left, float top) {
+void WidgetMirror::placeMainWindow(float left, float top) {
     placedLeft_ = left;
     placedTop_ = top;
     const QRect stored(QPoint(screenPixels(left), screenPixels(top)), mainWindow_->size());
@@ -278,7 +277,7 @@ void Desktop::placeMainWindow(float left, float top) {
     mainWindow_->move(placeOnScreens(stored, strip, screenRects()));
 }
 
-void Desktop::showMainWindow() {
+void WidgetMirror::showMainWindow() {
     applyWindowOptions(*this);
     mainWindow_->show();
     if (mainWindow_->isMinimized()) return;
@@ -287,21 +286,21 @@ void Desktop::showMainWindow() {
     mainWindow_->activateWindow();
 }
 
-float Desktop::mainWindowLeft() {
+float WidgetMirror::mainWindowLeft() {
     return platformReportsPositions() ? static_cast<float>(toTwips(mainWindow_->x())) : placedLeft_;
 }
-float Desktop::mainWindowTop() {
+float WidgetMirror::mainWindowTop() {
     return platformReportsPositions() ? static_cast<float>(toTwips(mainWindow_->y())) : placedTop_;
 }
-bool Desktop::mainWindowMinimized() { return mainWindow_->isMinimized(); }
-void Desktop::minimizeMainWindow() {
+bool WidgetMirror::mainWindowMinimized() { return mainWindow_->isMinimized(); }
+void WidgetMirror::minimizeMainWindow() {
     showPendingHistoryWindow();
     mainWindow_->showMinimized();
 }
 
-// The History window's load handler: created when first needed, beside the
-// main window, filled from the tape, not shown.
-HistoryWindow& Desktop::loadHistoryWindow() {
+// The History window, created when first needed: beside the main window,
+// filled from the tape, not shown.
+HistoryWindow& WidgetMirror::loadHistoryWindow() {
     if (!historyWindow_) {
         historyWindow_ = new HistoryWindow(mainWindow_.get());
         applyWindowOptions(*this);
@@ -331,11 +330,11 @@ HistoryWindow& Desktop::loadHistoryWindow() {
 // At startup the main window's first frame goes to the screen first: until
 // then History is not built, only where it goes and whether it shows are
 // noted. It is built right after that frame.
-bool Desktop::historyWaitsForFirstFrame() const {
+bool WidgetMirror::historyWaitsForFirstFrame() const {
     return !historyWindow_ && !mainWindow_->paintedOnce() && mainWindow_->isVisible() && !mainWindow_->isMinimized();
 }
 
-void Desktop::placeHistoryWindow(float left, float top) {
+void WidgetMirror::placeHistoryWindow(float left, float top) {
     if (historyWaitsForFirstFrame()) {
         historyPlace_ = {left, top};
         historyPlaceNoted_ = true;
@@ -349,7 +348,7 @@ void Desktop::placeHistoryWindow(float left, float top) {
 // A window manager that minimises a window with its owner (openbox does)
 // leaves History minimised while it is hidden; shown so, it would ask to be
 // minimised again and take the main window with it. It is shown restored.
-void Desktop::showHistoryWindow() {
+void WidgetMirror::showHistoryWindow() {
     if (historyWaitsForFirstFrame()) {
         if (!historyPlaceNoted_) historyPlace_ = {mainWindowLeft() + kSecondaryWindowLeftOffset, mainWindowTop()};
         historyPlaceNoted_ = true;
@@ -370,7 +369,7 @@ void Desktop::showHistoryWindow() {
 
 // Shown as it would have been at startup, the main window keeping the
 // activation and the focus it had.
-void Desktop::showPendingHistoryWindow() {
+void WidgetMirror::showPendingHistoryWindow() {
     if (!historyShowPending_) return;
     historyShowPending_ = false;
     if (ended_ || (!historyWindow_ && !historyPlaceNoted_)) return;
@@ -380,12 +379,12 @@ void Desktop::showPendingHistoryWindow() {
     if (mainActive) mainWindow_->focusEntryTarget();
 }
 
-void Desktop::hideHistoryWindow() {
+void WidgetMirror::hideHistoryWindow() {
     historyShowPending_ = false;
     if (historyWindow_) historyWindow_->hide();
 }
 
-void Desktop::closeHistoryWindow() {
+void WidgetMirror::closeHistoryWindow() {
     historyShowPending_ = false;
     historyPlaceNoted_ = false;
     if (!historyWindow_) return;
@@ -395,7 +394,7 @@ void Desktop::closeHistoryWindow() {
     closing->deleteLater();
 }
 
-void Desktop::showAboutBox(float left, float top) {
+void WidgetMirror::showAboutBox(float left, float top) {
     if (!aboutBox_) {
         const BuildTexts& build = calculator_->buildTexts();
         aboutBox_ = new AboutBox(mainWindow_.get(), build.title, build.version, build.platform);
@@ -416,7 +415,7 @@ void Desktop::showAboutBox(float left, float top) {
     aboutBox_->show();
 }
 
-void Desktop::closeAboutBox() {
+void WidgetMirror::closeAboutBox() {
     if (!aboutBox_) return;
     AboutBox* closing = aboutBox_;
     aboutBox_ = nullptr;
@@ -430,7 +429,7 @@ void Desktop::closeAboutBox() {
 // keeper can fetch it; then the clipboard is let go (unless the keeper has
 // taken it already), as Qt would otherwise ask the keeper again on the way
 // out and wait 5 s for one that does not answer.
-void Desktop::endProgram() {
+void WidgetMirror::endProgram() {
     ended_ = true;
     idleTimer_.stop();
     mainWindow_->hide();

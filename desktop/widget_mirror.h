@@ -1,7 +1,8 @@
-// The desktop program: the calculator and its three windows, joined by the
-// Qt side of the engine's ports. Every widget event becomes one engine call,
-// after which the model is mirrored onto the widgets; a message box mirrors
-// it first, so what stands behind the box is what the model says.
+// The desktop program: the calculator and its three windows. WidgetMirror
+// is the Qt side of the engine's ports: every widget event becomes one
+// engine call, after which the model is mirrored onto the widgets; a
+// message box mirrors it first, so what stands behind the box is what the
+// model says.
 #pragma once
 
 #include <QPointer>
@@ -27,17 +28,17 @@ class ContextMenus;
 // nearest screen.
 QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<QRect>& screens);
 
-class Desktop final : public MainWindowEvents,
+class WidgetMirror final : public MainWindowEvents,
                       public MessagePort,
                       public FocusPort,
                       public ClipboardPort,
                       public ClockPort,
                       public WindowPort {
 public:
-    Desktop(const BuildTexts& build, SettingsPort& settings);
-    ~Desktop() override;
+    WidgetMirror(const BuildTexts& build, SettingsPort& settings);
+    ~WidgetMirror() override;
 
-    // The main window's load handler: places and shows the windows.
+    // Starts the calculator: reads the settings, places and shows the windows.
     void start();
 
     Session& calculator() { return *calculator_; }
@@ -60,11 +61,11 @@ public:
     std::function<DateTime()> now;
 
     // Main window events.
-    void keyPressed(KeyId key) override;
-    void keyReleased(KeyId key) override;
+    void mousePressedOnKey(KeyId key) override;
+    void mouseReleasedOnKey(KeyId key) override;
     void surfaceMouseMoved() override;
-    void keyboardDown(int virtualKey) override;
-    void keyboardUp(int virtualKey) override;
+    void keyboardDown(KeyCode key) override;
+    void keyboardUp(KeyCode key) override;
     void functionClicked(FunctionKey key) override;
     void pasteRequested() override;
     void resized() override;
@@ -134,7 +135,7 @@ private:
     // held for it.
     bool pasteAwaited_ = false;
     struct HeldKey {
-        int virtualKey;
+        KeyCode key;
         bool down;
     };
     std::vector<HeldKey> heldKeys_;
