@@ -75,7 +75,7 @@ bool clickNamedKey(WidgetMirror& desk, std::string_view name) {
         std::string_view name;
         FunctionKey key;
     } kFunctions[] = {
-        {"CLIP", FunctionKey::Clip}, {"HIS", FunctionKey::His}, {"TIME", FunctionKey::Time},
+        {"CLIP", FunctionKey::Clip}, {"HIS", FunctionKey::History}, {"TIME", FunctionKey::Time},
         {"ABOUT", FunctionKey::About},
     };
     if (std::optional<KeyId> key = keyNamed(name)) {

@@ -83,13 +83,7 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
 bool AboutBox::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
-        const QRect outer = frameGeometry(), inner = geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                             outer.bottom() - inner.bottom());
-        if (frame != frame_) {
-            frame_ = frame;
-            if (frameChanged) frameChanged();
-        }
+        if (updateFrameMargins(this, frame_) && frameChanged) frameChanged();
     }
     return handled;
 }

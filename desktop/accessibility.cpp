@@ -395,8 +395,8 @@ void nameControls(MainWindow& window) {
         const char* keyboardKey;
     };
     static constexpr Name kNames[] = {
-        {FunctionKey::Off, "Off", "F"},       {FunctionKey::Clip, "Copy", "C"},   {FunctionKey::His, "History", "L"},
-        {FunctionKey::Time, "Clock", "T"},    {FunctionKey::About, "About", "A"}, {FunctionKey::Iconize, "Minimise", ""},
+        {FunctionKey::Off, "Off", "F"},       {FunctionKey::Clip, "Copy", "C"},   {FunctionKey::History, "History", "L"},
+        {FunctionKey::Time, "Clock", "T"},    {FunctionKey::About, "About", "A"}, {FunctionKey::Minimize, "Minimise", ""},
     };
     for (const Name& n : kNames) {
         QPushButton* button = window.functionButton(n.key);

@@ -191,7 +191,7 @@ void ContextMenus::openMainMenu(QPoint at) {
             session.setMainKeyboard(chosen->isChecked());
             applyWindowOptions(desk_);
             break;
-        case Item::History: desk_.functionClicked(FunctionKey::His); break;
+        case Item::History: desk_.functionClicked(FunctionKey::History); break;
         case Item::Clock: desk_.functionClicked(FunctionKey::Time); break;
         case Item::About: desk_.functionClicked(FunctionKey::About); break;
         case Item::Quit: desk_.functionClicked(FunctionKey::Off); break;

@@ -150,13 +150,7 @@ bool HistoryWindow::event(QEvent* event) {
         // where a title bar has taken the window's height: the newest line,
         // scrolled into the list's view, is then in the window's too.
         if (list_->height() > height()) list_->resize(list_->width(), height());
-        const QRect outer = frameGeometry(), inner = geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                             outer.bottom() - inner.bottom());
-        if (frame != frame_) {
-            frame_ = frame;
-            if (frameChanged) frameChanged();
-        }
+        if (updateFrameMargins(this, frame_) && frameChanged) frameChanged();
     }
     return QWidget::event(event);
 }

@@ -132,12 +132,12 @@ void MainWindow::buildTitleStrip() {
     setColours(title_, 0x00C0C0C0, kBlack);
     giveBorder(title_);
 
-    auto* iconize = new QPushButton(QStringLiteral("▼"), this);
-    iconize->setGeometry(twipRect(2700, 120, 435, 315));
-    iconize->setFont(makeFont(FontFace::Gothic, 9.75, true));
-    iconize->setFocusPolicy(Qt::NoFocus);
-    functions_[static_cast<int>(FunctionKey::Iconize)] = iconize;
-    connect(iconize, &QPushButton::clicked, this, [this] { events_.functionClicked(FunctionKey::Iconize); });
+    auto* minimize = new QPushButton(QStringLiteral("▼"), this);
+    minimize->setGeometry(twipRect(2700, 120, 435, 315));
+    minimize->setFont(makeFont(FontFace::Gothic, 9.75, true));
+    minimize->setFocusPolicy(Qt::NoFocus);
+    functions_[static_cast<int>(FunctionKey::Minimize)] = minimize;
+    connect(minimize, &QPushButton::clicked, this, [this] { events_.functionClicked(FunctionKey::Minimize); });
 }
 
 void MainWindow::buildDisplay() {
@@ -174,7 +174,7 @@ void MainWindow::buildFunctionStrip() {
     static constexpr Place kStrip[] = {
         {FunctionKey::Off, u"OFF", 300, 495, 375, 9.75},
         {FunctionKey::Clip, u"CLIP", 840, 495, 375, 8.25},
-        {FunctionKey::His, u"HIS", 1380, 495, 375, 9.75},
+        {FunctionKey::History, u"HIS", 1380, 495, 375, 9.75},
         {FunctionKey::Time, u"Time", 1920, 492, 372, 8.25},
         {FunctionKey::About, u"?", 2460, 495, 375, 9.75},
     };

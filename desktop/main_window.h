@@ -20,7 +20,7 @@ class Session;
 
 namespace zandrel::gui {
 
-enum class FunctionKey : std::uint8_t { Off, Clip, His, Time, About, Iconize };
+enum class FunctionKey : std::uint8_t { Off, Clip, History, Time, About, Minimize };
 
 class MainWindowEvents {
 public:

@@ -154,10 +154,10 @@ void WidgetMirror::functionClicked(FunctionKey key) {
         switch (key) {
             case FunctionKey::Off: calculator_->requestQuit(); break;
             case FunctionKey::Clip: calculator_->copyValue(); break;
-            case FunctionKey::His: calculator_->toggleHistoryWindow(); break;
+            case FunctionKey::History: calculator_->toggleHistoryWindow(); break;
             case FunctionKey::Time: calculator_->toggleClock(); break;
             case FunctionKey::About: calculator_->toggleAboutBox(); break;
-            case FunctionKey::Iconize: minimizeMainWindow(); break;
+            case FunctionKey::Minimize: minimizeMainWindow(); break;
         }
     });
 }
@@ -273,7 +273,7 @@ void WidgetMirror::placeMainWindow(float left, float top) {
     placedLeft_ = left;
     placedTop_ = top;
     const QRect stored(QPoint(screenPixels(left), screenPixels(top)), mainWindow_->size());
-    const QRect strip = mainWindow_->title()->geometry() | mainWindow_->functionButton(FunctionKey::Iconize)->geometry();
+    const QRect strip = mainWindow_->title()->geometry() | mainWindow_->functionButton(FunctionKey::Minimize)->geometry();
     mainWindow_->move(placeOnScreens(stored, strip, screenRects()));
 }
 

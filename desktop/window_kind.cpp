@@ -126,4 +126,13 @@ void declareWindowKind(QWidget* window, WindowKind kind) {
     xcb_flush(connection);
 }
 
+bool updateFrameMargins(const QWidget* window, QMargins& known) {
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (frame == known) return false;
+    known = frame;
+    return true;
+}
+
 }  // namespace zandrel::gui

@@ -2,6 +2,7 @@
 // beyond what Qt's window flags say.
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 #include <cstdint>
 
@@ -20,5 +21,9 @@ enum class WindowKind : std::uint8_t {
 // whatever the flags say, and only on toolbars does it leave them out: under
 // openbox these windows are declared toolbars first, then what they are.
 void declareWindowKind(QWidget* window, WindowKind kind);
+
+// The window manager's frame around a window, known once it is shown: stores
+// it in known and says whether it differs from what known held.
+bool updateFrameMargins(const QWidget* window, QMargins& known);
 
 }  // namespace zandrel::gui

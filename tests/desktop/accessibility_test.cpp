@@ -148,8 +148,8 @@ TEST(AccessibilityTest, NamesAndKeyboardKeys) {
     EXPECT_EQ(binding(s.mainWindow().key(KeyId::Digit7)), QStringList{";;keypad 7"});
     EXPECT_EQ(binding(s.mainWindow().key(KeyId::Hours)), QStringList{";;H"});
     EXPECT_EQ(binding(s.mainWindow().key(KeyId::Equals)), QStringList{";;Enter"});
-    EXPECT_EQ(binding(s.mainWindow().functionButton(FunctionKey::His)), QStringList{";;L"});
-    EXPECT_EQ(binding(s.mainWindow().functionButton(FunctionKey::Iconize)), QStringList{});
+    EXPECT_EQ(binding(s.mainWindow().functionButton(FunctionKey::History)), QStringList{";;L"});
+    EXPECT_EQ(binding(s.mainWindow().functionButton(FunctionKey::Minimize)), QStringList{});
     // Keys never take the focus from the display.
     EXPECT_FALSE(of(s.mainWindow().functionButton(FunctionKey::Clip))->state().focusable);
 }
@@ -176,7 +176,7 @@ TEST(AccessibilityTest, TheTreeHasFramesOneDisplayAndAlerts) {
     EXPECT_EQ(displayOf(s)->child(0)->role(), QAccessible::Notification);
     EXPECT_EQ(displayOf(s)->child(0)->parent()->object(), s.mainWindow().focusTarget());
 
-    s.clickFunction(FunctionKey::His);
+    s.clickFunction(FunctionKey::History);
     ASSERT_NE(s.desk.historyWindow(), nullptr);
     EXPECT_EQ(of(s.desk.historyWindow())->role(), QAccessible::Window);
 
@@ -187,7 +187,7 @@ TEST(AccessibilityTest, TheTreeHasFramesOneDisplayAndAlerts) {
 
 TEST(AccessibilityTest, HistoryLinesAreReadInWords) {
     Session s;
-    s.clickFunction(FunctionKey::His);
+    s.clickFunction(FunctionKey::History);
     for (KeyId k : {KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add, KeyId::Digit4, KeyId::Digit5,
                     KeyId::Equals})
         press(s, k);

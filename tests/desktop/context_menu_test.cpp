@@ -169,7 +169,7 @@ TEST(ContextMenuTest, TheOptionsReachTheWindowsAndAreStored) {
     EXPECT_TRUE(s.mainWindow().isVisible());
     EXPECT_EQ(s.mainWindow().pos(), place);
     // History, opened afterwards, goes with it.
-    s.clickFunction(FunctionKey::His);
+    s.clickFunction(FunctionKey::History);
     ASSERT_NE(s.desk.historyWindow(), nullptr);
     EXPECT_TRUE(s.desk.historyWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
@@ -194,7 +194,7 @@ TEST(ContextMenuTest, TheHistoryWindowsMenuCopiesALineOrTheTape) {
     Session s;
     s.click({KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add, KeyId::Digit4, KeyId::Digit5,
              KeyId::Equals});
-    s.clickFunction(FunctionKey::His);
+    s.clickFunction(FunctionKey::History);
     HistoryWindow* history = s.desk.historyWindow();
     ASSERT_NE(history, nullptr);
     const Tape& tape = s.desk.calculator().tape();

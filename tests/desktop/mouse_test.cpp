@@ -179,7 +179,7 @@ TEST(MouseTest, FunctionKeysAnswerThePrimaryButtonOnly) {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(button);
         Session s;
-        s.clickFunction(FunctionKey::His, button);
+        s.clickFunction(FunctionKey::History, button);
         s.clickFunction(FunctionKey::About, button);
         s.clickFunction(FunctionKey::Time, button);
         EXPECT_EQ(s.desk.historyWindow(), nullptr);
@@ -187,7 +187,7 @@ TEST(MouseTest, FunctionKeysAnswerThePrimaryButtonOnly) {
         EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("H:M:S-Auto"));
     }
     Session s;
-    s.clickFunction(FunctionKey::His);
+    s.clickFunction(FunctionKey::History);
     ASSERT_NE(s.desk.historyWindow(), nullptr);
     EXPECT_TRUE(s.desk.historyWindow()->isVisible());
 }
@@ -198,7 +198,7 @@ TEST(MouseTest, EveryActionLeavesTheFocusOnTheFocusTarget) {
     s.click(KeyId::Digit4);
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
     s.clickFunction(FunctionKey::About);
-    s.clickFunction(FunctionKey::His);
+    s.clickFunction(FunctionKey::History);
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
     EXPECT_TRUE(s.mainWindow().isActiveWindow());
 }

@@ -112,7 +112,7 @@ TEST(StartupTest, StoredOpenHistoryWindowIsBuiltAfterTheMainWindowsFirstFrame) {
 TEST(ShutdownTest, OffWritesTheFourSettingsInOrderAndClosesEveryWindow) {
     Session s("[INIT_XY]\nX=1500\nY=750\n");
     s.click(K::SecondsMode);  // seconds mode
-    s.clickFunction(FunctionKey::His);
+    s.clickFunction(FunctionKey::History);
     s.clickFunction(FunctionKey::About);
     s.answerYes = true;
     s.clickFunction(FunctionKey::Off);
@@ -188,7 +188,7 @@ TEST(ShutdownTest, NextStartRestoresWhatTheLastRunStored) {
         WidgetMirror desk(buildTexts32(), settings);
         desk.answerBox = [](const Text&, bool) { return true; };
         desk.start();
-        desk.functionClicked(FunctionKey::His);
+        desk.functionClicked(FunctionKey::History);
         desk.functionClicked(FunctionKey::Off);
     }
     ProfileSettings settings(ini);
