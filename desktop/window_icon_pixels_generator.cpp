@@ -22,9 +22,9 @@ bool fail(const QString& message) {
     return false;
 }
 
-bool writeIcon(QFile& out, const QString& spec, int index, QString& table) {
-    const QStringList parts = spec.split(QLatin1Char(':'));
-    if (parts.size() != 3) return fail(QStringLiteral("not NAME:SIZE:FILE: ") + spec);
+bool writeIcon(QFile& out, const QString& iconArgument, int index, QString& table) {
+    const QStringList parts = iconArgument.split(QLatin1Char(':'));
+    if (parts.size() != 3) return fail(QStringLiteral("not NAME:SIZE:FILE: ") + iconArgument);
     QImageReader reader(parts[2], "png");
     reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();

@@ -1,6 +1,5 @@
 #include "engine/spoken_value.h"
 
-#include <array>
 
 namespace zandrel {
 
@@ -102,18 +101,6 @@ Text spokenSeconds(TextView shown, bool seconds) {
     return sign + out;
 }
 
-constexpr std::array<Operator, 7> kShownOperators = {Operator::Add,    Operator::Subtract, Operator::Multiply,
-                                                     Operator::Divide, Operator::Equals,   Operator::Percent,
-                                                     Operator::Root};
-
-// The operator whose symbol a text is; None for the blank or anything else.
-Operator shownOperator(TextView symbol) {
-    for (Operator op : kShownOperators) {
-        if (symbol == operatorSymbol(op)) return op;
-    }
-    return Operator::None;
-}
-
 Text operatorWords(Operator op) {
     switch (op) {
         case Operator::None: return {};
@@ -155,7 +142,7 @@ Text spokenModeName(Mode mode) {
     return {};
 }
 
-Text spokenOperator(TextView symbol) { return operatorWords(shownOperator(symbol)); }
+Text spokenOperator(TextView symbol) { return operatorWords(operatorOfSymbol(symbol)); }
 
 Text spokenValue(TextView shown, TextView sign, bool seconds) {
     if (!hasDigit(shown)) return u"empty";
@@ -181,7 +168,7 @@ Text spokenDisplay(const DisplayModel& display, Mode mode, bool typingOperand, b
         while (!clock.empty() && clock.back() == u' ') clock.pop_back();
         return u"Clock " + clock;
     }
-    const Operator op = shownOperator(display.operatorSymbol);
+    const Operator op = operatorOfSymbol(display.operatorSymbol);
     Text out;
     if (withMode) out = spokenModeName(mode) + u", ";
     const Text value = spokenValue(display.value, display.sign, mode == Mode::Seconds);
@@ -197,7 +184,7 @@ Text spokenTapeLine(TextView line) {
     TextView rest = line.substr(1);
     Operator op = Operator::None;
     if (!rest.empty()) {
-        op = shownOperator(rest.substr(rest.size() - 1));
+        op = operatorOfSymbol(rest.substr(rest.size() - 1));
         rest.remove_suffix(1);
     }
     Text out = spokenValue(rest, sign, true);

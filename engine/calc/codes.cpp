@@ -16,6 +16,14 @@ TextView operatorSymbol(Operator op) {
     return u"";
 }
 
+Operator operatorOfSymbol(TextView symbol) {
+    for (Operator op : {Operator::Add, Operator::Subtract, Operator::Multiply, Operator::Divide, Operator::Equals,
+                        Operator::Percent, Operator::Root}) {
+        if (symbol == operatorSymbol(op)) return op;
+    }
+    return Operator::None;
+}
+
 TextView modeName(Mode mode) {
     switch (mode) {
         case Mode::HmsAuto: return u"H:M:S-Auto";

@@ -45,6 +45,9 @@ inline const Text kSeparatorText = Text(kSecondsWidth, u'￣');
 
 // The texts of the display labels and the tape.
 TextView operatorSymbol(Operator op);  // " ", "＋", ... ; "" for a code without one
+// The operator a symbol stands for, as on a tape line or the display;
+// None for the blank or anything else.
+Operator operatorOfSymbol(TextView symbol);
 TextView modeName(Mode mode);          // "" in seconds mode
 TextView signSymbol(Sign sign);        // "-" or " "
 

@@ -1,5 +1,6 @@
 #include "engine/tape/tape_csv.h"
 
+#include "engine/calc/codes.h"
 #include "engine/copy_formats.h"
 #include "engine/duration/hms_text.h"
 #include "engine/number/number_text.h"
@@ -12,14 +13,17 @@ namespace {
 // The operator column: the tape's symbol in the ASCII form where there is
 // one, as a spreadsheet user types it.
 std::string operatorField(char16_t symbol) {
-    switch (symbol) {
-        case u'＋': return "+";
-        case u'－': return "-";
-        case u'＝': return "=";
-        case u'％': return "%";
-        case u' ': return "";
-        default: return toUtf8(TextView(&symbol, 1));  // × ÷ √
+    switch (operatorOfSymbol(TextView(&symbol, 1))) {
+        case Operator::None: return "";
+        case Operator::Add: return "+";
+        case Operator::Subtract: return "-";
+        case Operator::Multiply: return "×";
+        case Operator::Divide: return "÷";
+        case Operator::Equals: return "=";
+        case Operator::Percent: return "%";
+        case Operator::Root: return "√";
     }
+    return "";
 }
 
 // The line without its operator and padding, its sign in front of the value.
