@@ -24,8 +24,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include "engine/settings_file.h"
-#include "engine/settings_location.h"
+#include "engine/settings/settings_file.h"
+#include "engine/settings/settings_location.h"
 #include "desktop/widget_mirror.h"
 #include "desktop/first_paint_report.h"
 #include "desktop/translations.h"

@@ -14,8 +14,8 @@
 #include "app/command_line.h"
 #include "app/standard_streams.h"
 #include "engine/session/session.h"
-#include "engine/settings_file.h"
-#include "engine/settings_location.h"
+#include "engine/settings/settings_file.h"
+#include "engine/settings/settings_location.h"
 #ifdef ZANDREL_WITH_GUI
 #include "app/desktop_main.h"
 #endif

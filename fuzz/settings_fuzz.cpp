@@ -1,7 +1,7 @@
 // Arbitrary bytes as the settings file, then startup and shutdown through
 // the settings code. The values the program starts with must be those the
 // reading rules give (read here by a reader of our own, written from the
-// rules in engine/settings_file.h), the four values must read back as
+// rules in engine/settings/settings_file.h), the four values must read back as
 // written, and every other line of the file must still be there, byte for
 // byte and with its own line end, in order, after the writes. A file larger
 // than any settings file is read by its first whole lines and left alone.
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/settings_file.h"
+#include "engine/settings/settings_file.h"
 #include "fixtures/invariants.h"
 
 namespace {

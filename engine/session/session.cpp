@@ -4,9 +4,9 @@
 
 #include "engine/messages.h"
 #include "engine/number/number_text.h"
-#include "engine/options.h"
+#include "engine/settings/options.h"
 #include "engine/paste.h"
-#include "engine/settings_file.h"
+#include "engine/settings/settings_file.h"
 
 namespace zandrel {
 

@@ -11,7 +11,7 @@
 #include "engine/display/display.h"
 #include "engine/keypad/key_code.h"
 #include "engine/keypad/keypad_model.h"
-#include "engine/options.h"
+#include "engine/settings/options.h"
 #include "engine/session/ports.h"
 #include "engine/tape/tape.h"
 

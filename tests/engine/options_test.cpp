@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/session/session.h"
-#include "engine/settings_file.h"
+#include "engine/settings/settings_file.h"
 
 namespace zandrel {
 namespace {

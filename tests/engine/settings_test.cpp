@@ -27,8 +27,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/session/session.h"
-#include "engine/settings_file.h"
-#include "engine/settings_location.h"
+#include "engine/settings/settings_file.h"
+#include "engine/settings/settings_location.h"
 #include "engine/text.h"
 
 namespace zandrel {

@@ -1,4 +1,4 @@
-#include "engine/settings_location.h"
+#include "engine/settings/settings_location.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings_file.h"
+#include "engine/settings/settings_file.h"
 
 namespace zandrel {
 

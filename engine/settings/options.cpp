@@ -1,6 +1,6 @@
-#include "engine/options.h"
+#include "engine/settings/options.h"
 
-#include "engine/settings_file.h"
+#include "engine/settings/settings_file.h"
 
 namespace zandrel {
 
