@@ -144,25 +144,37 @@ check_root_settings() {
 }
 
 # Runs /usr/bin/zandrel32 through $1 (a function that execs its arguments
-# with the environment of a user, so that the pid is the program's) until
-# its first frame is drawn, then ends it as a logout would; the program's
-# exit status.
+# with the environment of a user, so that the pid is the program's) on an
+# Xvfb of its own until its main window is on the screen, then ends it as a
+# logout would; the program's exit status.
 run_drawn() {
-  local out pid waited=0 status=0
-  out=$(mktemp)
-  (cd / && "$1" ZANDREL_REPORT_FIRST_PAINT=1 ZANDREL_REPORT_IDLE_MS=3600000 /usr/bin/zandrel32 >"$out") &
+  local work display xvfb pid window waited=0 status=0
+  work=$(mktemp -d)
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 3200x2400x24 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  while ! grep -q . "$work/display" 2>/dev/null && [ $waited -lt 300 ]; do sleep 0.1; waited=$((waited + 1)); done
+  display=:$(tr -d '\n' <"$work/display")
+  (cd / && "$1" QT_QPA_PLATFORM=xcb DISPLAY="$display" /usr/bin/zandrel32) &
   pid=$!
-  while ! grep -q '^first-paint-ns ' "$out" && kill -0 "$pid" 2>/dev/null && [ $waited -lt 600 ]; do
-    sleep 0.1
+  window=
+  waited=0
+  while [ -z "$window" ] && kill -0 "$pid" 2>/dev/null && [ $waited -lt 600 ]; do
+    window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk '/"Zandrel 32bit/ {print $1}' |
+      while read -r w; do
+        DISPLAY=$display xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$w"; break; }
+      done)
+    [ -n "$window" ] || sleep 0.1
     waited=$((waited + 1))
   done
-  grep -q '^first-paint-ns ' "$out" || fail "installed zandrel32 ($1) drew no window"
+  [ -n "$window" ] || { kill "$xvfb" 2>/dev/null; fail "installed zandrel32 ($1) showed no window"; }
   kill -TERM "$pid" 2>/dev/null || true
   waited=0
   while kill -0 "$pid" 2>/dev/null && [ $waited -lt 300 ]; do sleep 0.1; waited=$((waited + 1)); done
-  kill -KILL "$pid" 2>/dev/null && fail "installed zandrel32 ($1) did not end on SIGTERM"
+  kill -KILL "$pid" 2>/dev/null && { kill "$xvfb" 2>/dev/null; fail "installed zandrel32 ($1) did not end on SIGTERM"; }
   wait "$pid" || status=$?
-  rm -f "$out"
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
   return "$status"
 }
 

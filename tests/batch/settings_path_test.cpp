@@ -242,22 +242,78 @@ TEST_F(SettingsPath, WithoutProcTheProgramUsesTheConfigFolder) {
     EXPECT_FALSE(fs::exists(bin_ / "zandrel32.INI"));
 }
 
-// The desktop program started in the offscreen platform, until its first
-// frame is drawn.
+// An X server of the test's own (Xvfb on a display number it picks itself),
+// where the desktop program shows its window.
+class XServer {
+public:
+    XServer() {
+        int number[2];
+        if (::pipe(number) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(number[0]);
+            const int devNull = ::open("/dev/null", O_RDWR);
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
+            const std::string fd = std::to_string(number[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
+                     "1280x1024x24", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(number[1]);
+        std::string text;
+        char c;
+        while (::read(number[0], &c, 1) == 1 && c != '\n') text += c;
+        ::close(number[0]);
+        if (!text.empty()) name_ = ":" + text;
+    }
+    ~XServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Empty when the server did not start.
+    const std::string& name() const { return name_; }
+
+    // Whether a window whose title begins with `title` is on the screen.
+    bool Shows(const std::string& title) const {
+        const std::string display = "DISPLAY='" + name_ + "' ";
+        const Outcome tree = RunCommand(display + "xwininfo -root -tree 2>/dev/null");
+        for (std::size_t at = tree.out.find(" \"" + title); at != std::string::npos;
+             at = tree.out.find(" \"" + title, at + 1)) {
+            const std::size_t line = tree.out.rfind('\n', at) + 1;
+            const std::string id = tree.out.substr(line, tree.out.find_first_of(" \n", tree.out.find_first_not_of(' ', line)) - line);
+            if (RunCommand(display + "xwininfo -id " + id + " 2>/dev/null").out.find("Map State: IsViewable") !=
+                std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// The desktop program started on the test's own X server, until its main
+// window is on the screen.
 class Started {
 public:
-    Started(const std::string& command) {
+    Started(const XServer& x, const std::string& command) : x_(x) {
         int out[2];
-        if (::pipe(out) != 0) return;
+        if (x_.name().empty() || ::pipe(out) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
+            ::dup2(out[1], 2);
             ::close(out[0]);
             ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(out[1]);
         out_ = out[0];
+        ::fcntl(out_, F_SETFL, O_NONBLOCK);
     }
     ~Started() {
         if (out_ >= 0) ::close(out_);
@@ -266,40 +322,49 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
     }
-    // Reads the output until the first frame is reported or the program
-    // ends; false when it ended first (or said nothing for a minute).
-    bool WaitForFirstFrame() {
-        char buf[4096];
-        for (;;) {
-            if (output_.find("first-paint-ns ") != std::string::npos) return true;
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 60000) <= 0) return false;
-            const ssize_t n = ::read(out_, buf, sizeof buf);
-            if (n <= 0) return false;
-            output_.append(buf, static_cast<std::size_t>(n));
+    // Waits until the main window is shown; false when the program ended
+    // first (or showed nothing for a minute).
+    bool WaitForWindow() {
+        if (pid_ <= 0) return false;
+        for (int i = 0; i < 1200; ++i) {
+            ReadOutput();
+            if (x_.Shows("Zandrel 32bit")) return true;
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                ReadOutput();
+                return false;
+            }
+            ::usleep(50000);
         }
+        return false;
     }
     // Ends it as a logout does; the exit status (-1 when killed).
     int Terminate() {
+        if (pid_ <= 0) return -1;
         ::kill(pid_, SIGTERM);
         int raw = 0;
         ::waitpid(pid_, &raw, 0);
         status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         return status_;
     }
+    // What it printed, as far as read.
     const std::string& Output() const { return output_; }
 
 private:
+    void ReadOutput() {
+        char buf[4096];
+        for (ssize_t n; out_ >= 0 && (n = ::read(out_, buf, sizeof buf)) > 0;) output_.append(buf, static_cast<std::size_t>(n));
+    }
+
+    const XServer& x_;
     pid_t pid_ = -1;
     int out_ = -1;
     int status_ = -1;
     std::string output_;
 };
 
-// What the desktop program needs in the offscreen platform, and the report
-// of its first frame; the report's own ending comes only after an hour.
-const std::string kOffscreen =
-    "QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 ZANDREL_REPORT_FIRST_PAINT=1 ZANDREL_REPORT_IDLE_MS=3600000";
+// What the desktop program needs to show its window on `x`.
+std::string OnScreen(const XServer& x) { return "QT_QPA_PLATFORM=xcb DISPLAY='" + x.name() + "' LANG=C.UTF-8"; }
 
 // Whether the program was built with its desktop window: a build without
 // says so and ends.
@@ -331,8 +396,10 @@ TEST_F(SettingsPath, AFourGigabyteSettingsFileUnderAThreeGigabyteLimitStartsAndS
 
     // The address sanitizer needs more address space than any such limit.
     const std::string limit = kAddressSanitizer ? "" : "prlimit --as=" + std::to_string(3ull << 30) + " ";
-    Started program(limit + AsUser((bin_ / "zandrel32").string(), "", kOffscreen));
-    ASSERT_TRUE(program.WaitForFirstFrame()) << "no first frame: " << program.Output();
+    const XServer x;
+    ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
+    Started program(x, limit + AsUser((bin_ / "zandrel32").string(), "", OnScreen(x)));
+    ASSERT_TRUE(program.WaitForWindow()) << "no window: " << program.Output();
     EXPECT_EQ(program.Terminate(), 0);
     EXPECT_EQ(Fingerprint(ini), found) << "the file was rewritten";
     EXPECT_EQ(Tree(root_), entries);
@@ -374,8 +441,10 @@ TEST_F(SettingsPath, AWritableFileInAFolderTheUserCannotWriteKeepsTheSession) {
         struct stat old {};
         ASSERT_EQ(::stat(ini.c_str(), &old), 0);
 
-        Started program(AsUser((bin_ / "zandrel32").string(), "", kOffscreen));
-        ASSERT_TRUE(program.WaitForFirstFrame()) << c.name << ": no first frame: " << program.Output();
+        const XServer x;
+        ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
+        Started program(x, AsUser((bin_ / "zandrel32").string(), "", OnScreen(x)));
+        ASSERT_TRUE(program.WaitForWindow()) << c.name << ": no window: " << program.Output();
         EXPECT_EQ(program.Terminate(), 0) << c.name;
         std::ifstream in(ini);
         const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
