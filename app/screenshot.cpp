@@ -1,0 +1,123 @@
+#include "app/screenshot.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/widget_mirror.h"
+#include "engine/keypad/key_table.h"
+#include "engine/settings/settings_file.h"
+
+namespace zandrel {
+
+namespace {
+
+using gui::WidgetMirror;
+using gui::FunctionKey;
+
+// Settings that live only as long as the run: --screenshot never touches
+// the settings file.
+class MemorySettings final : public SettingsPort {
+public:
+    explicit MemorySettings(const std::optional<std::string>& hms) {
+        if (hms) values_[u"INIT_MODE/HMS"] = fromAscii(*hms);
+    }
+    Text readSetting(const Text& section, const Text& key) override {
+        auto it = values_.find(section + u"/" + key);
+        return it == values_.end() ? Text(u"-") : it->second.substr(0, kMaxValueLength);
+    }
+    void writeSetting(const Text& section, const Text& key, const Text& value) override {
+        values_[section + u"/" + key] = value;
+    }
+
+private:
+    std::map<Text, Text> values_;
+};
+
+// One key name of --keys: a keypad key clicked with the mouse, or a
+// function key.
+bool clickNamedKey(WidgetMirror& desk, std::string_view name) {
+    static constexpr struct {
+        std::string_view name;
+        FunctionKey key;
+    } kFunctions[] = {
+        {"CLIP", FunctionKey::Clip}, {"HIS", FunctionKey::History}, {"TIME", FunctionKey::Time},
+        {"ABOUT", FunctionKey::About},
+    };
+    if (std::optional<KeyId> key = keyNamed(name)) {
+        // A click: only an available key takes the press.
+        if (desk.mainWindow().key(*key)->isEnabled()) {
+            desk.mousePressedOnKey(*key);
+            desk.mouseReleasedOnKey(*key);
+        }
+        return true;
+    }
+    for (const auto& f : kFunctions) {
+        if (f.name != name) continue;
+        desk.functionClicked(f.key);
+        return true;
+    }
+    return false;
+}
+
+// The main window and the shown secondary windows, placed as on the screen.
+QImage windowImage(WidgetMirror& desk) {
+    std::vector<QWidget*> windows{&desk.mainWindow()};
+    if (desk.historyWindow() && desk.historyWindow()->isVisible()) windows.push_back(desk.historyWindow());
+    if (desk.aboutBox() && desk.aboutBox()->isVisible()) windows.push_back(desk.aboutBox());
+    QRect all;
+    for (QWidget* w : windows) all |= w->geometry();  // inner rectangles: grab() has no frame
+    const qreal ratio = desk.mainWindow().devicePixelRatioF();
+    QImage image(all.size() * ratio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(0x30, 0x30, 0x30));
+    QPainter painter(&image);
+    for (QWidget* w : windows) painter.drawPixmap(w->geometry().topLeft() - all.topLeft(), w->grab());
+    painter.end();
+    return image;
+}
+
+}  // namespace
+
+int takeScreenshot(const BuildTexts& build, const CommandLine& o) {
+    MemorySettings settings(o.hms);
+    WidgetMirror desk(build, settings);
+    desk.answerBox = [](const Text& message, bool yesNo) {
+        std::fprintf(stderr, "message: %s\n", toUtf8(message).c_str());
+        return !yesNo;  // OK for a message, No for the quit question
+    };
+    desk.start();
+    // What opens with the main window at start (History) follows its first frame.
+    for (int i = 0; i < 200 && !desk.ended() && desk.mainWindow().isVisible() && !desk.mainWindow().paintedOnce(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    std::string_view keys = o.keys;
+    while (!keys.empty()) {
+        const std::size_t start = keys.find_first_not_of(' ');
+        if (start == std::string_view::npos) break;
+        keys.remove_prefix(start);
+        const std::size_t end = std::min(keys.find(' '), keys.size());
+        const std::string_view name = keys.substr(0, end);
+        if (!clickNamedKey(desk, name)) {
+            std::fprintf(stderr, "unknown key name: %.*s\n", static_cast<int>(name.size()), name.data());
+            return 2;
+        }
+        keys.remove_prefix(end);
+    }
+    QCoreApplication::processEvents();
+    if (!windowImage(desk).save(QString::fromStdString(o.screenshotFile), "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", o.screenshotFile.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace zandrel
