@@ -1,9 +1,10 @@
 // A bare Qt Widgets window for the startup benchmark: a borderless 216 x 377
 // window holding what the calculator's main window holds (25 painted keys,
 // six push buttons, six labels, a focus box) with the same fonts, but no
-// calculator, no drawings and no settings file. Prints the wall-clock time of
-// its first complete frame and, after idling, its resident memory, as zandrel32 does
-// with ZANDREL_REPORT_FIRST_PAINT=1.
+// calculator, no drawings and no settings file. With
+// ZANDREL_REPORT_FIRST_PAINT=1 it prints the wall-clock time of its first
+// complete frame and, after idling, its resident memory, then quits; without
+// it, it stays open like a program, for the referee.
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
@@ -114,7 +115,7 @@ protected:
         p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
         if (painted_) return;
         painted_ = true;
-        zandrel::gui::reportFirstPaint(this);
+        if (zandrel::gui::firstPaintReportRequested()) zandrel::gui::reportFirstPaint(this);
     }
 
 private:

@@ -8,13 +8,15 @@ are what a startup change is judged by; the timing referee gives the times.
 Each program runs in the shared referee's own session (its Xvfb without a
 window manager, a private session bus, throwaway HOME and XDG folders), one
 after the other. The count stops where each program learns that its first
-frame has been flushed:
-  - the Qt floor (run with FLOOR_QUIT=1): the timer its first paint posts;
-  - a program that takes ZANDREL_REPORT_FIRST_PAINT=1 (zandrel32 and the
-    comparison windows in bench/startup/): the timer that prints
-    "first-paint-ns", posted from its first paint the same way.
+frame has been flushed, the timer its first paint posts:
+  - the Qt floor (run with FLOOR_QUIT=1): Floor::event's;
+  - zandrel32 and zandrel16: the main window's (MainWindow::paintEvent's,
+    which tells the windows that follow the first frame to open);
+  - the comparison windows in bench/startup/ (ZANDREL_REPORT_FIRST_PAINT=1):
+    the one that prints "first-paint-ns".
+A program that stays open after that is killed, so it stores no settings.
 
-  bench/startup/instructions.py [--runs N] [--floor PATH] [--html-dir DIR]
+  bench/startup/instructions.py [--runs N] [--floor PATH] [--keep DIR]
       --cmd LABEL 'COMMAND' [--cmd LABEL 'COMMAND' ...]
 
 Prints, per command, the median count of the runs, its ratio to the floor,
@@ -26,44 +28,67 @@ import glob
 import os
 import shlex
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 repo = os.path.dirname(os.path.dirname(here))
 referee = os.environ.get("BENCH_DIR", os.path.join(os.path.dirname(repo), "shared", "bench"))
 
 FLOOR_MARK = "QtPrivate::QFunctorSlotObject<Floor::event(QEvent*)::{lambda()#1}*"
-REPORT_MARK = "QtPrivate::QFunctorSlotObject<zandrel::gui::reportFirstPaint(QObject*)::{lambda()#1}, *"
+PROGRAM_MARKS = ["QtPrivate::QFunctorSlotObject<zandrel::gui::MainWindow::paintEvent(QPaintEvent*)::{lambda()#1}, *",
+                 "QtPrivate::QFunctorSlotObject<zandrel::gui::reportFirstPaint(QObject*)::{lambda()#1}, *"]
 
 
-def count(sess, label, argv, mark, extra_env, out_dir, timeout):
-    """Instructions of one run up to the mark, or None."""
+def dump_totals(path):
+    """The instruction count of a finished callgrind dump, or None."""
+    try:
+        with open(path) as f:
+            for line in f:
+                if line.startswith(("summary:", "totals:")):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def count(sess, label, argv, marks, extra_env, out_dir, timeout):
+    """Instructions of one run up to the first mark reached, or None."""
     env = dict(sess.env)
     env.update(extra_env)
     prefix = os.path.join(out_dir, label.replace("/", "_"))
     for old in glob.glob(prefix + ".*"):
         os.unlink(old)
     cmd = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + prefix + ".%p",
-           "--dump-before=" + mark, "--dump-instr=no", "--compress-strings=no"] + argv
+           "--dump-instr=no", "--compress-strings=no"] + ["--dump-before=" + m for m in marks] + argv
     with open(prefix + ".log", "w") as log:
-        try:
-            subprocess.run(cmd, env=env, cwd=sess.home, stdin=subprocess.DEVNULL, stdout=log,
-                           stderr=log, timeout=timeout, start_new_session=True)
-        except subprocess.TimeoutExpired:
-            print("%s: no end within %d s" % (label, timeout), file=sys.stderr)
-            return None
-    parts = sorted(glob.glob(prefix + ".*.1"))
-    if not parts:
-        print("%s: never reached its first frame (see %s.log)" % (label, prefix), file=sys.stderr)
-        return None
-    with open(parts[-1]) as f:
-        for line in f:
-            if line.startswith(("summary:", "totals:")):
-                return int(line.split()[1])
-    return None
+        proc = subprocess.Popen(cmd, env=env, cwd=sess.home, stdin=subprocess.DEVNULL, stdout=log,
+                                stderr=log, start_new_session=True)
+        deadline = time.monotonic() + timeout
+        total = None
+        # The first dump is complete once its totals line is written.
+        while proc.poll() is None and time.monotonic() < deadline:
+            parts = sorted(glob.glob(prefix + ".*.1"))
+            total = dump_totals(parts[-1]) if parts else None
+            if total is not None:
+                break
+            time.sleep(0.05)
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+    if total is None:
+        parts = sorted(glob.glob(prefix + ".*.1"))
+        total = dump_totals(parts[-1]) if parts else None
+    if total is None:
+        if time.monotonic() >= deadline:
+            print("%s: no first frame within %d s" % (label, timeout), file=sys.stderr)
+        else:
+            print("%s: never reached its first frame (see %s.log)" % (label, prefix), file=sys.stderr)
+    return total
 
 
 def main():
@@ -87,9 +112,9 @@ def main():
 
     out_dir = opts.keep or tempfile.mkdtemp(prefix="zandrel-callgrind-")
     os.makedirs(out_dir, exist_ok=True)
-    commands = [("qt_floor", [opts.floor], FLOOR_MARK, {"FLOOR_QUIT": "1"})]
+    commands = [("qt_floor", [opts.floor], [FLOOR_MARK], {"FLOOR_QUIT": "1"})]
     for label, command in opts.cmd:
-        commands.append((label, shlex.split(command), REPORT_MARK,
+        commands.append((label, shlex.split(command), PROGRAM_MARKS,
                          {"ZANDREL_REPORT_FIRST_PAINT": "1", "ZANDREL_REPORT_IDLE_MS": "0"}))
     counts = {label: [] for label, _, _, _ in commands}
     sess = S.Session(display=opts.display)
