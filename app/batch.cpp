@@ -39,12 +39,9 @@ private:
     std::optional<std::string> hms_;
 };
 
-// A UTF-8 byte-order mark, skipped at the start of the input.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // A key name of the input and what pressing it means.
 struct Key {
-    enum Kind { Pad, Clip, Recall, Paste, Copy, HistoryCsv } kind = Pad;
+    enum class Kind { Pad, Clip, Recall, Paste, Copy, HistoryCsv } kind = Kind::Pad;
     KeyId pad = KeyId::Digit0;
     long line = -1;
     Text pasted;  // what PASTE: puts on the clipboard
@@ -62,22 +59,22 @@ constexpr struct {
     {"COPY:minutes", CopyFormat::Minutes},
 };
 
-bool ParseKey(std::string_view name, Key& key) {
+bool parseKey(std::string_view name, Key& key) {
     if (std::optional<KeyId> pad = keyNamed(name)) {
-        key = {Key::Pad, *pad, -1, {}};
+        key = {Key::Kind::Pad, *pad, -1, {}};
         return true;
     }
     if (name == "CLIP") {
-        key = {Key::Clip, KeyId::Digit0, -1, {}};
+        key = {Key::Kind::Clip, KeyId::Digit0, -1, {}};
         return true;
     }
     for (const auto& copy : kCopyFormats) {
         if (name != copy.name) continue;
-        key = {Key::Copy, KeyId::Digit0, -1, {}, copy.format};
+        key = {Key::Kind::Copy, KeyId::Digit0, -1, {}, copy.format};
         return true;
     }
     if (name == "HISTORY:csv") {
-        key = {Key::HistoryCsv, KeyId::Digit0, -1, {}};
+        key = {Key::Kind::HistoryCsv, KeyId::Digit0, -1, {}};
         return true;
     }
     constexpr std::string_view recall = "RECALL:";
@@ -87,7 +84,7 @@ bool ParseKey(std::string_view name, Key& key) {
             if (c < '0' || c > '9') return false;
             if (line < 1000000) line = line * 10 + (c - '0');  // far beyond any tape line
         }
-        key = {Key::Recall, KeyId::Digit0, line, {}};
+        key = {Key::Kind::Recall, KeyId::Digit0, line, {}};
         return true;
     }
     constexpr std::string_view paste = "PASTE:";
@@ -98,7 +95,7 @@ bool ParseKey(std::string_view name, Key& key) {
         // refuses.
         const std::string_view text = name.substr(paste.size());
         if (!isUtf8(text)) return false;
-        key = {Key::Paste, KeyId::Digit0, -1, {}};
+        key = {Key::Kind::Paste, KeyId::Digit0, -1, {}};
         for (std::size_t i = 0; i < text.size();) {
             const auto lead = static_cast<unsigned char>(text[i]);
             const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -125,18 +122,18 @@ constexpr struct {
 
 class JsonLine {
 public:
-    void Begin() { out_.clear(); out_ += '{'; first_ = true; }
-    void End() { out_ += "}\n"; }
+    void startObject() { out_.clear(); out_ += '{'; first_ = true; }
+    void endObject() { out_ += "}\n"; }
     const std::string& str() const { return out_; }
 
-    void Name(const char* name) {
+    void name(const char* member) {
         if (!first_) out_ += ',';
         first_ = false;
         out_ += '"';
-        out_ += name;
+        out_ += member;
         out_ += "\":";
     }
-    void String(std::string_view utf8) {
+    void string(std::string_view utf8) {
         out_ += '"';
         for (char c : utf8) {
             const auto u = static_cast<unsigned char>(c);
@@ -154,14 +151,14 @@ public:
         }
         out_ += '"';
     }
-    void String(TextView t) { String(toUtf8(t)); }
-    void Int(long v) { out_ += std::to_string(v); }
-    void Bool(bool v) { out_ += v ? "true" : "false"; }
-    void Null() { out_ += "null"; }
-    void Raw(char c) { out_ += c; }
+    void string(TextView t) { string(toUtf8(t)); }
+    void integer(long v) { out_ += std::to_string(v); }
+    void boolean(bool v) { out_ += v ? "true" : "false"; }
+    void null() { out_ += "null"; }
+    void raw(char c) { out_ += c; }
 
     template <class Range, class Each>
-    void Array(const Range& items, Each each) {
+    void array(const Range& items, Each each) {
         out_ += '[';
         bool firstItem = true;
         for (const auto& item : items) {
@@ -177,72 +174,72 @@ private:
     bool first_ = true;
 };
 
-void WriteState(JsonLine& j, const Session& c, const std::string* key, bool ignored,
+void writeState(JsonLine& j, const Session& c, const std::string* key, bool ignored,
                 const std::vector<Text>& msgs, const Text* clip, const std::string* csv) {
-    j.Begin();
-    j.Name("key");
-    key ? j.String(std::string_view(*key)) : j.Null();
-    j.Name("ignored"); j.Bool(ignored);
-    j.Name("disp"); j.String(c.display().value);
-    j.Name("sign"); j.String(c.display().sign);
-    j.Name("op"); j.String(c.display().operatorSymbol);
-    j.Name("mode"); j.String(c.display().modeName);
-    j.Name("msgs"); j.Array(msgs, [&](const Text& m) { j.String(m); });
+    j.startObject();
+    j.name("key");
+    key ? j.string(std::string_view(*key)) : j.null();
+    j.name("ignored"); j.boolean(ignored);
+    j.name("disp"); j.string(c.display().value);
+    j.name("sign"); j.string(c.display().sign);
+    j.name("op"); j.string(c.display().operatorSymbol);
+    j.name("mode"); j.string(c.display().modeName);
+    j.name("msgs"); j.array(msgs, [&](const Text& m) { j.string(m); });
     // Codes print as their numbers.
     auto number = [](auto code) { return static_cast<long>(code); };
     constexpr Register kShown[] = {Register::Accumulator, Register::Operand, Register::UnitEntry};
-    j.Name("reg");
-    j.Array(kShown, [&](Register r) { j.String(c.state().reg(r).text); });
-    j.Name("regsign");
-    j.Array(kShown, [&](Register r) { j.Int(number(c.state().reg(r).sign)); });
-    j.Name("cur"); j.Int(number(c.state().entryRegister));
-    j.Name("pending"); j.Int(number(c.state().pendingOperator));
-    j.Name("digits"); j.Int(c.state().enteredLength);
-    j.Name("dot"); j.Int(number(c.state().hundredthsStage));
-    j.Name("hmsmode"); j.Int(number(c.state().mode));
-    j.Name("saved"); j.Int(number(c.state().modeBeforeSeconds));
-    j.Name("toggled"); j.Int(c.state().firstEntryNegated ? 1 : 0);
-    j.Name("resultsign"); j.Int(number(c.state().lastResultSign));
+    j.name("reg");
+    j.array(kShown, [&](Register r) { j.string(c.state().reg(r).text); });
+    j.name("regsign");
+    j.array(kShown, [&](Register r) { j.integer(number(c.state().reg(r).sign)); });
+    j.name("cur"); j.integer(number(c.state().entryRegister));
+    j.name("pending"); j.integer(number(c.state().pendingOperator));
+    j.name("digits"); j.integer(c.state().enteredLength);
+    j.name("dot"); j.integer(number(c.state().hundredthsStage));
+    j.name("hmsmode"); j.integer(number(c.state().mode));
+    j.name("saved"); j.integer(number(c.state().modeBeforeSeconds));
+    j.name("toggled"); j.integer(c.state().firstEntryNegated ? 1 : 0);
+    j.name("resultsign"); j.integer(number(c.state().lastResultSign));
     std::vector<const char*> off, dim;
     for (const auto& k : kListed) {
         if (!c.keypad()[k.id].enabled) off.push_back(k.name);
         if (c.keypad()[k.id].captionColor == kDimColor) dim.push_back(k.name);
     }
-    j.Name("off"); j.Array(off, [&](const char* n) { j.String(std::string_view(n)); });
-    j.Name("dim"); j.Array(dim, [&](const char* n) { j.String(std::string_view(n)); });
-    j.Name("captions");
-    j.Raw('{');
-    j.String(std::string_view("UNIT"));
-    j.Raw(':');
-    j.String(c.keypad()[KeyId::AutoUnit].caption);
-    j.Raw(',');
-    j.String(std::string_view("HMS"));
-    j.Raw(':');
-    j.String(c.keypad()[KeyId::SecondsMode].caption);
-    j.Raw('}');
-    j.Name("tape"); j.Array(c.tape().lines(), [&](const Text& l) { j.String(l); });
+    j.name("off"); j.array(off, [&](const char* n) { j.string(std::string_view(n)); });
+    j.name("dim"); j.array(dim, [&](const char* n) { j.string(std::string_view(n)); });
+    j.name("captions");
+    j.raw('{');
+    j.string(std::string_view("UNIT"));
+    j.raw(':');
+    j.string(c.keypad()[KeyId::AutoUnit].caption);
+    j.raw(',');
+    j.string(std::string_view("HMS"));
+    j.raw(':');
+    j.string(c.keypad()[KeyId::SecondsMode].caption);
+    j.raw('}');
+    j.name("tape"); j.array(c.tape().lines(), [&](const Text& l) { j.string(l); });
     // Each entry as its layout letter, sign character and register text.
-    j.Name("tapedata");
-    j.Array(c.tape().entries(), [&](const TapeEntry& e) {
+    j.name("tapedata");
+    j.array(c.tape().entries(), [&](const TapeEntry& e) {
         Text packed(1, e.layout == TapeLayout::Hms ? u'H' : u'S');
         packed.push_back(e.sign == Sign::Negative ? u'-' : u' ');
-        j.String(packed + e.text);
+        j.string(packed + e.text);
     });
     if (clip) {
-        j.Name("clip");
-        j.String(*clip);
+        j.name("clip");
+        j.string(*clip);
     }
     if (csv) {
-        j.Name("csv");
-        j.String(std::string_view(*csv));
+        j.name("csv");
+        j.string(std::string_view(*csv));
     }
-    j.End();
+    j.endObject();
 }
 
 // A name as it can stand on one line of a message: control bytes and bytes
 // outside ASCII shown as \xNN, so the message is always printable UTF-8;
 // cut short when it is very long.
-std::string Printable(const std::string& name) {
+std::string printable(const std::string& name) {
     constexpr std::size_t kMax = 80;
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
@@ -262,25 +259,25 @@ std::string Printable(const std::string& name) {
 
 // Presses one key as the mouse would; false when its button was disabled.
 // A copy leaves its text in clip, the table in csv.
-bool Press(Session& c, const Key& key, Text& clip, std::string& csv) {
+bool press(Session& c, const Key& key, Text& clip, std::string& csv) {
     switch (key.kind) {
-        case Key::Clip:
+        case Key::Kind::Clip:
             c.copyValue();
             clip = c.clipboardText();
             return true;
-        case Key::Copy:
+        case Key::Kind::Copy:
             clip = fromAscii(copyText(key.format, c.copiedSeconds()));
             return true;
-        case Key::HistoryCsv:
+        case Key::Kind::HistoryCsv:
             csv = tapeCsv(c.tape());
             return true;
-        case Key::Recall:
+        case Key::Kind::Recall:
             c.selectTapeLine(key.line < c.tape().lineCount() ? static_cast<int>(key.line) : -1);
             c.recallLine();
             return true;
-        case Key::Paste:
+        case Key::Kind::Paste:
             return c.paste(key.pasted);
-        case Key::Pad:
+        case Key::Kind::Pad:
             if (!c.mouseDownOnKey(key.pad)) return false;
             c.mouseUpOnKey(key.pad);
             return true;
@@ -309,37 +306,32 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
         err << prefix << "cannot write standard output\n";
         return false;
     };
-    WriteState(j, c, nullptr, false, batch.messages, nullptr, nullptr);
+    writeState(j, c, nullptr, false, batch.messages, nullptr, nullptr);
     if (!emit()) return 1;
     batch.messages.clear();
 
     std::string line;
     bool firstLine = true;
     while (std::getline(in, line)) {
+        // A byte-order mark at the start of the input is passed over.
         if (firstLine && line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
             line.erase(0, kByteOrderMark.size());
         firstLine = false;
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
-        std::size_t pos = 0;
-        while (pos < line.size()) {
-            pos = line.find_first_not_of(" \t\r\f\v", pos);
-            if (pos == std::string::npos) break;
-            std::size_t end = line.find_first_of(" \t\r\f\v", pos);
-            if (end == std::string::npos) end = line.size();
-            const std::string name = line.substr(pos, end - pos);
-            pos = end;
+        for (const std::string_view word : words(line)) {
+            const std::string name(word);
             Key key;
-            if (!ParseKey(name, key)) {
-                err << prefix << "unknown key name: " << Printable(name) << '\n';
+            if (!parseKey(name, key)) {
+                err << prefix << "unknown key name: " << printable(name) << '\n';
                 return 2;
             }
             Text clip;
             std::string csv;
-            const bool pressed = Press(c, key, clip, csv);
-            const bool copies = key.kind == Key::Clip || key.kind == Key::Copy;
-            WriteState(j, c, &name, !pressed, batch.messages, copies ? &clip : nullptr,
-                       key.kind == Key::HistoryCsv ? &csv : nullptr);
+            const bool pressed = press(c, key, clip, csv);
+            const bool copies = key.kind == Key::Kind::Clip || key.kind == Key::Kind::Copy;
+            writeState(j, c, &name, !pressed, batch.messages, copies ? &clip : nullptr,
+                       key.kind == Key::Kind::HistoryCsv ? &csv : nullptr);
             if (!emit()) return 1;
             batch.messages.clear();
         }

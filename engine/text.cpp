@@ -1,7 +1,5 @@
 #include "engine/text.h"
 
-#include <algorithm>
-
 namespace zandrel {
 
 Text fromAscii(std::string_view s) { return Text(s.begin(), s.end()); }
@@ -31,11 +29,13 @@ std::string toUtf8(TextView t) {
 Text blanks(std::size_t n) { return Text(n, u' '); }
 
 std::vector<std::string_view> words(std::string_view line) {
-    constexpr std::string_view kBlanks = " \t\r\f\v";
     std::vector<std::string_view> out;
     std::size_t pos = 0;
-    while ((pos = line.find_first_not_of(kBlanks, pos)) != std::string_view::npos) {
-        const std::size_t end = std::min(line.find_first_of(kBlanks, pos), line.size());
+    for (;;) {
+        while (pos < line.size() && isBlank(line[pos])) ++pos;
+        if (pos == line.size()) break;
+        std::size_t end = pos;
+        while (end < line.size() && !isBlank(line[end])) ++end;
         out.push_back(line.substr(pos, end - pos));
         pos = end;
     }

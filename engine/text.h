@@ -20,8 +20,16 @@ std::string toUtf8(TextView t);
 bool isUtf8(std::string_view bytes);
 Text blanks(std::size_t n);
 
-// The words of a line of key names: what stands between blanks (space, tab,
-// carriage return, form feed, vertical tab).
+// A UTF-8 byte-order mark: passed over at the start of a settings file and
+// of the batch driver's input.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A blank within a line: space, tab, carriage return, form feed or vertical
+// tab. Key names stand between blanks, and settings names and values lose
+// them at their ends.
+constexpr bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\r' || c == U'\f' || c == U'\v'; }
+
+// The words of a line of key names: what stands between blanks.
 std::vector<std::string_view> words(std::string_view line);
 
 }  // namespace zandrel
