@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/number/number_text.h"
+
 namespace zandrel {
 
 namespace {
@@ -127,76 +129,46 @@ std::optional<PastedValue> parse(TextView text) {
     return v;
 }
 
-// Exact arithmetic on digit strings of any length, each step linear in it,
-// so that a huge pasted number is refused as fast as a short one.
-std::string timesDigits(const std::string& n, int factor) {
-    std::string out;
-    out.reserve(n.size() + 4);
-    int carry = 0;
-    for (std::size_t i = n.size(); i-- > 0;) {
-        const int d = (n[i] - '0') * factor + carry;
-        out.push_back(static_cast<char>('0' + d % 10));
-        carry = d / 10;
-    }
-    for (; carry; carry /= 10) out.push_back(static_cast<char>('0' + carry % 10));
-    std::reverse(out.begin(), out.end());
-    return out;
+// The exact value of a number's digits before and after its point.
+ExactNumber valueOfDigits(const std::string& whole, const std::string& fraction) {
+    return textValue(fromAscii(whole + "." + fraction));
 }
 
-std::string plusDigits(std::string a, std::string b) {
-    if (a.size() < b.size()) a.swap(b);
-    b.insert(0, a.size() - b.size(), '0');
-    int carry = 0;
-    for (std::size_t i = a.size(); i-- > 0;) {
-        const int d = (a[i] - '0') + (b[i] - '0') + carry;
-        a[i] = static_cast<char>('0' + d % 10);
-        carry = d / 10;
-    }
-    if (carry) a.insert(a.begin(), '1');
-    return a;
+// The text that types x (0 or more) in seconds mode: all its digits, no zero
+// before the point, no trailing zeros after it, "0" for zero. Nothing when x
+// has more digits than a number text holds, far more than any mode takes.
+std::optional<std::string> typedText(const ExactNumber& x) {
+    if (roundedAsText(x) != x) return std::nullopt;
+    const NumberSpelling spelt = spellNumber(numberText(x));
+    const std::string& digits = spelt.digits;
+    if (digits.empty()) return "0";
+    if (spelt.scale >= 0) return digits + std::string(static_cast<std::size_t>(spelt.scale), '0');
+    const long wholeDigits = static_cast<long>(digits.size()) + spelt.scale;
+    if (wholeDigits <= 0) return "." + std::string(static_cast<std::size_t>(-wholeDigits), '0') + digits;
+    const auto split = static_cast<std::size_t>(wholeDigits);
+    return digits.substr(0, split) + "." + digits.substr(split);
 }
 
-// A non-negative exact decimal: whole digits without leading zeros, fraction
-// digits without trailing zeros; zero is two empty strings.
-struct Decimal {
-    std::string whole;
-    std::string fraction;
-};
-
-Decimal decimalOf(std::string digits, std::size_t fractionDigits) {
-    if (digits.size() <= fractionDigits) digits.insert(0, fractionDigits + 1 - digits.size(), '0');
-    const std::size_t split = digits.size() - fractionDigits;
-    return {withoutLeadingZeros(digits.substr(0, split)), withoutTrailingZeros(digits.substr(split))};
-}
-
-Decimal times(const Decimal& x, int factor) { return decimalOf(timesDigits(x.whole + x.fraction, factor), x.fraction.size()); }
-
-Decimal plus(const Decimal& x, const Decimal& y) {
-    const std::size_t scale = std::max(x.fraction.size(), y.fraction.size());
-    auto scaled = [scale](const Decimal& d) { return d.whole + d.fraction + std::string(scale - d.fraction.size(), '0'); };
-    return decimalOf(plusDigits(scaled(x), scaled(y)), scale);
-}
-
-// The text that types a value in seconds mode: no zero before the point, no
-// trailing zeros after it, "0" for zero.
-std::string typedText(const Decimal& x) {
-    if (x.whole.empty() && x.fraction.empty()) return "0";
-    return x.fraction.empty() ? x.whole : x.whole + "." + x.fraction;
-}
-
-// A duration's value in seconds, written as number texts are.
-std::string secondsText(const PastedValue& v) {
-    const std::string whole =
-        plusDigits(plusDigits(timesDigits(v.hours.empty() ? "0" : v.hours, 3600), timesDigits(v.minutes, 60)), v.seconds);
-    return typedText({withoutLeadingZeros(whole), withoutTrailingZeros(v.fraction)});
+// A duration's value in seconds, typed as seconds mode takes it.
+std::optional<std::string> secondsText(const PastedValue& v) {
+    const ExactNumber seconds = ExactNumber(3600) * valueOfDigits(v.hours, std::string()) +
+                                ExactNumber(60) * valueOfDigits(v.minutes, std::string()) +
+                                valueOfDigits(v.seconds, v.fraction);
+    return typedText(seconds);
 }
 
 // A duration with a unit on every number: "1h30m", "1h 30m 15.5s", "1.5h".
 // Hours, minutes and seconds come in that order, each at most once.
 constexpr std::size_t kHours = 0, kMinutes = 1, kSeconds = 2, kUnitCount = 3;
-using UnitAmounts = std::array<Decimal, kUnitCount>;
-constexpr int kUnitFactor[kUnitCount] = {3600, 60, 1};
+using UnitAmounts = std::array<ExactNumber, kUnitCount>;
 constexpr KeyId kUnitKey[kUnitCount] = {KeyId::Hours, KeyId::Minutes, KeyId::Seconds};
+// A number with more whole digits than this is refused in every mode: even
+// as seconds it is more than any field or entry takes.
+constexpr std::size_t kMaxUnitWholeDigits = kMaxUnitFieldDigits;
+// More digits after the point are refused before any arithmetic: no mode
+// takes such a number on its own, the sums would take seconds on a huge one,
+// and an exact value holds no part that small.
+constexpr std::size_t kMaxUnitFractionDigits = 300;
 
 std::optional<std::size_t> unitNamed(char16_t c) {
     switch (c) {
@@ -231,7 +203,12 @@ std::optional<UnitAmounts> parseUnits(TextView text) {
         const std::optional<std::size_t> unit = i < text.size() ? unitNamed(text[i]) : std::nullopt;
         if (!unit || *unit < nextUnit) return std::nullopt;
         ++i;
-        amounts[*unit] = {withoutLeadingZeros(whole), withoutTrailingZeros(fraction)};
+        const std::string wholeDigits = withoutLeadingZeros(whole);
+        const std::string fractionDigits = withoutTrailingZeros(fraction);
+        // Before any arithmetic, so that a huge number is refused at once.
+        if (wholeDigits.size() > kMaxUnitWholeDigits || fractionDigits.size() > kMaxUnitFractionDigits)
+            return std::nullopt;
+        amounts[*unit] = valueOfDigits(wholeDigits, fractionDigits);
         nextUnit = *unit + 1;
     }
     return amounts;
@@ -264,7 +241,9 @@ std::optional<std::vector<KeyId>> hmsAutoKeys(const PastedValue& v) {
 
 // Typed in seconds mode, leading zeros count for nothing; up to 14
 // characters are taken, a point only after at most 12 digits.
-std::optional<std::vector<KeyId>> typedSecondsKeys(const std::string& typed) {
+std::optional<std::vector<KeyId>> typedSecondsKeys(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    const std::string& typed = *text;
     const std::size_t point = typed.find('.');
     const std::size_t wholeDigits = withoutLeadingZeros(typed.substr(0, point)).size();
     if (point == std::string::npos) {
@@ -310,27 +289,30 @@ std::optional<std::vector<KeyId>> hmsUnitKeys(const PastedValue& v) {
     return keys;
 }
 
-Decimal totalSeconds(const UnitAmounts& amounts) {
-    Decimal total;
-    for (std::size_t u = 0; u < kUnitCount; ++u) total = plus(total, times(amounts[u], kUnitFactor[u]));
-    return total;
+ExactNumber totalSeconds(const UnitAmounts& amounts) {
+    return ExactNumber(3600) * amounts[kHours] + ExactNumber(60) * amounts[kMinutes] + amounts[kSeconds];
 }
+
+bool isWhole(const ExactNumber& x) { return x.floor() == x; }
 
 // In H:M:S-Auto, the digits of the same value as H:MM:SS.hh.
 std::optional<std::vector<KeyId>> unitsHmsAutoKeys(const UnitAmounts& amounts) {
-    const Decimal total = totalSeconds(amounts);
-    constexpr std::size_t kMaxWholeSecondsDigits = 10;  // more is far beyond the clock's hours
-    if (total.fraction.size() > kMaxHundredthsDigits || total.whole.size() > kMaxWholeSecondsDigits)
-        return std::nullopt;
-    const std::uint64_t seconds = total.whole.empty() ? 0 : std::stoull(total.whole);
+    const ExactNumber total = totalSeconds(amounts);
+    const ExactNumber farBeyondTheClock = ExactNumber::decimal(1, 10);  // seconds, far more than its hours
+    if (total >= farBeyondTheClock || !isWhole(total * ExactNumber(100))) return std::nullopt;
+    // At most 10 digits before the point and 2 after it: a number text spells it.
+    const std::string typed = typedText(total).value_or("0");
+    const std::size_t point = typed.find('.');
+    const std::string wholeSeconds = typed.substr(0, point);
+    const std::uint64_t seconds = wholeSeconds.empty() ? 0 : std::stoull(wholeSeconds);
     auto twoDigits = [](std::uint64_t n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; };
     PastedValue v;
     v.duration = true;
     v.hours = std::to_string(seconds / 3600);
     v.minutes = twoDigits(seconds / 60 % 60);
     v.seconds = twoDigits(seconds % 60);
-    v.point = !total.fraction.empty();
-    v.fraction = total.fraction;
+    v.point = point != std::string::npos;
+    if (v.point) v.fraction = typed.substr(point + 1);
     return hmsAutoKeys(v);
 }
 
@@ -338,15 +320,21 @@ std::optional<std::vector<KeyId>> unitsHmsAutoKeys(const UnitAmounts& amounts) {
 // minute goes into the next unit down ("1.5h" is 1 H 3 0 M), since there is
 // no point key. A fraction of a second cannot be entered.
 std::optional<std::vector<KeyId>> unitsHmsUnitKeys(const UnitAmounts& amounts) {
+    // The whole hours, the whole minutes after them and the seconds left,
+    // each taken from a sum of the pasted parts: a difference could be a
+    // part far too small for an exact value to keep.
+    const ExactNumber inMinutes = ExactNumber(60) * amounts[kHours] + amounts[kMinutes];
+    const ExactNumber inSeconds = totalSeconds(amounts);
+    if (!isWhole(inSeconds)) return std::nullopt;
+    const ExactNumber hours = amounts[kHours].floor();
+    const std::array<ExactNumber, kUnitCount> fields = {
+        hours, inMinutes.floor() - ExactNumber(60) * hours, inSeconds - ExactNumber(60) * inMinutes.floor()};
+    const ExactNumber tooMany = ExactNumber::decimal(1, kMaxUnitFieldDigits);
     std::vector<KeyId> keys{KeyId::ClearEntry};
-    Decimal carried;
     for (std::size_t u = 0; u < kUnitCount; ++u) {
-        const Decimal amount = plus(amounts[u], carried);
-        if (u + 1 < kUnitCount) carried = times({std::string(), amount.fraction}, 60);
-        else if (!amount.fraction.empty()) return std::nullopt;
-        if (amount.whole.size() > kMaxUnitFieldDigits) return std::nullopt;
-        if (amount.whole.empty()) continue;
-        pressDigits(keys, amount.whole);
+        if (fields[u] >= tooMany) return std::nullopt;
+        if (fields[u].isZero()) continue;
+        pressDigits(keys, typedText(fields[u]).value_or(std::string()));
         keys.push_back(kUnitKey[u]);
     }
     if (keys.size() == 1) keys.push_back(KeyId::Digit0);

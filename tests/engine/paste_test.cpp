@@ -96,6 +96,11 @@ TEST(Paste, DurationsWithUnitsBecomeTheKeysOfTheMode) {
         {"999999999999999s", "refused", "refused", "refused"},
         {"1,5h", "CE 1 3 0 0 0", "CE 5 4 0 0", "CE 1 H 3 0 M"},
         {"1h 30m 15,25s", "CE 1 3 0 1 5 . 2 5", "CE 5 4 1 5 . 2 5", "refused"},
+        // Typed in full although its number text is 1E-13.
+        {"0.0000000000001s", "refused", "CE . 0 0 0 0 0 0 0 0 0 0 0 0 1", "refused"},
+        // Parts far below a hundredth that add up exactly.
+        {"0.00000000000000000001h 59.999999999999999964s", "CE 1 0 0", "CE 6 0", "CE 6 0 S"},
+        {"1.0000000000000000000001h 0.999999999999999999994m", "CE 1 0 1 0 0", "CE 3 6 6 0", "CE 1 H 1 M"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(keysFor(c.text, Mode::HmsAuto), c.hmsAuto) << c.text;
