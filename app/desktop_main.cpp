@@ -7,7 +7,6 @@
 #include "app/close_on_signals.h"
 #include "app/display_check.h"
 #include "app/screenshot.h"
-#include "desktop/first_paint_report.h"
 #include "desktop/font_config.h"
 #include "desktop/translations.h"
 #include "desktop/widget_mirror.h"
@@ -17,20 +16,7 @@
 
 namespace zandrel {
 
-namespace {
-
 using gui::WidgetMirror;
-using gui::MainWindow;
-
-// ZANDREL_REPORT_FIRST_PAINT=1: report the first frame and the idle memory
-// to the startup benchmark, then leave without touching the settings file.
-void reportFirstPaintWhenAsked(WidgetMirror& desk) {
-    if (!gui::firstPaintReportRequested()) return;
-    MainWindow& window = desk.mainWindow();
-    window.firstPainted = [&window] { gui::reportFirstPaint(&window); };
-}
-
-}  // namespace
 
 int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine& options) {
     preferX11OnWayland();
@@ -51,7 +37,6 @@ int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine
     const SettingsLocation location = settingsLocationFor(RunningExecutable());
     ProfileSettings settings(location.file, {}, location.inConfigFolder);
     WidgetMirror desk(build, settings);
-    reportFirstPaintWhenAsked(desk);
     gui::setIconAfterFirstFrame(desk.mainWindow());
     closeOnSignals(desk, &app);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&desk](QSessionManager&) { closeAsSystem(desk); });

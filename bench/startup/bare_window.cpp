@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include "desktop/first_paint_report.h"
+#include "bench/startup/first_paint_report.h"
 
 namespace {
 

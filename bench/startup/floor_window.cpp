@@ -6,8 +6,8 @@
 //
 // With ZANDREL_REPORT_FIRST_PAINT=1 it prints the wall-clock time of its
 // first complete frame ("first-paint-ns") and, after ZANDREL_REPORT_IDLE_MS
-// (default 1000) of idling, its resident memory ("rss-kb"), then quits, the
-// way zandrel32 reports. Without it, it stays open like a program, so the
+// (default 1000) of idling, its resident memory ("rss-kb"), then quits, as
+// the bare window does. Without it, it stays open like a program, so the
 // key-latency benchmark can type into it: digits and operators append to the
 // label, BackSpace takes the last character off again.
 #include <QApplication>
@@ -19,7 +19,7 @@
 #include <QWidget>
 #include <array>
 
-#include "desktop/first_paint_report.h"
+#include "bench/startup/first_paint_report.h"
 
 namespace {
 

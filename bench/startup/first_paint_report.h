@@ -1,7 +1,8 @@
-// The startup benchmark's report, shared by the program and the benchmark's
-// comparison windows so that all of them measure the same moment: the
+// The report of the startup benchmark's comparison windows (the bare window
+// and the floor window), so that both measure the same moment: the
 // wall-clock time of the first complete frame, then the resident memory
-// after idling. Needs nothing but Qt Core.
+// after idling. Needs nothing but Qt Core. The programs themselves report
+// nothing: the benchmark watches their window from outside.
 #pragma once
 
 class QObject;

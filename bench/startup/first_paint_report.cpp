@@ -1,4 +1,4 @@
-#include "desktop/first_paint_report.h"
+#include "bench/startup/first_paint_report.h"
 
 #include <QCoreApplication>
 #include <QTimer>
