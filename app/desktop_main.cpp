@@ -34,7 +34,7 @@ int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine
         return takeScreenshot(build, options);
     }
 
-    const SettingsLocation location = settingsLocationFor(RunningExecutable());
+    const SettingsLocation location = settingsLocationFor(runningExecutable());
     ProfileSettings settings(location.file, {}, location.inConfigFolder);
     WidgetMirror desk(build, settings);
     gui::setIconAfterFirstFrame(desk.mainWindow());

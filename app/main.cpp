@@ -14,7 +14,6 @@
 #include "app/command_line.h"
 #include "app/standard_streams.h"
 #include "engine/session/session.h"
-#include "engine/settings/settings_file.h"
 #include "engine/settings/settings_location.h"
 #ifdef ZANDREL_WITH_GUI
 #include "app/desktop_main.h"
@@ -62,7 +61,7 @@ int main(int argc, char** argv) {
             printVersion();
             return 0;
         case zandrel::Action::SettingsPath:
-            std::printf("%s\n", zandrel::settingsLocationFor(zandrel::RunningExecutable()).file.string().c_str());
+            std::printf("%s\n", zandrel::settingsLocationFor(zandrel::runningExecutable()).file.string().c_str());
             return 0;
         case zandrel::Action::Batch: {
             // Standard input, output and error as std::cin, std::cout and

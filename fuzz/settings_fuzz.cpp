@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/settings/settings_file.h"
+#include "engine/settings/stored_numbers.h"
 #include "fixtures/invariants.h"
 
 namespace {
@@ -205,8 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The four values read back as written.
     const std::string written[] = {
-        zandrel::toUtf8(zandrel::ValueText(left)), zandrel::toUtf8(zandrel::ValueText(top)),
-        zandrel::toUtf8(zandrel::ValueText(static_cast<int>(c.state().mode))), zandrel::toUtf8(zandrel::ValueText(his))};
+        zandrel::toUtf8(zandrel::storedText(left)), zandrel::toUtf8(zandrel::storedText(top)),
+        zandrel::toUtf8(zandrel::storedText(static_cast<int>(c.state().mode))), zandrel::toUtf8(zandrel::storedText(his))};
     for (int k = 0; k < 4; ++k)
         if (Read(now, kKeys[k].section, kKeys[k].key) != written[k])
             Fail(std::string("stored ") + kKeys[k].key + " does not read back as " + written[k]);

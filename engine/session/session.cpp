@@ -6,7 +6,7 @@
 #include "engine/number/number_text.h"
 #include "engine/settings/options.h"
 #include "engine/paste.h"
-#include "engine/settings/settings_file.h"
+#include "engine/settings/stored_numbers.h"
 
 namespace zandrel {
 
@@ -196,7 +196,7 @@ void Session::copyValue() {
 
 void Session::placeMainWindowFromSettings() {
     auto read = [&](const char16_t* key) {
-        double v = zandrel::readPosition(ports_.settings.readSetting(kSectionXY, key));
+        double v = zandrel::storedPosition(ports_.settings.readSetting(kSectionXY, key));
         if (v == -255) {
             ports_.settings.writeSetting(kSectionXY, key, u"0");
             v = 0;
@@ -209,7 +209,7 @@ void Session::placeMainWindowFromSettings() {
 }
 
 std::int16_t Session::storedNumber(const char16_t* section, const char16_t* key) {
-    return zandrel::readSettingNumber(ports_.settings.readSetting(section, key));
+    return zandrel::storedInt16(ports_.settings.readSetting(section, key));
 }
 
 void Session::start() {
@@ -237,10 +237,10 @@ void Session::start() {
 }
 
 void Session::saveSettings() {
-    const Text left = ValueText(ports_.windows.mainWindowLeft());
-    const Text top = ValueText(ports_.windows.mainWindowTop());
-    const Text mode = ValueText(static_cast<int>(calc_.state().mode));
-    const Text his = ValueText(historySetting_);
+    const Text left = storedText(ports_.windows.mainWindowLeft());
+    const Text top = storedText(ports_.windows.mainWindowTop());
+    const Text mode = storedText(static_cast<int>(calc_.state().mode));
+    const Text his = storedText(historySetting_);
     // One save: the file is replaced once, with all the values.
     ports_.settings.beginSave();
     ports_.settings.writeSetting(kSectionXY, u"X", left);

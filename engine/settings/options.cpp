@@ -1,6 +1,6 @@
 #include "engine/settings/options.h"
 
-#include "engine/settings/settings_file.h"
+#include "engine/settings/stored_numbers.h"
 
 namespace zandrel {
 
@@ -13,7 +13,7 @@ constexpr char16_t kMainKeyboardKey[] = u"MAINKEYS";
 bool readOption(SettingsPort& settings, const char16_t* key, bool& stored) {
     const Text value = settings.readSetting(kSectionOptions, key);
     stored = value != u"-";
-    return stored && readSettingNumber(value) == 1;
+    return stored && storedInt16(value) == 1;
 }
 
 void writeOption(SettingsPort& settings, const char16_t* key, bool on, bool stored) {

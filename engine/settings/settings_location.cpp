@@ -8,9 +8,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
-
-#include "engine/settings/settings_file.h"
 
 namespace zandrel {
 
@@ -19,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The home folder of the account the program runs as.
-std::string AccountHome() {
+std::string accountHome() {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
     passwd entry{};
@@ -31,13 +30,13 @@ std::string AccountHome() {
 
 // The file name the program was started by, as the system handed it to the
 // program (not argv[0], which the starter may set to anything).
-fs::path StartedAs() {
+fs::path startedAs() {
     const auto* name = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
     return name ? fs::path(name).filename() : fs::path();
 }
 
 // Whether a program in folder is an installed one (see the header).
-bool Installed(const fs::path& folder, const std::vector<fs::path>& installFolders) {
+bool installed(const fs::path& folder, const std::vector<fs::path>& installFolders) {
     struct stat info {};
     // A folder that cannot be looked at is nobody's own.
     if (::stat(folder.c_str(), &info) != 0) return true;
@@ -51,7 +50,7 @@ bool Installed(const fs::path& folder, const std::vector<fs::path>& installFolde
     return false;
 }
 
-SettingsLocation InConfigFolder(const fs::path& iniName) {
+SettingsLocation inConfigFolder(const fs::path& iniName) {
     const fs::path config = userConfigFolder();
     if (config.empty() || iniName.empty()) return {};
     return {config / "zandrel" / iniName, true};
@@ -59,12 +58,28 @@ SettingsLocation InConfigFolder(const fs::path& iniName) {
 
 }  // namespace
 
+fs::path runningExecutable() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path{} : exe;
+}
+
+fs::path iniPathFor(const fs::path& executable) {
+    std::string name = executable.filename().string();
+    fs::path ini = executable;
+    std::size_t n = name.size();
+    bool extension = n > 4 && name[n - 4] == '.' && name.find('.', n - 3) == std::string::npos;
+    if (extension) ini.replace_filename(name.substr(0, n - 4));
+    ini += ".INI";
+    return ini;
+}
+
 fs::path userConfigFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     // A relative value is to be ignored.
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return xdg;
     const char* homeVariable = std::getenv("HOME");
-    const std::string home = homeVariable && *homeVariable ? std::string(homeVariable) : AccountHome();
+    const std::string home = homeVariable && *homeVariable ? std::string(homeVariable) : accountHome();
     if (home.empty() || !fs::path(home).is_absolute()) return {};
     return fs::path(home) / ".config";
 }
@@ -85,16 +100,16 @@ SettingsLocation settingsLocationFor(const fs::path& executable, const std::vect
     if (!executable.is_absolute()) {
         // No folder of its own to look at; never a file relative to wherever
         // the program happened to be started.
-        const fs::path name = executable.has_filename() ? executable.filename() : StartedAs();
-        return InConfigFolder(name.empty() ? fs::path() : IniPathFor(name));
+        const fs::path name = executable.has_filename() ? executable.filename() : startedAs();
+        return inConfigFolder(name.empty() ? fs::path() : iniPathFor(name));
     }
-    const fs::path beside = IniPathFor(executable);
+    const fs::path beside = iniPathFor(executable);
     const fs::path folder = beside.parent_path();
-    if (Installed(folder, installFolders)) return InConfigFolder(beside.filename());
+    if (installed(folder, installFolders)) return inConfigFolder(beside.filename());
     struct stat info {};
     if (::lstat(beside.c_str(), &info) == 0) return {beside, false};
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return {beside, false};
-    const SettingsLocation config = InConfigFolder(beside.filename());
+    const SettingsLocation config = inConfigFolder(beside.filename());
     // Nowhere else to go: beside the program, where nothing will be stored.
     return config.file.empty() ? SettingsLocation{beside, false} : config;
 }

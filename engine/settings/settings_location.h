@@ -8,6 +8,15 @@
 
 namespace zandrel {
 
+// The path of the running executable as the system reports it (Linux:
+// /proc/self/exe); empty when the system does not tell.
+std::filesystem::path runningExecutable();
+
+// The settings file that belongs to an executable: a final extension of a dot
+// and three characters gives way (CALC.EXE -> CALC.INI), any other file name
+// is kept whole (zandrel32 -> zandrel32.INI).
+std::filesystem::path iniPathFor(const std::filesystem::path& executable);
+
 struct SettingsLocation {
     // Empty when there is nowhere to keep it: nothing is then read or stored.
     std::filesystem::path file;
@@ -25,7 +34,7 @@ std::filesystem::path userConfigFolder();
 // the games folders, and the bin folder of the prefix this build installs to.
 std::vector<std::filesystem::path> installFolders();
 
-// The settings file of an executable, IniPathFor(executable) or the same
+// The settings file of an executable, iniPathFor(executable) or the same
 // file name in userConfigFolder()/zandrel/. Looks only: creates nothing.
 //
 // An installed program never keeps its settings beside itself, so that one

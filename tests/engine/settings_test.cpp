@@ -29,6 +29,7 @@
 #include "engine/session/session.h"
 #include "engine/settings/settings_file.h"
 #include "engine/settings/settings_location.h"
+#include "engine/settings/stored_numbers.h"
 #include "engine/text.h"
 
 namespace zandrel {
@@ -50,6 +51,17 @@ std::set<std::string> Entries(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
+}
+
+// One value stored as the program stores a save, alone.
+bool WriteProfileValue(const fs::path& file, TextView section, TextView key, TextView value,
+                       const WriteCalls& calls = {}) {
+    return writeProfileValues(file, {{Text(section), Text(key), Text(value)}}, calls);
+}
+
+// One value read from the file as it is now.
+Text ReadProfileValue(const fs::path& file, TextView section, TextView key) {
+    return ProfileSettings(file).readSetting(Text(section), Text(key));
 }
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
@@ -157,11 +169,11 @@ TEST(IniPath, ReplacesAThreeLetterExtensionOtherwiseAppends) {
         {"/opt/app/.EXE", "/opt/app/.EXE.INI"},            // nothing would be left of the name
         {"zandrel16", "zandrel16.INI"},
     };
-    for (const Case& c : cases) EXPECT_EQ(IniPathFor(c.executable), fs::path(c.ini)) << c.executable;
+    for (const Case& c : cases) EXPECT_EQ(iniPathFor(c.executable), fs::path(c.ini)) << c.executable;
 }
 
 TEST(IniPath, RunningExecutableIsThisTestProgram) {
-    fs::path exe = RunningExecutable();
+    fs::path exe = runningExecutable();
     ASSERT_TRUE(exe.is_absolute()) << exe;
     EXPECT_TRUE(fs::is_regular_file(exe)) << exe;
     EXPECT_TRUE(fs::equivalent(exe, "/proc/self/exe"));
@@ -219,7 +231,7 @@ TEST_F(SettingsFile, ReadTrimsThenCutsToFifteenCharacters) {
     };
     for (const Case& c : cases) EXPECT_EQ(Read(u"S", c.key), c.value) << toUtf8(c.key);
     // The cut happens before the number is taken.
-    EXPECT_EQ(readPosition(Read(u"S", u"CUTNUMBER")), 0);
+    EXPECT_EQ(storedPosition(Read(u"S", u"CUTNUMBER")), 0);
 }
 
 TEST_F(SettingsFile, ReadKeepsNonAsciiBytesAsLatin1) {
@@ -264,7 +276,7 @@ TEST(SettingsNumbers, ReadPositionTakesTheLeadingNumberWithinFloatRange) {
         {u"inf", 0},         {u"1e400", 0},         {u"-1e400", 0},      {u"3.4e38", 3.4e38},
         {u"3.5e38", 0},      {u"-3.5e38", 0},       {u"0x10", 0},        {u"&H10", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(readPosition(c.text), c.value) << toUtf8(c.text);
+    for (const Case& c : cases) EXPECT_EQ(storedPosition(c.text), c.value) << toUtf8(c.text);
 }
 
 TEST(SettingsNumbers, ReadInt16RoundsHalvesToEvenAndRejectsOutOfRange) {
@@ -280,10 +292,10 @@ TEST(SettingsNumbers, ReadInt16RoundsHalvesToEvenAndRejectsOutOfRange) {
         {u"-32768", -32768}, {u"-32768.5", -32768}, {u"-32768.6", 0},   {u"-32769", 0},
         {u"1e400", 0},       {u"nan", 0},         {u"-0", 0},           {u"x", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(readSettingNumber(c.text), c.value) << toUtf8(c.text);
+    for (const Case& c : cases) EXPECT_EQ(storedInt16(c.text), c.value) << toUtf8(c.text);
 }
 
-TEST(SettingsNumbers, ValueTextHasNoBlankAndSevenDigitsAtMost) {
+TEST(SettingsNumbers, StoredTextHasNoBlankAndSevenDigitsAtMost) {
     struct Case {
         double number;
         const char16_t* text;
@@ -304,14 +316,14 @@ TEST(SettingsNumbers, ValueTextHasNoBlankAndSevenDigitsAtMost) {
         {16777216.0f, u"16777220"},
         {1e20f, u"1E+20"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ValueText(c.number), c.text) << c.number;
+    for (const Case& c : cases) EXPECT_EQ(storedText(c.number), c.text) << c.number;
 }
 
 TEST_F(SettingsFile, PositionsSurviveAWriteAndARead) {
     const float positions[] = {-300, 0, 1530, 2595, 1530.1f, -0.5f, 123456.7f};
     for (float p : positions) {
-        ASSERT_TRUE(Write(u"INIT_XY", u"X", ValueText(p)));
-        EXPECT_EQ(static_cast<float>(readPosition(Read(u"INIT_XY", u"X"))), p) << p;
+        ASSERT_TRUE(Write(u"INIT_XY", u"X", storedText(p)));
+        EXPECT_EQ(static_cast<float>(storedPosition(Read(u"INIT_XY", u"X"))), p) << p;
     }
     EXPECT_EQ(ReadBytes(ini_), "[INIT_XY]\nX=123456.7\n");
 }
@@ -690,8 +702,8 @@ TEST_F(SettingsFile, StoredValuesReadAsTheirLeadingNumber) {
         WriteBytes(ini_, "[INIT_MODE]\n" + c.line + "\n");
         Text value = Read(u"INIT_MODE", u"HMS");
         EXPECT_EQ(value, c.text) << c.line;
-        EXPECT_EQ(readPosition(value), c.position) << c.line;
-        EXPECT_EQ(readSettingNumber(value), c.int16) << c.line;
+        EXPECT_EQ(storedPosition(value), c.position) << c.line;
+        EXPECT_EQ(storedInt16(value), c.int16) << c.line;
     }
 }
 
@@ -1344,7 +1356,7 @@ TEST_F(SettingsFile, TheSystemsProgramFoldersAreInstallFolders) {
     ScopedVariable home("HOME", folder_.c_str());
     ScopedVariable xdg("XDG_CONFIG_HOME", nullptr);
     for (const char* program : {"/usr/bin/zandrel32", "/usr/local/bin/zandrel32", "/bin/zandrel16"}) {
-        const std::string ini = IniPathFor(fs::path(program).filename()).string();
+        const std::string ini = iniPathFor(fs::path(program).filename()).string();
         const SettingsLocation where = settingsLocationFor(program);
         EXPECT_EQ(where.file, folder_ / ".config/zandrel" / ini) << program;
         EXPECT_TRUE(where.inConfigFolder) << program;
@@ -1357,7 +1369,7 @@ TEST_F(SettingsFile, AProgramThatCannotTellItsPathUsesTheConfigFolder) {
     const fs::path config = folder_ / ".config/zandrel";
     // Nothing known: named after this program as it was started.
     const SettingsLocation unknown = settingsLocationFor(fs::path());
-    EXPECT_EQ(unknown.file, config / IniPathFor(RunningExecutable().filename())) << unknown.file;
+    EXPECT_EQ(unknown.file, config / iniPathFor(runningExecutable().filename())) << unknown.file;
     EXPECT_TRUE(unknown.inConfigFolder);
     // A bare name says nothing about the folder either.
     EXPECT_EQ(settingsLocationFor("zandrel32").file, config / "zandrel32.INI");
