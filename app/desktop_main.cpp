@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <string>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/close_on_signals.h"
 #include "app/display_check.h"
@@ -17,6 +22,25 @@
 namespace zandrel {
 
 using gui::WidgetMirror;
+
+namespace {
+
+// Starting frees much of what it allocated (font matching, the settings
+// file, building the windows); once the first frame is out and a History
+// window the settings open is built, that memory goes back to the system
+// instead of waiting in the allocator's free lists for the rest of the run.
+void returnFreedMemoryAfterFirstFrame(gui::MainWindow& window) {
+#ifdef __GLIBC__
+    window.firstFrameShown = [&window, shown = std::move(window.firstFrameShown)] {
+        if (shown) shown();
+        QTimer::singleShot(0, &window, [] { malloc_trim(0); });
+    };
+#else
+    (void)window;
+#endif
+}
+
+}  // namespace
 
 int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine& options) {
     preferX11OnWayland();
@@ -38,6 +62,7 @@ int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine
     ProfileSettings settings(location.file, {}, location.inConfigFolder);
     WidgetMirror desk(build, settings);
     gui::setIconAfterFirstFrame(desk.mainWindow());
+    returnFreedMemoryAfterFirstFrame(desk.mainWindow());
     closeOnSignals(desk, &app);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&desk](QSessionManager&) { closeAsSystem(desk); });
     whenDisplayLost([&desk] { desk.closedBySystem(); });
