@@ -46,6 +46,10 @@ add_program() {
   cp "$program" "$dir/plain/zandrel32"
   cp "$program" "$dir/history/zandrel32"
   printf '[INIT_MODE]\nHIS=1\n' >"$dir/history/zandrel32.INI"
+  # Written to disk now: a freshly copied file's pages stay dirty in the page
+  # cache for half a minute, and smaps counts them as the program's own
+  # Private_Dirty until then.
+  sync "$dir/plain/zandrel32" "$dir/history/zandrel32"
   commands+=(--cmd "$label" "$dir/plain/zandrel32" --cmd "$label+history" "$dir/history/zandrel32")
 }
 if [ -n "${BEFORE:-}" ]; then
