@@ -101,20 +101,6 @@ Text spokenSeconds(TextView shown, bool seconds) {
     return sign + out;
 }
 
-Text operatorWords(Operator op) {
-    switch (op) {
-        case Operator::None: return {};
-        case Operator::Add: return u"plus";
-        case Operator::Subtract: return u"minus";
-        case Operator::Multiply: return u"times";
-        case Operator::Divide: return u"divided by";
-        case Operator::Equals: return u"equals";
-        case Operator::Percent: return u"percent";
-        case Operator::Root: return u"square root";
-    }
-    return {};
-}
-
 // A result (after =, % or √) is announced by its operator; the operand of
 // a pending operation too, while it is typed.
 bool readsBeforeValue(Operator op, bool typingOperand) {
@@ -132,17 +118,6 @@ bool readsBeforeValue(Operator op, bool typingOperand) {
 }
 
 }  // namespace
-
-Text spokenModeName(Mode mode) {
-    switch (mode) {
-        case Mode::HmsAuto: return u"Automatic entry";
-        case Mode::HmsUnit: return u"Unit entry";
-        case Mode::Seconds: return u"Seconds mode";
-    }
-    return {};
-}
-
-Text spokenOperator(TextView symbol) { return operatorWords(operatorOfSymbol(symbol)); }
 
 Text spokenValue(TextView shown, TextView sign, bool seconds) {
     if (!hasDigit(shown)) return u"empty";
@@ -170,11 +145,11 @@ Text spokenDisplay(const DisplayModel& display, Mode mode, bool typingOperand, b
     }
     const Operator op = operatorOfSymbol(display.operatorSymbol);
     Text out;
-    if (withMode) out = spokenModeName(mode) + u", ";
+    if (withMode) out = Text(modeTexts(mode).spokenName) + u", ";
     const Text value = spokenValue(display.value, display.sign, mode == Mode::Seconds);
     if (op == Operator::None) return out + value;
-    if (readsBeforeValue(op, typingOperand)) return out + operatorWords(op) + u" " + value;
-    return out + value + u" " + operatorWords(op);
+    if (readsBeforeValue(op, typingOperand)) return out + Text(operatorTexts(op).spokenName) + u" " + value;
+    return out + value + u" " + Text(operatorTexts(op).spokenName);
 }
 
 Text spokenTapeLine(TextView line) {
@@ -188,7 +163,7 @@ Text spokenTapeLine(TextView line) {
         rest.remove_suffix(1);
     }
     Text out = spokenValue(rest, sign, true);
-    if (op != Operator::None) out += u" " + operatorWords(op);
+    if (op != Operator::None) out += u" " + Text(operatorTexts(op).spokenName);
     return out;
 }
 

@@ -9,13 +9,6 @@
 
 namespace zandrel {
 
-// "Automatic entry", "Unit entry", "Seconds mode".
-Text spokenModeName(Mode mode);
-
-// An operator symbol as shown ("＋", "＝", ...): "plus", "equals", ...; empty
-// for the blank and for any other text.
-Text spokenOperator(TextView symbol);
-
 // A shown value: the H:M:S form (hours°minutes’seconds”) or a seconds text,
 // and the sign label's text ("-" for a negative value). A seconds text is a
 // number of seconds when `seconds` is set, else a bare number (the typed

@@ -1,37 +1,53 @@
 #include "engine/calc/codes.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace zandrel {
 
-TextView operatorSymbol(Operator op) {
-    switch (op) {
-        case Operator::None: return u" ";
-        case Operator::Add: return u"＋";
-        case Operator::Subtract: return u"－";
-        case Operator::Multiply: return u"×";
-        case Operator::Divide: return u"÷";
-        case Operator::Equals: return u"＝";
-        case Operator::Percent: return u"％";
-        case Operator::Root: return u"√";
-    }
-    return u"";
+namespace {
+
+// One row per code, in the order of the codes' values.
+constexpr OperatorTexts kOperatorTexts[] = {
+    {Operator::None, u" ", "", u""},
+    {Operator::Add, u"＋", "+", u"plus"},
+    {Operator::Subtract, u"－", "-", u"minus"},
+    {Operator::Multiply, u"×", "×", u"times"},
+    {Operator::Divide, u"÷", "÷", u"divided by"},
+    {Operator::Equals, u"＝", "=", u"equals"},
+    {Operator::Percent, u"％", "%", u"percent"},
+    {Operator::Root, u"√", "√", u"square root"},
+};
+
+constexpr ModeTexts kModeTexts[] = {
+    {Mode::HmsAuto, u"H:M:S-Auto", u"Auto>Unit", u"Automatic entry"},
+    {Mode::Seconds, u"", u"", u"Seconds mode"},
+    {Mode::HmsUnit, u"H:M:S-Unit", u"Unit>Auto", u"Unit entry"},
+};
+
+template <typename Row, std::size_t n>
+constexpr bool inOrderOfCodes(const Row (&rows)[n], auto codeOf) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<std::size_t>(codeOf(rows[i])) != i) return false;
+    return true;
 }
+static_assert(inOrderOfCodes(kOperatorTexts, [](const OperatorTexts& r) { return r.op; }));
+static_assert(std::size(kOperatorTexts) == static_cast<std::size_t>(Operator::Root) + 1);
+static_assert(inOrderOfCodes(kModeTexts, [](const ModeTexts& r) { return r.mode; }));
+static_assert(std::size(kModeTexts) == static_cast<std::size_t>(Mode::HmsUnit) + 1);
+
+}  // namespace
+
+const OperatorTexts& operatorTexts(Operator op) { return kOperatorTexts[static_cast<std::size_t>(op)]; }
 
 Operator operatorOfSymbol(TextView symbol) {
-    for (Operator op : {Operator::Add, Operator::Subtract, Operator::Multiply, Operator::Divide, Operator::Equals,
-                        Operator::Percent, Operator::Root}) {
-        if (symbol == operatorSymbol(op)) return op;
+    for (const OperatorTexts& row : kOperatorTexts) {
+        if (row.op != Operator::None && symbol == row.symbol) return row.op;
     }
     return Operator::None;
 }
 
-TextView modeName(Mode mode) {
-    switch (mode) {
-        case Mode::HmsAuto: return u"H:M:S-Auto";
-        case Mode::HmsUnit: return u"H:M:S-Unit";
-        case Mode::Seconds: break;
-    }
-    return u"";
-}
+const ModeTexts& modeTexts(Mode mode) { return kModeTexts[static_cast<std::size_t>(mode)]; }
 
 TextView signSymbol(Sign sign) { return sign == Sign::Negative ? u"-" : u" "; }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/duration/hms_text.h"
 #include "engine/number/exact_number.h"
@@ -43,12 +44,33 @@ inline Sign signOf(const ExactNumber& v) { return v.sign() < 0 ? Sign::Negative 
 // The separator register's text.
 inline const Text kSeparatorText = Text(kSecondsWidth, u'￣');
 
-// The texts of the display labels and the tape.
-TextView operatorSymbol(Operator op);  // " ", "＋", ... ; "" for a code without one
+// What stands for an operator: on the display and the tape; in the History
+// CSV file, the ASCII form where there is one, as a spreadsheet user types
+// it; and what a screen reader says.
+struct OperatorTexts {
+    Operator op;
+    TextView symbol;            // " ", "＋", ...
+    std::string_view csvField;  // "", "+", ... (UTF-8)
+    TextView spokenName;        // "", "plus", ...
+};
+const OperatorTexts& operatorTexts(Operator op);
+inline TextView operatorSymbol(Operator op) { return operatorTexts(op).symbol; }
 // The operator a symbol stands for, as on a tape line or the display;
 // None for the blank or anything else.
 Operator operatorOfSymbol(TextView symbol);
-TextView modeName(Mode mode);          // "" in seconds mode
-TextView signSymbol(Sign sign);        // "-" or " "
+
+// What stands for a mode: the display's mode caption ("" in seconds mode),
+// the Auto/Unit key's caption in it ("" in seconds mode), and what a screen
+// reader says.
+struct ModeTexts {
+    Mode mode;
+    TextView caption;
+    TextView unitKeyCaption;
+    TextView spokenName;
+};
+const ModeTexts& modeTexts(Mode mode);
+inline TextView modeName(Mode mode) { return modeTexts(mode).caption; }
+
+TextView signSymbol(Sign sign);  // "-" or " "
 
 }  // namespace zandrel

@@ -11,15 +11,6 @@ Face releasedFace(KeyId k) { return keyRow(k).wide ? Face::WideReleased : Face::
 
 }  // namespace
 
-TextView unitKeyCaption(Mode mode) {
-    switch (mode) {
-        case Mode::HmsAuto: return u"Auto>Unit";
-        case Mode::HmsUnit: return u"Unit>Auto";
-        case Mode::Seconds: break;
-    }
-    return u"";
-}
-
 KeypadModel::KeypadModel() {
     for (const KeyRow& row : keyTable()) key(row.id).caption = row.caption;
     // The unit keys start off, until the mode is known.
@@ -57,12 +48,12 @@ void KeypadModel::showAvailability(const CalculationState& s) {
 void KeypadModel::showModeCaptions(const CalculationState& s) {
     // Until the display has shown an H:M:S mode the key shows its own caption.
     key(KeyId::AutoUnit).caption =
-        s.lastHmsModeShown ? Text(unitKeyCaption(*s.lastHmsModeShown)) : Text(keyRow(KeyId::AutoUnit).buttonCaption);
+        s.lastHmsModeShown ? Text(modeTexts(*s.lastHmsModeShown).unitKeyCaption) : Text(keyRow(KeyId::AutoUnit).buttonCaption);
     key(KeyId::SecondsMode).caption = s.mode == Mode::Seconds ? u"S>HMS" : u"HMS>S";
 }
 
 void KeypadModel::showStartCaption(Mode mode) {
-    key(KeyId::AutoUnit).caption = unitKeyCaption(mode == Mode::HmsUnit ? Mode::HmsUnit : Mode::HmsAuto);
+    key(KeyId::AutoUnit).caption = modeTexts(mode == Mode::HmsUnit ? Mode::HmsUnit : Mode::HmsAuto).unitKeyCaption;
 }
 
 }  // namespace zandrel

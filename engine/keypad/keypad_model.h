@@ -63,7 +63,4 @@ private:
     KeyGroup heldKey_ = KeyGroup::None;
 };
 
-// The Auto/Unit key's caption in an H:M:S mode.
-TextView unitKeyCaption(Mode mode);
-
 }  // namespace zandrel

@@ -10,22 +10,6 @@ namespace zandrel {
 
 namespace {
 
-// The operator column: the tape's symbol in the ASCII form where there is
-// one, as a spreadsheet user types it.
-std::string operatorField(char16_t symbol) {
-    switch (operatorOfSymbol(TextView(&symbol, 1))) {
-        case Operator::None: return "";
-        case Operator::Add: return "+";
-        case Operator::Subtract: return "-";
-        case Operator::Multiply: return "×";
-        case Operator::Divide: return "÷";
-        case Operator::Equals: return "=";
-        case Operator::Percent: return "%";
-        case Operator::Root: return "√";
-    }
-    return "";
-}
-
 // The line without its operator and padding, its sign in front of the value.
 std::string valueField(const Text& line) {
     const TextView body = TextView(line).substr(1, line.size() - 2);
@@ -59,7 +43,8 @@ std::string tapeCsv(const Tape& tape) {
         const ExactNumber seconds = entry.sign == Sign::Negative ? -magnitude : magnitude;
         out += std::to_string(i + 1);
         out += ',';
-        out += field(operatorField(line.back()));
+        const Operator op = operatorOfSymbol(TextView(&line.back(), 1));
+        out += field(std::string(operatorTexts(op).csvField));
         out += ',';
         out += field(valueField(line));
         out += ',';
