@@ -45,7 +45,7 @@ PROGRAM_MARKS = ["QtPrivate::QFunctorSlotObject<zandrel::gui::MainWindow::paintE
 
 
 def dump_totals(path):
-    """The instruction count of a finished callgrind dump, or None."""
+    """The instruction count of a callgrind dump (its header's summary), or None."""
     try:
         with open(path) as f:
             for line in f:
@@ -54,6 +54,20 @@ def dump_totals(path):
     except OSError:
         pass
     return None
+
+
+def still_writing(pid, path):
+    """Whether the process still has the file open (a dump being written)."""
+    try:
+        for fd in os.listdir("/proc/%d/fd" % pid):
+            try:
+                if os.readlink("/proc/%d/fd/%s" % (pid, fd)) == path:
+                    return True
+            except OSError:
+                pass
+    except OSError:
+        pass
+    return False
 
 
 def count(sess, label, argv, marks, extra_env, out_dir, timeout):
@@ -70,11 +84,11 @@ def count(sess, label, argv, marks, extra_env, out_dir, timeout):
                                 stderr=log, start_new_session=True)
         deadline = time.monotonic() + timeout
         total = None
-        # The first dump is complete once its totals line is written.
+        # The first dump is complete once the program has closed it.
         while proc.poll() is None and time.monotonic() < deadline:
             parts = sorted(glob.glob(prefix + ".*.1"))
             total = dump_totals(parts[-1]) if parts else None
-            if total is not None:
+            if total is not None and not still_writing(proc.pid, os.path.abspath(parts[-1])):
                 break
             time.sleep(0.05)
         if proc.poll() is None:
