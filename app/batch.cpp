@@ -3,6 +3,7 @@
 #include "app/batch.h"
 
 #include "engine/copy_formats.h"
+#include "engine/session/plain_ports.h"
 #include "engine/keypad/key_table.h"
 #include "engine/tape/tape_csv.h"
 
@@ -17,26 +18,18 @@ namespace {
 
 // Message boxes answered at once; their texts are kept for the line, as
 // the calculator has always written them, whatever the session's language.
-class BatchPorts final : public MessagePort,
-                         public SettingsPort {
+// The settings live in memory: nothing is read from or stored in a file.
+class BatchPorts final : public PlainPorts {
 public:
-    explicit BatchPorts(std::optional<std::string> hms) : hms_(std::move(hms)) {}
+    using PlainPorts::PlainPorts;
 
     void showMessage(Message message) override { messages.push_back(messageText(message)); }
     bool askYesNo(Message question) override {
         messages.push_back(messageText(question));
         return true;
     }
-    Text readSetting(const Text& section, const Text& key) override {
-        if (hms_ && section == kSectionMode && key == u"HMS") return fromAscii(hms_->substr(0, 15));
-        return u"-";
-    }
-    void writeSetting(const Text&, const Text&, const Text&) override {}
 
     std::vector<Text> messages;
-
-private:
-    std::optional<std::string> hms_;
 };
 
 // A key name of the input and what pressing it means.
@@ -292,8 +285,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
     // Error lines name the program, so that a script's log says who spoke.
     const std::string prefix = program.empty() ? std::string() : std::string(program) + ": ";
     BatchPorts batch(storedHms);
-    PlainPorts plain;
-    Session c(build, Ports{batch, plain, plain, plain, batch, plain});
+    Session c(build, Ports{batch, batch, batch, batch, batch, batch});
     JsonLine j;
     c.start();
 

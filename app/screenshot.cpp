@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +13,7 @@
 
 #include "desktop/widget_mirror.h"
 #include "engine/keypad/key_table.h"
-#include "engine/settings/settings_file.h"
+#include "engine/settings/memory_settings.h"
 
 namespace zandrel {
 
@@ -22,25 +21,6 @@ namespace {
 
 using gui::WidgetMirror;
 using gui::FunctionKey;
-
-// Settings that live only as long as the run: --screenshot never touches
-// the settings file.
-class MemorySettings final : public SettingsPort {
-public:
-    explicit MemorySettings(const std::optional<std::string>& hms) {
-        if (hms) values_[u"INIT_MODE/HMS"] = fromAscii(*hms);
-    }
-    Text readSetting(const Text& section, const Text& key) override {
-        auto it = values_.find(section + u"/" + key);
-        return it == values_.end() ? Text(u"-") : it->second.substr(0, kMaxValueLength);
-    }
-    void writeSetting(const Text& section, const Text& key, const Text& value) override {
-        values_[section + u"/" + key] = value;
-    }
-
-private:
-    std::map<Text, Text> values_;
-};
 
 // One key name of --keys: a keypad key clicked with the mouse, or a
 // function key.
@@ -88,6 +68,7 @@ QImage windowImage(WidgetMirror& desk) {
 }  // namespace
 
 int takeScreenshot(const BuildTexts& build, const CommandLine& o) {
+    // --screenshot never touches the settings file.
     MemorySettings settings(o.hms);
     WidgetMirror desk(build, settings);
     desk.answerBox = [](const Text& message, bool yesNo) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/keypad/key_table.h"
+#include "engine/session/plain_ports.h"
 #include "engine/session/session.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // What the engine asks of the world outside it. Only the session calls
 // them. Each port has a Qt implementation in the desktop program and a plain
-// one for the batch driver and tests.
+// one for the batch driver and tests (plain_ports.h).
 #pragma once
 
 #include "engine/display/clock_text.h"
@@ -73,44 +73,6 @@ public:
     virtual void closeAboutBox() = 0;
     // Leave through the normal end of the event loop.
     virtual void endProgram() = 0;
-};
-
-// Plain ports: every box answered at once, nothing shown, nothing stored.
-// Tests derive from it to record what they look at.
-class PlainPorts : public MessagePort,
-                   public FocusPort,
-                   public ClipboardPort,
-                   public ClockPort,
-                   public SettingsPort,
-                   public WindowPort {
-public:
-    void showMessage(Message) override {}
-    bool askYesNo(Message) override { return answerYes; }
-    void focusEntryTarget() override {}
-    void clearClipboard() override { clipboard.clear(); }
-    void setClipboardText(const Text& text) override { clipboard = text; }
-    DateTime currentTime() override { return now; }
-    Text readSetting(const Text&, const Text&) override { return u"-"; }
-    void writeSetting(const Text&, const Text&, const Text&) override {}
-    void placeMainWindow(float l, float t) override { left = l; top = t; }
-    void showMainWindow() override {}
-    float mainWindowLeft() override { return left; }
-    float mainWindowTop() override { return top; }
-    bool mainWindowMinimized() override { return minimized; }
-    void placeHistoryWindow(float, float) override {}
-    void showHistoryWindow() override {}
-    void hideHistoryWindow() override {}
-    void closeHistoryWindow() override {}
-    void showAboutBox(float, float) override {}
-    void closeAboutBox() override {}
-    void endProgram() override { ended = true; }
-
-    bool answerYes = true;
-    bool minimized = false;
-    bool ended = false;
-    Text clipboard;
-    DateTime now;
-    float left = 0, top = 0;
 };
 
 }  // namespace zandrel

@@ -12,6 +12,7 @@
 #include "engine/keypad/key_code.h"
 #include "engine/keypad/keypad_model.h"
 #include "engine/settings/options.h"
+#include "engine/settings/sections.h"
 #include "engine/session/ports.h"
 #include "engine/tape/tape.h"
 
@@ -38,10 +39,6 @@ struct Ports {
 // Where the secondary windows open, in twips from the main window's corner.
 inline constexpr float kSecondaryWindowLeftOffset = 3500;
 inline constexpr float kAboutBoxTopOffset = 1000;
-
-// The settings file's sections.
-inline constexpr char16_t kSectionXY[] = u"INIT_XY";
-inline constexpr char16_t kSectionMode[] = u"INIT_MODE";
 
 class Session {
 public:

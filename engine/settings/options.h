@@ -4,10 +4,9 @@
 #pragma once
 
 #include "engine/session/ports.h"
+#include "engine/settings/sections.h"
 
 namespace zandrel {
-
-inline constexpr char16_t kSectionOptions[] = u"OPTIONS";
 
 struct Options {
     bool alwaysOnTop = false;   // ONTOP: the windows stay above the others

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/session/plain_ports.h"
 #include "engine/session/session.h"
 #include "engine/settings/settings_file.h"
 

@@ -1,6 +1,8 @@
 // The order in which startup, shutdown and the main window's resize talk to
 // the settings file and the windows. No other engine test follows these
 // calls one by one.
+#include <map>
+
 #include "fixtures/engine_fixture.h"
 
 namespace zandrel::test {
@@ -43,7 +45,13 @@ private:
 };
 
 struct LoggedCalculator {
-    explicit LoggedCalculator(std::map<Text, Text> stored) { ports.stored = std::move(stored); }
+    // stored: "SECTION/KEY" -> value.
+    explicit LoggedCalculator(const std::map<Text, Text>& stored) {
+        for (const auto& [name, value] : stored) {
+            const std::size_t slash = name.find(u'/');
+            ports.set(name.substr(0, slash), name.substr(slash + 1), value);
+        }
+    }
     LoggingPorts ports;
     Session c{buildTexts32(), Ports{ports, ports, ports, ports, ports, ports}};
 };
