@@ -50,7 +50,7 @@ QFont fittingFont(QListWidget* list) {
 }
 
 // A selected separator line: its rule lies along the top edge of the line,
-// where in the highlight's colours it would vanish into the highlight's
+// where in the highlight's colors it would vanish into the highlight's
 // border. It is drawn a little lower there, inside the highlight.
 class TapeLineDelegate final : public QStyledItemDelegate {
 public:

@@ -36,8 +36,8 @@ void KeyFaceWidget::mirror(const KeyState& key) {
         repaint = true;
     }
     const QColor color = fromBgr(key.captionColor);
-    if (colour_ != color) {
-        colour_ = color;
+    if (color_ != color) {
+        color_ = color;
         repaint = true;
     }
     if (isEnabled() != key.enabled) setEnabled(key.enabled);
@@ -51,7 +51,7 @@ void KeyFaceWidget::paintEvent(QPaintEvent*) {
     } else {
         painter.drawPixmap(0, 0, drawingPixmap(drawingOf(face_), size(), devicePixelRatioF()));
     }
-    painter.setPen(colour_);
+    painter.setPen(color_);
     painter.setFont(font());
     painter.drawText(captionRect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption_);
 }

@@ -26,7 +26,7 @@ public:
 
     Face shownFace() const { return face_; }
     QString caption() const { return caption_; }
-    QColor captionColour() const { return colour_; }
+    QColor captionColor() const { return color_; }
 
     // Any mouse button presses the key; the release goes to the key that took
     // the press, wherever the pointer is then.
@@ -44,7 +44,7 @@ private:
     QRect captionRect_;
     Face face_ = Face::None;
     QString caption_;
-    QColor colour_;
+    QColor color_;
 };
 
 }  // namespace zandrel::gui

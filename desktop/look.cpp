@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <unordered_map>
 
 #include "desktop/window_icon_pixels.h"
@@ -78,7 +77,7 @@ void paintOnto(QPainter& painter, Drawing drawing, QSizeF size) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::NoPen);
-    const auto fill = [&painter](QRgb colour) { painter.setBrush(QColor::fromRgb(colour)); };
+    const auto fill = [&painter](QRgb color) { painter.setBrush(QColor::fromRgb(color)); };
     const auto polygon = [&painter](std::initializer_list<QPointF> points) {
         painter.drawPolygon(QPolygonF(QList<QPointF>(points)), Qt::WindingFill);
     };

@@ -1,4 +1,4 @@
-// What the windows share in looks: twips, colours, fonts, the three
+// What the windows share in looks: twips, colors, fonts, the three
 // drawings and the built-in pictures.
 #pragma once
 

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include "engine/session/session.h"
-#include "desktop/keyboard_map.h"
 #include "desktop/main_keyboard_keys.h"
 #include "desktop/look.h"
 
@@ -69,7 +68,7 @@ QRect captionRect(KeyId id) {
     return twipRect(0, kCaptionTop, kFaceWidth, kCaptionHeight);
 }
 
-void setColours(QWidget* w, std::uint32_t text, std::uint32_t back) {
+void setColors(QWidget* w, std::uint32_t text, std::uint32_t back) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, fromBgr(text));
     p.setColor(QPalette::Window, fromBgr(back));
@@ -129,7 +128,7 @@ void MainWindow::buildTitleStrip() {
     title_ = makeLabel(this, twipRect(120, 120, 2535, 315), makeFont(FontFace::Arial, 11.25, true, true), Qt::AlignHCenter);
     title_->setText(QStringLiteral("Zandrel"));
     title_->setAutoFillBackground(true);
-    setColours(title_, 0x00C0C0C0, kBlack);
+    setColors(title_, 0x00C0C0C0, kBlack);
     giveBorder(title_);
 
     auto* minimize = new QPushButton(QStringLiteral("▼"), this);
@@ -144,14 +143,14 @@ void MainWindow::buildDisplay() {
     // Created first, so the display labels lie above it.
     displayBack_ = makeLabel(this, twipRect(120, 480, 3015, 735), font(), Qt::AlignRight);
     displayBack_->setAutoFillBackground(true);
-    setColours(displayBack_, kCyan, kBlack);
+    setColors(displayBack_, kCyan, kBlack);
     giveBorder(displayBack_);
 
     modeName_ = makeLabel(this, twipRect(240, 600, 2175, 255), makeFont(FontFace::Gothic, 8.25, true, true), Qt::AlignLeft);
     operatorSymbol_ = makeLabel(this, twipRect(2640, 600, 375, 255), makeFont(FontFace::Gothic, 9.75), Qt::AlignLeft);
     sign_ = makeLabel(this, twipRect(240, 900, 255, 255), makeFont(FontFace::Gothic, 9), Qt::AlignLeft);
     value_ = makeLabel(this, twipRect(120, 840, 2955, 375), makeFont(FontFace::Gothic, 11.25, true, true), Qt::AlignRight);
-    for (QLabel* label : {value_, modeName_, operatorSymbol_, sign_}) setColours(label, kCyan, kBlack);
+    for (QLabel* label : {value_, modeName_, operatorSymbol_, sign_}) setColors(label, kCyan, kBlack);
     sign_->setText(QString::fromUtf16(kInitialSignCaption));
     operatorSymbol_->setText(QString::fromUtf16(kInitialOperatorCaption));
 }
@@ -161,7 +160,7 @@ void MainWindow::buildFunctionStrip() {
     focusTarget_ = new QWidget(this);
     focusTarget_->setGeometry(twipRect(180, 1380, 2895, 495));
     focusTarget_->setAutoFillBackground(true);
-    setColours(focusTarget_, kDarkGrey, kDarkGrey);
+    setColors(focusTarget_, kDarkGrey, kDarkGrey);
     focusTarget_->setFocusPolicy(Qt::StrongFocus);
     focusTarget_->installEventFilter(this);
 

@@ -6,7 +6,7 @@
 //   window_icon_pixels_generator OUTPUT.cpp NAME:SIZE:FILE.png ...
 //
 // Only what these PNGs carry is written: pixels, format and resolution. A PNG
-// with more (a colour space, text) stops the build instead of losing it.
+// with more (a color space, text) stops the build instead of losing it.
 #include <QColorSpace>
 #include <QFile>
 #include <QImage>

@@ -1,6 +1,5 @@
 #include "engine/spoken_value.h"
 
-
 namespace zandrel {
 
 namespace {

@@ -66,7 +66,7 @@ Evaluation evaluate(Operator op, const RegisterValue& first, const RegisterValue
         result = t;
     } else {
         if (v > kMaxSeconds) return {Outcome::Overflow, Text(), Sign::Unset};
-        std::optional<Text> hms = secondsToHms(roundedAsText(v.abs()));
+        std::optional<Text> hms = hmsTextOfSeconds(roundedAsText(v.abs()));
         if (!hms) return {Outcome::DurationOverflow, Text(), signOf(v)};
         result = std::move(*hms);
     }

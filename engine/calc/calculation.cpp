@@ -80,7 +80,7 @@ void Calculation::recordOnTape(Register r, Operator op) {
 }
 
 Text Calculation::hmsOrReport(const ExactNumber& seconds) {
-    std::optional<Text> hms = secondsToHms(seconds);
+    std::optional<Text> hms = hmsTextOfSeconds(seconds);
     if (hms) return std::move(*hms);
     report(Message::Overflow, true);
     return Text();
@@ -104,8 +104,8 @@ Text Calculation::combine(Operator op, const RegisterValue& first, const Registe
 }
 
 void Calculation::toSecondsTexts() {
-    s_.accumulator.text = hmsToSeconds(s_.accumulator.text);
-    s_.operand.text = hmsToSeconds(s_.operand.text);
+    s_.accumulator.text = secondsTextOfHms(s_.accumulator.text);
+    s_.operand.text = secondsTextOfHms(s_.operand.text);
 }
 
 void Calculation::toHmsTexts() {
@@ -304,7 +304,7 @@ void Calculation::clearAll() {
 }
 
 void Calculation::recall(const TapeEntry& entry) {
-    const Text sec = entry.layout == TapeLayout::Hms ? hmsToSeconds(entry.text) : entry.text;
+    const Text sec = entry.layout == TapeLayout::Hms ? secondsTextOfHms(entry.text) : entry.text;
     RegisterValue& reg = s_.entry();
     reg.sign = entry.sign;
     if (s_.mode != Mode::Seconds) {

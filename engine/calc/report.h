@@ -9,7 +9,6 @@
 #include "engine/calc/codes.h"
 #include "engine/messages.h"
 #include "engine/tape/tape_entry.h"
-#include "engine/text.h"
 
 namespace zandrel {
 

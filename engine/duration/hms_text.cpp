@@ -51,9 +51,9 @@ ExactNumber secondsOfHms(TextView hms) {
     return (sec + ms) + hs;
 }
 
-Text hmsToSeconds(TextView hms) { return numberText(secondsOfHms(hms)); }
+Text secondsTextOfHms(TextView hms) { return numberText(secondsOfHms(hms)); }
 
-std::optional<Text> secondsToHms(const ExactNumber& seconds) {
+std::optional<Text> hmsTextOfSeconds(const ExactNumber& seconds) {
     // A negative value (only a percent text could carry one) by its magnitude.
     const ExactNumber a = seconds.abs();
     if (a > kMaxSeconds) return std::nullopt;

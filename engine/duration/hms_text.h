@@ -20,12 +20,12 @@ inline constexpr long kMaxSeconds = 359999999;
 // minutes and hours fields each rounded to whole seconds, halves to even.
 ExactNumber secondsOfHms(TextView hms);
 // Their number text.
-Text hmsToSeconds(TextView hms);
+Text secondsTextOfHms(TextView hms);
 
 // The H:M:S text of a number of seconds (its magnitude): blanks where
 // leading fields are zero, hundredths rounded half up. Nothing when the
 // duration is beyond kMaxSeconds.
-std::optional<Text> secondsToHms(const ExactNumber& seconds);
+std::optional<Text> hmsTextOfSeconds(const ExactNumber& seconds);
 
 // An H:M:S text as hours°minutes’seconds”: the text fitted to kHmsWidth with
 // the three marks, appended to out.

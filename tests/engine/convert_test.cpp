@@ -7,7 +7,7 @@ namespace zandrel::test {
 namespace {
 
 // The H:M:S text of a seconds text, or "none" when it does not fit.
-Text Hms(TextView seconds) { return secondsToHms(textValue(seconds)).value_or(u"none"); }
+Text Hms(TextView seconds) { return hmsTextOfSeconds(textValue(seconds)).value_or(u"none"); }
 
 TEST(HmsToSec, ReadsTheLastTwelveCharactersAsHoursMinutesSeconds) {
     struct Case {
@@ -30,7 +30,7 @@ TEST(HmsToSec, ReadsTheLastTwelveCharactersAsHoursMinutesSeconds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.hms));
-        EXPECT_TEXT(hmsToSeconds(c.hms), c.seconds);
+        EXPECT_TEXT(secondsTextOfHms(c.hms), c.seconds);
     }
 }
 
@@ -81,7 +81,7 @@ TEST(SecToHms, BuildsHoursMinutesAndSecondsRoundedUpToHundredths) {
 TEST(SecToHms, ResultReadsBackAsTheSameSeconds) {
     for (const char16_t* seconds : {u" 59.6", u" 3599.6", u" 3723.45", u" 7384.5", u" 359999999"}) {
         SCOPED_TRACE(Shown(seconds));
-        EXPECT_TEXT(hmsToSeconds(Hms(seconds)), seconds);
+        EXPECT_TEXT(secondsTextOfHms(Hms(seconds)), seconds);
     }
 }
 
