@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/number/number_text.h"
+#include "engine/text.h"
 
 namespace zandrel {
 
@@ -23,7 +24,8 @@ constexpr std::size_t kMaxUnitFieldDigits = 14;
 constexpr std::size_t kMaxDecimalCommaDigits = 2;
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v'; }
+// A pasted text may span lines: a line break is a blank too.
+bool isPastedBlank(char16_t c) { return c == u'\n' || isBlank(c); }
 bool isLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 std::string withoutLeadingZeros(const std::string& digits) {
@@ -55,8 +57,8 @@ bool allDigits(TextView t) {
 std::string ascii(TextView t) { return std::string(t.begin(), t.end()); }
 
 TextView trimmed(TextView text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isPastedBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isPastedBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -189,7 +191,7 @@ std::optional<UnitAmounts> parseUnits(TextView text) {
         return ascii(text.substr(start, i - start));
     };
     while (i < text.size()) {
-        while (isBlank(text[i])) ++i;  // blanks between parts; the text ends in none
+        while (isPastedBlank(text[i])) ++i;  // blanks between parts; the text ends in none
         const std::string whole = digitsFrom();
         std::string fraction;
         if (i < text.size() && (text[i] == u'.' || text[i] == u',')) {
