@@ -11,7 +11,7 @@ namespace zandrel {
 
 class Calculation {
 public:
-    const CalculationState& state() const { return s_; }
+    const CalculationState& state() const { return state_; }
     // What happened since the last call, and a fresh report.
     Report takeReport();
 
@@ -62,7 +62,7 @@ private:
     // The second operand while it holds a value, else the first.
     const RegisterValue& copiedRegister() const;
 
-    CalculationState s_;
+    CalculationState state_;
     Report report_;
 };
 
