@@ -220,8 +220,8 @@ bool reserveSpace(int fd, off_t size, const WriteCalls& calls) {
 }
 
 // Rewrites the file that was read as `old` where it is: the whole content in
-// one write, the rest of the old content cut off, then on the disk. For a
-// folder that takes no new file; a profile writer does no more.
+// one write, the rest of the old content cut off, then on the disk. Only for
+// a folder that takes no new file, where no replacement is possible.
 bool rewriteInPlace(const fs::path& target, std::string_view bytes, const LoadedFile& old, const WriteCalls& calls) {
     int fd = openFile(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0, calls);
     if (fd < 0) return false;
