@@ -132,7 +132,7 @@ TEST(ResizeOrder, TheHistoryWindowFollowsTheMainWindowByHisVisible) {
         e.ports.minimized = true;
         e.c.mainWindowResized();
         EXPECT_EQ(e.ports.log, c.minimised);
-        EXPECT_EQ(e.c.historySetting(), c.hisVisible) << "minimising keeps historyVisible";
+        EXPECT_EQ(e.c.historySetting(), c.hisVisible) << "minimising keeps the History setting";
         e.ports.log.clear();
         e.ports.minimized = false;
         e.c.mainWindowResized();
