@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "desktop/widget_mirror.h"
 #include "engine/keypad/key_table.h"
 #include "engine/settings/memory_settings.h"
+#include "engine/text.h"
 
 namespace zandrel {
 
@@ -80,18 +80,11 @@ int takeScreenshot(const BuildTexts& build, const CommandLine& o) {
     for (int i = 0; i < 200 && !desk.ended() && desk.mainWindow().isVisible() && !desk.mainWindow().paintedOnce(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
-    std::string_view keys = o.keys;
-    while (!keys.empty()) {
-        const std::size_t start = keys.find_first_not_of(' ');
-        if (start == std::string_view::npos) break;
-        keys.remove_prefix(start);
-        const std::size_t end = std::min(keys.find(' '), keys.size());
-        const std::string_view name = keys.substr(0, end);
+    for (std::string_view name : words(o.keys)) {
         if (!clickNamedKey(desk, name)) {
             std::fprintf(stderr, "unknown key name: %.*s\n", static_cast<int>(name.size()), name.data());
             return 2;
         }
-        keys.remove_prefix(end);
     }
     QCoreApplication::processEvents();
     if (!windowImage(desk).save(QString::fromStdString(o.screenshotFile), "PNG")) {
