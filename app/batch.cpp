@@ -2,7 +2,7 @@
 // after each one as a JSON line.
 #include "app/batch.h"
 
-#include "engine/copy_formats.h"
+#include "engine/clipboard/copy_formats.h"
 #include "engine/session/plain_ports.h"
 #include "engine/keypad/key_table.h"
 #include "engine/tape/tape_csv.h"

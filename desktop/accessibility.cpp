@@ -15,7 +15,7 @@
 #include "desktop/main_window.h"
 #include "engine/keypad/key_table.h"
 #include "engine/session/session.h"
-#include "engine/spoken_value.h"
+#include "engine/speech/spoken_value.h"
 
 namespace zandrel::gui {
 

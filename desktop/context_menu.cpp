@@ -11,7 +11,7 @@
 #include "desktop/widget_mirror.h"
 #include "desktop/translations.h"
 #include "desktop/window_options.h"
-#include "engine/copy_formats.h"
+#include "engine/clipboard/copy_formats.h"
 #include "engine/tape/tape_csv.h"
 
 namespace zandrel::gui {

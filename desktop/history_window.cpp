@@ -13,7 +13,7 @@
 
 #include "desktop/look.h"
 #include "desktop/window_kind.h"
-#include "engine/spoken_value.h"
+#include "engine/speech/spoken_value.h"
 
 namespace zandrel::gui {
 

@@ -16,7 +16,7 @@ fi
 # Only the session holds the ports: the calculation, the conversions, the
 # arithmetic, the keypad, the display and the tape know nothing of them.
 if bad=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/session/' \
-           $(find engine/number engine/duration engine/calc engine/keypad engine/display engine/tape \
+           $(find engine/number engine/duration engine/calc engine/keypad engine/display engine/tape engine/clipboard engine/speech \
                   -name '*.h' -o -name '*.cpp')); then
   echo "check-layers: only engine/session/ may reach the ports:" >&2
   echo "$bad" >&2

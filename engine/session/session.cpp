@@ -5,7 +5,7 @@
 #include "engine/messages.h"
 #include "engine/number/number_text.h"
 #include "engine/settings/options.h"
-#include "engine/paste.h"
+#include "engine/clipboard/paste.h"
 #include "engine/settings/stored_numbers.h"
 
 namespace zandrel {

@@ -1,7 +1,7 @@
 #include "engine/tape/tape_csv.h"
 
 #include "engine/calc/codes.h"
-#include "engine/copy_formats.h"
+#include "engine/clipboard/copy_formats.h"
 #include "engine/duration/hms_text.h"
 #include "engine/number/number_text.h"
 #include "engine/tape/tape.h"

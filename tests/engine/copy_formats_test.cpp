@@ -1,7 +1,7 @@
 // The forms a value is copied in for timesheets and spreadsheets.
 #include <gtest/gtest.h>
 
-#include "engine/copy_formats.h"
+#include "engine/clipboard/copy_formats.h"
 #include "engine/number/number_text.h"
 
 namespace zandrel::test {

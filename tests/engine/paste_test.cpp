@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/keypad/key_table.h"
-#include "engine/paste.h"
+#include "engine/clipboard/paste.h"
 
 namespace zandrel::test {
 namespace {

@@ -1,6 +1,6 @@
 // What a screen reader says for the display and the tape: values in words,
 // never the marks and padding they are drawn with.
-#include "engine/spoken_value.h"
+#include "engine/speech/spoken_value.h"
 
 #include "fixtures/engine_fixture.h"
 

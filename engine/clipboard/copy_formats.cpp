@@ -1,4 +1,4 @@
-#include "engine/copy_formats.h"
+#include "engine/clipboard/copy_formats.h"
 
 #include <gmpxx.h>
 

@@ -1,4 +1,4 @@
-#include "engine/paste.h"
+#include "engine/clipboard/paste.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "engine/spoken_value.h"
+#include "engine/speech/spoken_value.h"
 
 namespace zandrel {
 
