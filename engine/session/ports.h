@@ -68,7 +68,7 @@ public:
     virtual void showHistoryWindow() = 0;
     virtual void hideHistoryWindow() = 0;
     virtual void closeHistoryWindow() = 0;
-    // The About box: created, placed and shown; or unloaded.
+    // The About box: created, placed and shown; or closed and destroyed.
     virtual void showAboutBox(float left, float top) = 0;
     virtual void closeAboutBox() = 0;
     // Leave through the normal end of the event loop.
