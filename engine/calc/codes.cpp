@@ -38,7 +38,12 @@ static_assert(std::size(kModeTexts) == static_cast<std::size_t>(Mode::HmsUnit) +
 
 }  // namespace
 
-const OperatorTexts& operatorTexts(Operator op) { return kOperatorTexts[static_cast<std::size_t>(op)]; }
+// A code outside its enum comes only from a damaged state (the invariant
+// checks make one on purpose): it reads as blank texts, never past a table.
+const OperatorTexts& operatorTexts(Operator op) {
+    const auto row = static_cast<std::size_t>(op);
+    return row < std::size(kOperatorTexts) ? kOperatorTexts[row] : kOperatorTexts[0];
+}
 
 Operator operatorOfSymbol(TextView symbol) {
     for (const OperatorTexts& row : kOperatorTexts) {
@@ -47,7 +52,11 @@ Operator operatorOfSymbol(TextView symbol) {
     return Operator::None;
 }
 
-const ModeTexts& modeTexts(Mode mode) { return kModeTexts[static_cast<std::size_t>(mode)]; }
+const ModeTexts& modeTexts(Mode mode) {
+    static constexpr ModeTexts kNoMode{Mode::Seconds, u"", u"", u""};
+    const auto row = static_cast<std::size_t>(mode);
+    return row < std::size(kModeTexts) ? kModeTexts[row] : kNoMode;
+}
 
 TextView signSymbol(Sign sign) { return sign == Sign::Negative ? u"-" : u" "; }
 

@@ -364,7 +364,22 @@ private:
 };
 
 // What the desktop program needs to show its window on `x`.
-std::string OnScreen(const XServer& x) { return "QT_QPA_PLATFORM=xcb DISPLAY='" + x.name() + "' LANG=C.UTF-8"; }
+// The sanitizer run's options reach the program through `env -i`: its leak
+// suppressions, and no strict string checks, as in that run's own X tests
+// (on a real X server libxkbcommon-x11 reads its keymap names with strndup
+// from buffers that are not NUL-terminated, within the bound it gives).
+std::string OnScreen(const XServer& x) {
+    std::string environment = "QT_QPA_PLATFORM=xcb DISPLAY='" + x.name() + "' LANG=C.UTF-8";
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+        std::string options = asan;
+        const std::string strict = "strict_string_checks=1";
+        if (const std::size_t at = options.find(strict); at != std::string::npos)
+            options.replace(at, strict.size(), "strict_string_checks=0");
+        environment += " ASAN_OPTIONS='" + options + "'";
+    }
+    if (const char* lsan = std::getenv("LSAN_OPTIONS")) environment += " LSAN_OPTIONS='" + std::string(lsan) + "'";
+    return environment;
+}
 
 // Whether the program was built with its desktop window: a build without
 // says so and ends.
