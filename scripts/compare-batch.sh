@@ -10,18 +10,11 @@
 # JOBS (default 6) runs that many programs at once; EXTRA_KEYS adds key
 # names both programs know to the random sequences.
 set -euo pipefail
-if [ $# -lt 2 ]; then
-  echo "usage: $0 OLD_PROGRAM NEW_PROGRAM [COUNT] [SEED]" >&2
-  exit 2
-fi
-old=$(realpath "$1")
-new=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/two-builds.sh" "OLD_PROGRAM NEW_PROGRAM [COUNT] [SEED]" 4 "$@"
 count=${3:-3000}
 seed=${4:-1}
 jobs=${JOBS:-6}
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 python3 "$here/random-keys.py" "$work/keys" "$count" "$seed"
 

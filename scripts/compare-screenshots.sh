@@ -6,14 +6,7 @@
 #
 #   scripts/compare-screenshots.sh OLD_PROGRAM NEW_PROGRAM
 set -euo pipefail
-if [ $# -ne 2 ]; then
-  echo "usage: $0 OLD_PROGRAM NEW_PROGRAM" >&2
-  exit 2
-fi
-old=$(realpath "$1")
-new=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/two-builds.sh" "OLD_PROGRAM NEW_PROGRAM" 2 "$@"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 sequences=(
