@@ -238,7 +238,6 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     painter.end();
     if (!paintedOnce_) {
         paintedOnce_ = true;
-        if (firstPainted) firstPainted();
         QTimer::singleShot(0, this, [this] {
             if (firstFrameShown) firstFrameShown();
         });

@@ -54,8 +54,6 @@ public:
     QLabel* modeName() const { return modeName_; }
     QLabel* title() const { return title_; }
 
-    // Called once, at the end of the first paint of the window.
-    std::function<void()> firstPainted;
     // Called once, one event-loop turn after the first paint, when the
     // frame has gone to the screen.
     std::function<void()> firstFrameShown;

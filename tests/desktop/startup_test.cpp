@@ -1,6 +1,9 @@
 // Startup and shutdown against a settings file in a fresh folder.
 #include "fixtures/desktop_fixture.h"
 
+#include <functional>
+#include <utility>
+
 namespace zandrel::gui::testing {
 namespace {
 
@@ -89,6 +92,19 @@ TEST(StartupTest, StoredOpenHistoryWindowOpensBesideTheMainWindow) {
     }
 }
 
+// Runs a function when the first paint event reaches the watched widget.
+class FirstPaintWatch : public QObject {
+public:
+    explicit FirstPaintWatch(std::function<void()> atFirstPaint) : atFirstPaint_(std::move(atFirstPaint)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && atFirstPaint_) std::exchange(atFirstPaint_, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> atFirstPaint_;
+};
+
 // The main window's first frame pays for no History window: it is built
 // after that frame, where it would have been placed.
 TEST(StartupTest, StoredOpenHistoryWindowIsBuiltAfterTheMainWindowsFirstFrame) {
@@ -98,8 +114,11 @@ TEST(StartupTest, StoredOpenHistoryWindowIsBuiltAfterTheMainWindowsFirstFrame) {
     std::ofstream(ini, std::ios::binary) << "[INIT_XY]\nX=1500\nY=750\n[INIT_MODE]\nHIS=1\n";
     RecordingSettings settings(ini);
     WidgetMirror desk(buildTexts32(), settings);
+    // Whether the History window exists when the main window's first paint
+    // is delivered.
     std::optional<bool> historyAtFirstPaint;
-    desk.mainWindow().firstPainted = [&] { historyAtFirstPaint = desk.historyWindow() != nullptr; };
+    FirstPaintWatch watch([&] { historyAtFirstPaint = desk.historyWindow() != nullptr; });
+    desk.mainWindow().installEventFilter(&watch);
     desk.start();
     EXPECT_EQ(desk.historyWindow(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return desk.historyWindow() && desk.historyWindow()->isVisible(); }));
