@@ -18,39 +18,17 @@ python3-pyatspi and xclip.
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
+
+import a11y_session
+from a11y_session import check, descendants, pump, start_xvfb, stop, wait_for
 
 KEYS = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
         "Add", "Subtract", "Multiply", "Divide", "Point", "Equals",
         "All clear", "Clear entry", "Hours", "Minutes", "Seconds",
         "Percent", "Square root", "Switch to unit entry", "Switch to seconds"]
 FUNCTIONS = ["Off", "Copy", "History", "Clock", "About", "Minimise"]
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-
-
-def start_xvfb():
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            raise SystemExit("Xvfb did not start")
-        number += chunk
-    os.close(read)
-    return xvfb, ":" + number.decode().strip()
-
 
 def find_application(pyatspi, name, seconds=20):
     end = time.monotonic() + seconds
@@ -60,14 +38,6 @@ def find_application(pyatspi, name, seconds=20):
                 return app
         time.sleep(0.2)
     return None
-
-
-def descendants(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def by_name(root, role_name):
@@ -96,23 +66,8 @@ def key_binding(button):
     return action.getKeyBinding(index)
 
 
-def pump(GLib):
-    for _ in range(50):
-        GLib.MainContext.default().iteration(False)
-
-
 def display_text(display):
     return display.queryText().getText(0, -1)
-
-
-def wait_for(condition, seconds=5):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    return condition()
 
 
 def selection(x_display, which):
@@ -275,28 +230,9 @@ def inner(program):
 
         check(app_process.poll() is None, "the program is still running")
     finally:
-        for p in reversed(processes):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        stop(processes)
         shutil.rmtree(work, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) < 2:
-        raise SystemExit(__doc__)
-    program = os.path.abspath(sys.argv[1])
-    if len(sys.argv) == 2:
-        # A session bus of our own, for the accessibility bus to live on.
-        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), program, "--inner"])
-    inner(program)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        sys.exit(1)
-
-
 if __name__ == "__main__":
-    main()
+    a11y_session.main(__file__, __doc__, inner)

@@ -12,11 +12,11 @@ Shift+F10, lists its items in the same language and closes with Escape.
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
-failures = []
+import a11y_session
+from a11y_session import check, descendants, pump, start_xvfb, stop, wait_for
 
 ENGLISH = {
     "division": "Cannot divide by zero.",
@@ -33,50 +33,6 @@ JAPANESE = {
 # German has no translation of the program's own: English under Qt's German buttons.
 GERMAN = dict(ENGLISH, buttons={"Ja", "Nein"})
 SESSIONS = [("C.UTF-8", ENGLISH), ("en_US.UTF-8", ENGLISH), ("de_DE.UTF-8", GERMAN), ("ja_JP.UTF-8", JAPANESE)]
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-
-
-def wait_for(condition, seconds=10):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    return condition()
-
-
-def start_xvfb():
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            raise SystemExit("Xvfb did not start")
-        number += chunk
-    os.close(read)
-    return xvfb, ":" + number.decode().strip()
-
-
-def descendants(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def pump(GLib):
-    for _ in range(50):
-        GLib.MainContext.default().iteration(False)
 
 
 def windows(app, role):
@@ -175,28 +131,9 @@ def inner(program):
         for lang, expected in SESSIONS:
             session(pyatspi, copy, lang, expected, work, env)
     finally:
-        for p in reversed(processes):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        stop(processes)
         shutil.rmtree(work, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) < 2:
-        raise SystemExit(__doc__)
-    program = os.path.abspath(sys.argv[1])
-    if len(sys.argv) == 2:
-        # A session bus of our own, for the accessibility bus to live on.
-        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), program, "--inner"])
-    inner(program)
-    if failures:
-        print(f"{len(failures)} check(s) failed", flush=True)
-        sys.exit(1)
-
-
 if __name__ == "__main__":
-    main()
+    a11y_session.main(__file__, __doc__, inner)

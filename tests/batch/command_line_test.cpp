@@ -18,20 +18,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/session/session.h"
+#include "fixtures/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using zandrel::fixtures::ReadBytes;
 
 std::string Quoted(const std::string& word) {
     std::string out = "'";
     for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Outcome {
@@ -65,8 +62,8 @@ struct Invocation {
         Outcome run;
         const int raw = std::system(("timeout 60 sh -c " + Quoted(command)).c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
+        run.out = ReadBytes(out);
+        run.err = ReadBytes(err);
         std::remove(in.c_str());
         std::remove(out.c_str());
         std::remove(err.c_str());

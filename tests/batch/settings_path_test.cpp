@@ -26,9 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using zandrel::fixtures::kAddressSanitizer;
+using zandrel::fixtures::ReadBytes;
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
@@ -155,19 +159,6 @@ TEST_F(SettingsPath, BesideACopyOfTheUsersOwnElseInTheUsersConfigFolder) {
         EXPECT_EQ(Tree(root_), before) << c.name << ": looking created something";
     }
 }
-
-// The programs are built with the address sanitizer, as the tests are.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 // Runs argv[0] with env in folder `cwd` (entered one name at a time, so that
 // it may be deeper than any path can name) and hands back its output.
@@ -461,8 +452,7 @@ TEST_F(SettingsPath, AWritableFileInAFolderTheUserCannotWriteKeepsTheSession) {
         Started program(x, AsUser((bin_ / "zandrel32").string(), "", OnScreen(x)));
         ASSERT_TRUE(program.WaitForWindow()) << c.name << ": no window: " << program.Output();
         EXPECT_EQ(program.Terminate(), 0) << c.name;
-        std::ifstream in(ini);
-        const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string now = ReadBytes(ini);
         EXPECT_EQ(now, saved) << c.name;
         struct stat after {};
         ASSERT_EQ(::stat(ini.c_str(), &after), 0);

@@ -15,16 +15,13 @@
 #include "engine/session/plain_ports.h"
 #include "engine/session/session.h"
 #include "engine/settings/settings_file.h"
+#include "fixtures/files.h"
 
 namespace zandrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fixtures::ReadBytes;
 
 class OptionsFile : public ::testing::Test {
 protected:

@@ -32,16 +32,14 @@
 #include "engine/settings/settings_location.h"
 #include "engine/settings/stored_numbers.h"
 #include "engine/text.h"
+#include "fixtures/files.h"
 
 namespace zandrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fixtures::kAddressSanitizer;
+using fixtures::ReadBytes;
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -1159,18 +1157,6 @@ TEST_F(SettingsFile, AHugeFileIsReadOnlyAsFarAsNeededAndNeverRewritten) {
     EXPECT_EQ(Fingerprint(ini_), found);
     EXPECT_EQ(Entries(folder_), std::set<std::string>{"zandrel32.INI"});
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 TEST_F(SettingsFile, AFourGigabyteFileStartsUnderAThreeGigabyteAddressSpaceLimit) {
     if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space than any limit";
