@@ -3,8 +3,8 @@
 #include "app/batch.h"
 
 #include "engine/clipboard/copy_formats.h"
-#include "engine/session/plain_ports.h"
 #include "engine/keypad/key_table.h"
+#include "engine/session/plain_ports.h"
 #include "engine/tape/tape_csv.h"
 
 #include <istream>

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "engine/clipboard/paste.h"
 #include "engine/messages.h"
 #include "engine/number/number_text.h"
 #include "engine/settings/options.h"
-#include "engine/clipboard/paste.h"
 #include "engine/settings/stored_numbers.h"
 
 namespace zandrel {
