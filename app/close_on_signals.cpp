@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,20 +39,29 @@ void closeAsSystem(gui::WidgetMirror& desk) {
 
 bool closeOnSignals(gui::WidgetMirror& desk, QObject* owner) {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    // A signal the starter ignored stays ignored: `nohup zandrel32 &` keeps
+    // the calculator open when the terminal hangs up, and a shell's
+    // background job is not closed by the terminal's Ctrl+C.
+    std::vector<int> caught;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        caught.push_back(signal);
+    }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner, [&desk] {
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [&desk, caught] {
         unsigned char bytes[16];
         while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
         }
         // A second signal, should this close not end the program, ends it at once.
-        for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+        for (int signal : caught) std::signal(signal, SIG_DFL);
         closeAsSystem(desk);
     });
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    for (int signal : caught) ::sigaction(signal, &action, nullptr);
     return true;
 }
 

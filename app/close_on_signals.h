@@ -14,7 +14,8 @@ namespace zandrel {
 void closeAsSystem(gui::WidgetMirror& desk);
 
 // SIGTERM, SIGINT and SIGHUP close the program as closeAsSystem does: the
-// signal handler only writes to a pipe that the event loop reads. Returns
+// signal handler only writes to a pipe that the event loop reads. One that
+// was ignored when the program started is left ignored. Returns
 // false where no pipe can be had; the signals then keep their default
 // effect.
 bool closeOnSignals(gui::WidgetMirror& desk, QObject* owner);

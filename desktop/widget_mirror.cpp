@@ -42,16 +42,17 @@ QList<QRect> screenRects() {
     return screens;
 }
 
-// A secondary window placed by the same rule as the main window, its outer
-// rectangle (title bar included) at the given place. Its title strip is the
-// title bar the window manager gives it; until that is known (and without a
-// window manager), a strip as high as the style's title bars.
-void placeSecondaryWindow(QWidget* window, float left, float top) {
+// A secondary window placed beside the main window (`owner`, on the
+// screen) by the same rule as the main window, its outer rectangle (title
+// bar included) at the given place. Its title strip is the title bar the
+// window manager gives it; until that is known (and without a window
+// manager), a strip as high as the style's title bars.
+void placeSecondaryWindow(QWidget* window, float left, float top, const QRect& owner) {
     const QRect outer = window->frameGeometry();
     int titleHeight = window->geometry().top() - outer.top();
     if (titleHeight <= 0) titleHeight = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
     const QRect stored(QPoint(screenPixels(left), screenPixels(top)), outer.size());
-    window->move(placeOnScreens(stored, QRect(0, 0, outer.width(), titleHeight), screenRects()));
+    window->move(placeBeside(stored, QRect(0, 0, outer.width(), titleHeight), owner, screenRects()));
 }
 
 // Wayland tells a program nothing of where its windows are (each reads as
@@ -85,6 +86,17 @@ QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<
         }
     }
     return best;
+}
+
+QPoint placeBeside(const QRect& stored, const QRect& titleStrip, const QRect& owner, const QList<QRect>& screens) {
+    const QPoint right = placeOnScreens(stored, titleStrip, screens);
+    if (!QRect(right, stored.size()).intersects(owner)) return right;
+    const int gap = stored.left() - (owner.right() + 1);
+    if (gap < 0) return right;
+    const QRect mirrored(QPoint(owner.left() - gap - stored.width(), stored.top()), stored.size());
+    const QPoint left = placeOnScreens(mirrored, titleStrip, screens);
+    if (QRect(left, stored.size()).intersects(owner)) return right;
+    return left;
 }
 
 WidgetMirror::WidgetMirror(const BuildTexts& build, SettingsPort& settings) {
@@ -298,6 +310,15 @@ void WidgetMirror::minimizeMainWindow() {
     mainWindow_->showMinimized();
 }
 
+// History or the About box at `place` (twips), on the main window's right,
+// or on its left where the right would cover it. The main window is taken
+// to be where it was placed on a platform that cannot tell.
+void WidgetMirror::placeBesideMainWindow(QWidget* window, QPointF place) {
+    const QRect owner(QPoint(screenPixels(mainWindowLeft()), screenPixels(mainWindowTop())),
+                      mainWindow_->frameGeometry().size());
+    placeSecondaryWindow(window, static_cast<float>(place.x()), static_cast<float>(place.y()), owner);
+}
+
 // The History window, created when first needed: beside the main window,
 // filled from the tape, not shown.
 HistoryWindow& WidgetMirror::loadHistoryWindow() {
@@ -306,11 +327,11 @@ HistoryWindow& WidgetMirror::loadHistoryWindow() {
         applyWindowOptions(*this);
         if (!historyPlaceNoted_) historyPlace_ = {mainWindowLeft() + kSecondaryWindowLeftOffset, mainWindowTop()};
         historyPlaceNoted_ = false;
-        placeSecondaryWindow(historyWindow_, historyPlace_.x(), historyPlace_.y());
+        placeBesideMainWindow(historyWindow_, historyPlace_);
         // Placed again once the window manager's frame is known: the title
         // bar and the outer size it gives count for the rule.
         historyWindow_->frameChanged = [this] {
-            if (historyWindow_) placeSecondaryWindow(historyWindow_, historyPlace_.x(), historyPlace_.y());
+            if (historyWindow_) placeBesideMainWindow(historyWindow_, historyPlace_);
         };
         historyWindow_->lineSelected = [this](int line) { calculator_->selectTapeLine(line); };
         historyWindow_->doubleClicked = [this] { afterEngine([this] { calculator_->recallLine(); }); };
@@ -342,7 +363,7 @@ void WidgetMirror::placeHistoryWindow(float left, float top) {
     }
     HistoryWindow& history = loadHistoryWindow();
     historyPlace_ = {left, top};
-    placeSecondaryWindow(&history, left, top);
+    placeBesideMainWindow(&history, historyPlace_);
 }
 
 // A window manager that minimises a window with its owner (openbox does)
@@ -408,9 +429,9 @@ void WidgetMirror::showAboutBox(float left, float top) {
         };
     }
     aboutPlace_ = {left, top};
-    placeSecondaryWindow(aboutBox_, left, top);
+    placeBesideMainWindow(aboutBox_, aboutPlace_);
     aboutBox_->frameChanged = [this] {
-        if (aboutBox_) placeSecondaryWindow(aboutBox_, aboutPlace_.x(), aboutPlace_.y());
+        if (aboutBox_) placeBesideMainWindow(aboutBox_, aboutPlace_);
     };
     aboutBox_->show();
 }

@@ -28,6 +28,13 @@ class ContextMenus;
 // nearest screen.
 QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<QRect>& screens);
 
+// Where a window that opens beside `owner` goes (the History window and the
+// About box, asked for at `stored`, on the owner's right): by
+// placeOnScreens' rule, unless that puts it over the owner; then as far to
+// the owner's left as it was asked to the right, by the same rule, where
+// that place is clear of the owner.
+QPoint placeBeside(const QRect& stored, const QRect& titleStrip, const QRect& owner, const QList<QRect>& screens);
+
 class WidgetMirror final : public MainWindowEvents,
                       public MessagePort,
                       public FocusPort,
@@ -101,6 +108,7 @@ private:
         mirror();
     }
     HistoryWindow& loadHistoryWindow();
+    void placeBesideMainWindow(QWidget* window, QPointF place);
     bool historyWaitsForFirstFrame() const;
     void showPendingHistoryWindow();
     void followTimer();

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # CI: builds the Debian package as packaging/build-deb.sh does (Debian's
-# compiler and linker flags, in BUILD_DIR/package/), installs that build into
-# a staging folder and checks what lands there, validates the desktop entry
-# and the AppStream metadata, and runs lintian on the package; as root, also
-# installs the package on this machine, runs it from /usr/bin and removes it
-# again.
+# compiler and linker flags, in BUILD_DIR/package/) and the sources as a
+# packager's plain `cmake` would (the default generator), installs the
+# package's build into a staging folder and checks what lands there,
+# validates the desktop entry and the AppStream metadata, and runs lintian
+# on the package; as root, also installs the package on this machine, runs
+# it from /usr/bin and removes it again.
 #
 #   scripts/check-install.sh            # uses build/ (or $BUILD_DIR)
 set -euo pipefail
@@ -43,6 +44,20 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+
+# A packager's plain build: CMake's default generator (Unix Makefiles),
+# no options, tests included.
+echo "== plain CMake build (default generator)"
+make_build=$build_dir/make
+rm -rf "$make_build"
+if ! (env -u CMAKE_GENERATOR cmake -S . -B "$make_build" >"$build_dir/make.log" 2>&1 &&
+  CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) cmake --build "$make_build" >>"$build_dir/make.log" 2>&1); then
+  tail -30 "$build_dir/make.log"
+  fail "cmake -S . -B build-make && cmake --build build-make"
+fi
+grep -q 'Unix Makefiles' "$make_build/CMakeCache.txt" || fail "the plain build did not use Unix Makefiles"
+echo "1 + 2 =" | "$make_build/zandrel32" --batch >/dev/null || fail "the plain build's zandrel32 --batch"
+rm -rf "$make_build"
 
 echo "== staged install"
 stage=$build_dir/stage

@@ -46,5 +46,35 @@ TEST(PlacementTest, KeptWhileHalfTheTitleStripIsOnAScreenElseMovedOntoTheNearest
     }
 }
 
+// The History window (208x301) asked for 233 pixels right of the main
+// window's left edge, as the calculator asks: on the right where the rule
+// keeps it or moves it clear of the main window, else on the left as far
+// off as it was asked, else (no room either side) on the right as before.
+TEST(PlacementTest, BesideTheOwnerOnTheRightElseOnTheLeftWhereTheRightCoversIt) {
+    const QSize main(216, 377), history(208, 301);
+    const QRect strip(0, 0, 208, 21);
+    const QRect screen(0, 0, 1280, 1024), second(1280, 0, 1024, 768);
+    struct Case {
+        const char* what;
+        QList<QRect> screens;
+        QPoint owner, placed;
+    };
+    const Case cases[] = {
+        {"room on the right: kept", {screen}, {100, 100}, {333, 100}},
+        {"past the right edge, half the strip on: kept", {screen}, {900, 100}, {1133, 100}},
+        {"moved back over the main window: on its left", {screen}, {1000, 100}, {775, 100}},
+        {"the main window at the right edge: on its left", {screen}, {1064, 100}, {839, 100}},
+        {"moved up only, clear of the main window: on the right", {screen}, {500, 1010}, {733, 723}},
+        {"right edge and bottom: on the left, moved up", {screen}, {1064, 1010}, {839, 723}},
+        {"a second screen on the right: onto it", {screen, second}, {1064, 100}, {1297, 100}},
+        {"no room on either side: on the right as before", {QRect(0, 0, 300, 1024)}, {84, 100}, {92, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect owner(c.owner, main);
+        EXPECT_EQ(placeBeside(QRect(c.owner + QPoint(233, 0), history), strip, owner, c.screens), c.placed);
+    }
+}
+
 }  // namespace
 }  // namespace zandrel::gui

@@ -4,7 +4,8 @@ window manager and under openbox: a window is kept where it is while at
 least half of its title strip lies on the screen, else moved the shortest way
 wholly onto it; the place the main window was moved to is what the next close
 stores. The History window and the About box open beside the main window by
-the same rule."""
+the same rule: on its right, or on its left where the right would put them
+over it."""
 import sys
 
 from xsession import SIGNALS, Display, Program, check, wait_for
@@ -31,12 +32,14 @@ MAIN_CASES = [
 ]
 
 # The main window's X (twips); History opens 3500 twips to its right, level
-# with its top, the About box 1000 twips lower. "kept" or "moved".
+# with its top, the About box 1000 twips lower: "kept" there, or "left":
+# where moving them wholly onto the screen would put them over the main
+# window, on its left, as far off as they were asked on its right.
 SECONDARY_CASES = [
     ("both wholly on the screen", 1500, "kept"),
     ("more than half of their strips on the screen", 13500, "kept"),  # History at 1133 px
-    ("less than half of their strips on the screen", 15000, "moved"),  # History at 1233 px
-    ("the main window at the right edge", 15960, "moved"),  # History at 1297 px
+    ("less than half of their strips on the screen", 15000, "left"),  # History asked at 1233 px
+    ("the main window at the right edge", 15960, "left"),  # History asked at 1297 px
 ]
 
 
@@ -83,13 +86,15 @@ def window_titled(program, title):
     return next((w for w in program.windows() if program.title(w) == title), None)
 
 
-def check_placed(what, place, beside, how):
+def check_placed(what, place, beside, how, main):
     x, y, width, height = place
     if how == "kept":
         check((x, y) == beside, "%s: at %r, not kept at %r" % (what, (x, y), beside))
     else:
-        check((x, y) == (SCREEN[0] - width, beside[1]) and y + height <= SCREEN[1],
-              "%s: at %r (%dx%d), not moved wholly onto the screen from %r" % (what, (x, y), width, height, beside))
+        main_x, _, main_width, _ = main
+        gap = beside[0] - (main_x + main_width)
+        left = (main_x - gap - width, beside[1])
+        check((x, y) == left, "%s: at %r (%dx%d), not on the main window's left at %r" % (what, (x, y), width, height, left))
 
 
 def secondary_cases(program_path, display, where):
@@ -99,14 +104,15 @@ def secondary_cases(program_path, display, where):
         try:
             program.start()
             check(wait_for(lambda: window_titled(program, "History List")), "%s: History did not open" % what)
-            main_x, main_y = program.geometry(program.main_window())[:2]
+            main = program.geometry(program.main_window())
+            main_x, main_y = main[:2]
             check((main_x, main_y) == (x // 15, 100), "%s: the main window is at %r" % (what, (main_x, main_y)))
             history = window_titled(program, "History List")
-            check_placed("%s: History" % what, outer_geometry(display, history), (main_x + 233, main_y), how)
+            check_placed("%s: History" % what, outer_geometry(display, history), (main_x + 233, main_y), how, main)
             program.type_keys("a")
             check(wait_for(lambda: window_titled(program, "About")), "%s: the About box did not open" % what)
             about = window_titled(program, "About")
-            check_placed("%s: About" % what, outer_geometry(display, about), (main_x + 233, main_y + 67), how)
+            check_placed("%s: About" % what, outer_geometry(display, about), (main_x + 233, main_y + 67), how, main)
             program.signal(SIGNALS["TERM"])
             program.wait()
         finally:

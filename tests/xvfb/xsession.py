@@ -109,9 +109,15 @@ class Program:
                         XDG_RUNTIME_DIR=self.folder)
         self.process = None
 
-    def start(self, env=None):
+    def start(self, env=None, ignored_signals=()):
+        """Starts the program; ignored_signals are ignored in it from the start,
+        as `nohup` leaves SIGHUP and a shell's background job SIGINT."""
+        def ignore():
+            for number in ignored_signals:
+                signal.signal(number, signal.SIG_IGN)
         self.process = subprocess.Popen([self.path], env=dict(self.env, **(env or {})),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                        preexec_fn=ignore if ignored_signals else None)
         check(wait_for(lambda: self.windows() or self.process.poll() is not None),
               "the program showed no window")
         if self.process.poll() is not None:
@@ -127,7 +133,11 @@ class Program:
 
     def main_window(self):
         # Its title is the build's ("Zandrel 32bit"); the boxes are "Zandrel", "About", "History List".
-        return next(w for w in self.windows() if self.title(w).startswith("Zandrel "))
+        window = next((w for w in self.windows() if self.title(w).startswith("Zandrel ")), None)
+        if window is None:
+            rc = self.process.poll()
+            fail("the main window is not shown" + ("" if rc is None else " (the program ended with status %d)" % rc))
+        return window
 
     def geometry(self, window):
         out = self.display.xdotool("getwindowgeometry", "--shell", window)
