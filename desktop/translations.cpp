@@ -47,12 +47,21 @@ void installTranslations(const QLocale& locale) {
 QString translated(const char* english) { return QCoreApplication::translate(kContext, english); }
 
 QString shownMessage(Message message) {
+    // `//~ message NAME` marks the catalogue entry whose Japanese text is
+    // also the batch driver's (engine/messages.h).
     switch (message) {
-        case Message::Overflow: return translated(QT_TRANSLATE_NOOP("Zandrel", "The value is too large."));
+        case Message::Overflow:
+            //~ message Overflow
+            return translated(QT_TRANSLATE_NOOP("Zandrel", "The value is too large."));
         case Message::PercentOverflow:
+            //~ message PercentOverflow
             return translated(QT_TRANSLATE_NOOP("Zandrel", "The percent result is too large."));
-        case Message::DivisionByZero: return translated(QT_TRANSLATE_NOOP("Zandrel", "Cannot divide by zero."));
-        case Message::QuitQuestion: return translated(QT_TRANSLATE_NOOP("Zandrel", "Quit Zandrel?"));
+        case Message::DivisionByZero:
+            //~ message DivisionByZero
+            return translated(QT_TRANSLATE_NOOP("Zandrel", "Cannot divide by zero."));
+        case Message::QuitQuestion:
+            //~ message QuitQuestion
+            return translated(QT_TRANSLATE_NOOP("Zandrel", "Quit Zandrel?"));
     }
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/messages_ja.h"
 #include "engine/text.h"
 
 namespace zandrel {
@@ -16,18 +17,16 @@ enum class Message : std::uint8_t {
     QuitQuestion,     // the quit key's question, answered Yes or No
 };
 
-inline const Text kOverflowMessage = u"桁あふれです";
-inline const Text kPercentOverflowMessage = u"桁あふれです.";
-inline const Text kDivisionByZeroMessage = u"ゼロによる割り算が実行されました";
-inline const Text kQuitQuestion = u"終了します．よろしいですか?";
-
-// The text of a message as the calculator has always shown it.
+// The text of a message as the calculator has always shown it: the Japanese
+// one, from the Japanese catalogue (desktop/translations/zandrel_ja.ts, the
+// entry marked `//~ message NAME` in desktop/translations.cpp), whatever the
+// session's language.
 inline const Text& messageText(Message message) {
     switch (message) {
         case Message::Overflow: return kOverflowMessage;
         case Message::PercentOverflow: return kPercentOverflowMessage;
         case Message::DivisionByZero: return kDivisionByZeroMessage;
-        case Message::QuitQuestion: return kQuitQuestion;
+        case Message::QuitQuestion: return kQuitQuestionMessage;
     }
     return kOverflowMessage;
 }

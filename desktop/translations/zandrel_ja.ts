@@ -1,24 +1,27 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<!-- The Japanese texts: the message boxes say exactly what they have always said. -->
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
     <name>Zandrel</name>
     <message>
         <source>The value is too large.</source>
         <translation>桁あふれです</translation>
+        <extra-message>Overflow</extra-message>
     </message>
     <message>
         <source>The percent result is too large.</source>
         <translation>桁あふれです.</translation>
+        <extra-message>PercentOverflow</extra-message>
     </message>
     <message>
         <source>Cannot divide by zero.</source>
         <translation>ゼロによる割り算が実行されました</translation>
+        <extra-message>DivisionByZero</extra-message>
     </message>
     <message>
         <source>Quit Zandrel?</source>
         <translation>終了します．よろしいですか?</translation>
+        <extra-message>QuitQuestion</extra-message>
     </message>
     <message>
         <source>&amp;Copy</source>

@@ -60,7 +60,7 @@ TEST(TranslationsTest, MessageBoxesSpeakTheSessionsLanguage) {
         {"en_US", "Cannot divide by zero.", "Quit Zandrel?", {"No", "Yes"}},
         // No translation of the program's own: English, under Qt's German buttons.
         {"de_DE", "Cannot divide by zero.", "Quit Zandrel?", {"Ja", "Nein"}},
-        {"ja_JP", QString::fromStdU16String(kDivisionByZeroMessage), QString::fromStdU16String(kQuitQuestion),
+        {"ja_JP", QString::fromStdU16String(kDivisionByZeroMessage), QString::fromStdU16String(kQuitQuestionMessage),
          {QStringLiteral("いいえ(N)"), QStringLiteral("はい(Y)")}},
     };
     for (const LanguageCase& c : cases) {
