@@ -45,7 +45,8 @@ Evaluation evaluate(Operator op, const RegisterValue& first, const RegisterValue
         case Operator::None:
         case Operator::Equals:
         case Operator::Percent:
-        case Operator::Root: break;
+        case Operator::Root:
+        case Operator::Wrap: break;
     }
     // No infinity ever reaches a register text.
     if (!v.isFinite()) return {Outcome::Overflow, Text(), Sign::Unset};

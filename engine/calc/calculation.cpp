@@ -18,6 +18,18 @@ ExactNumber signedValue(const RegisterValue& r) { return textValue(r.text) * Exa
 // Register texts hold magnitudes; the sign goes beside them.
 RegisterValue resultRegister(const ExactNumber& x) { return {numberText(x.abs()), signOf(x)}; }
 
+bool sameRegister(const RegisterValue& a, const RegisterValue& b) { return a.text == b.text && a.sign == b.sign; }
+
+// Whether a key typed changed what typing changes: a digit beyond what the
+// entry takes changes nothing, and Backspace then has nothing of it to take.
+bool sameEntry(const CalculationState& a, const CalculationState& b) {
+    return sameRegister(a.accumulator, b.accumulator) && sameRegister(a.operand, b.operand) &&
+           sameRegister(a.unitEntry, b.unitEntry) && a.entryRegister == b.entryRegister &&
+           a.unitReturnRegister == b.unitReturnRegister && a.pendingOperator == b.pendingOperator &&
+           a.enteredLength == b.enteredLength && a.hundredthsStage == b.hundredthsStage &&
+           a.firstEntryNegated == b.firstEntryNegated;
+}
+
 }  // namespace
 
 Report Calculation::takeReport() { return std::exchange(report_, Report{}); }
@@ -56,6 +68,7 @@ void Calculation::clearRegisters() {
 }
 
 void Calculation::start(Mode mode) {
+    endTyping();
     state_.separator.text = kSeparatorText;
     state_.firstEntryNegated = false;
     state_.mode = mode;
@@ -117,21 +130,54 @@ void Calculation::unitKeyBackOn() {
     if (state_.mode != Mode::Seconds) state_.typedSinceOperator = false;
 }
 
+void Calculation::type(int key) {
+    if (key == kPointKey) {
+        typePoint(state_);
+        show();
+    } else if (typeDigit(state_, key)) {
+        show();
+    }
+}
+
 void Calculation::pressDigit(int digit) {
-    if (typeDigit(state_, digit)) show();
+    CalculationState before = state_;
+    type(digit);
+    if (sameEntry(before, state_)) return;
+    if (!typing_) typing_ = TypedNumber{std::move(before), {}};
+    typing_->keys.push_back(static_cast<std::int8_t>(digit));
 }
 
 void Calculation::pressPoint() {
-    typePoint(state_);
-    show();
+    CalculationState before = state_;
+    type(kPointKey);
+    if (sameEntry(before, state_)) return;
+    if (!typing_) typing_ = TypedNumber{std::move(before), {}};
+    typing_->keys.push_back(kPointKey);
+}
+
+bool Calculation::backspace() {
+    if (!typing_ || typing_->keys.empty()) return false;
+    typing_->keys.pop_back();
+    state_ = typing_->before;
+    if (typing_->keys.empty()) {
+        // Back to before the first key: the display shows again what it
+        // showed then (an operator's first operand, say).
+        endTyping();
+        report_.shown = true;
+        return true;
+    }
+    for (std::int8_t key : typing_->keys) type(key);
+    return true;
 }
 
 void Calculation::clearEntry() {
+    endTyping();
     zandrel::clearEntry(state_);
     show();
 }
 
 void Calculation::pressOperator(Operator op) {
+    endTyping();
     if (state_.entryRegister == Register::Operand) {
         if (state_.enteredLength == 0) {
             // A second operator key before a new number only replaces it.
@@ -170,6 +216,7 @@ void Calculation::pressOperator(Operator op) {
 }
 
 void Calculation::pressEquals() {
+    endTyping();
     if (state_.pendingOperator == Operator::Equals) return;
     recordOnTape(Register::Operand, Operator::Equals);
     if (state_.entry().text == blanks(kSecondsWidth)) state_.pendingOperator = Operator::Add;
@@ -185,7 +232,8 @@ void Calculation::pressEquals() {
         case Operator::None:
         case Operator::Equals:
         case Operator::Percent:
-        case Operator::Root: break;
+        case Operator::Root:
+        case Operator::Wrap: break;
     }
     state_.pendingOperator = Operator::Equals;
     state_.entryRegister = Register::Accumulator;
@@ -202,6 +250,7 @@ void Calculation::pressEquals() {
 void Calculation::pressUnit(Unit unit) {
     static constexpr long kFactor[3] = {3600, 60, 1};  // seconds per unit
     if (!state_.enteringUnit()) return;
+    endTyping();
     state_.unitEntry.text =
         hmsOrReport(roundedAsText(ExactNumber(kFactor[static_cast<int>(unit)]) * textValue(state_.unitEntry.text)));
     state_.entryRegister = state_.unitReturnRegister;
@@ -218,6 +267,7 @@ void Calculation::pressUnit(Unit unit) {
 }
 
 void Calculation::pressPercent() {
+    endTyping();
     if (state_.mode != Mode::Seconds) return;
     const ExactNumber x = signedValue(state_.entry()) * 100;
     state_.entryRegister = Register::Accumulator;
@@ -238,6 +288,7 @@ void Calculation::pressRoot() {
     const ExactNumber v = signedValue(state_.entry());
     // No root fits a register: the key only shows pressed.
     if (v < 0 || !v.isFinite()) return;
+    endTyping();
     // Correctly rounded to the 15 digits of its number text.
     const ExactNumber x = squareRoot(v);
     state_.entryRegister = Register::Accumulator;
@@ -253,7 +304,50 @@ void Calculation::pressRoot() {
     recordOnTape(Register::Accumulator, Operator::Root);
 }
 
+bool Calculation::wrapToDay() {
+    // A number waiting for its unit key is no duration yet.
+    if (state_.enteringUnit()) return false;
+    endTyping();
+    // An operation under way is finished first, as = finishes it: "now
+    // + 3:27" then wrap is the time of day 3:27 from now.
+    if (state_.entryRegister == Register::Operand) {
+        const std::size_t before = report_.items.size();
+        pressEquals();
+        for (std::size_t i = before; i < report_.items.size(); ++i)
+            if (report_.items[i].kind == ReportItem::Kind::Message) return true;
+    }
+    const RegisterValue& shown = state_.accumulator;
+    const bool seconds = state_.mode == Mode::Seconds;
+    const ExactNumber magnitude = seconds ? textValue(shown.text) : secondsOfHms(shown.text);
+    if (!magnitude.isFinite()) return false;
+    const ExactNumber wrapped = withinADay(magnitude * ExactNumber(factor(shown.sign)));
+    Text text;
+    if (seconds) {
+        text = numberText(wrapped);
+        // Cut to the register's width as a root is; what rounds up to a
+        // whole day is the day's start.
+        if (text.size() > std::size_t{kSecondsWidth} + 1) text = text.substr(1, kSecondsWidth);
+        if (textValue(text) >= ExactNumber(kSecondsPerDay)) text = numberText(ExactNumber(0));
+    } else {
+        // An H:M:S value holds whole hundredths: the time of day does too.
+        text = hmsTextOfSeconds(wrapped).value_or(Text());
+    }
+    state_.entryRegister = Register::Accumulator;
+    state_.enteredLength = 0;
+    state_.hundredthsStage = HundredthsStage::NoPoint;
+    state_.accumulator = {text, Sign::Positive};
+    state_.lastResultSign = Sign::Positive;
+    state_.pendingOperator = Operator::Wrap;
+    show();
+    state_.pendingOperator = Operator::Equals;
+    state_.operand.text.clear();
+    unitKeyBackOn();
+    recordOnTape(Register::Accumulator, Operator::Wrap);
+    return true;
+}
+
 void Calculation::toggleSecondsMode() {
+    endTyping();
     if (state_.mode == Mode::Seconds) {
         state_.mode = state_.modeBeforeSeconds;
         toHmsTexts();
@@ -267,6 +361,7 @@ void Calculation::toggleSecondsMode() {
 }
 
 void Calculation::toggleUnitEntry() {
+    endTyping();
     if (state_.mode != Mode::HmsAuto) {
         state_.mode = Mode::HmsAuto;
         state_.typedSinceOperator = false;
@@ -293,6 +388,7 @@ void Calculation::applyMode() {
 }
 
 void Calculation::clearAll() {
+    endTyping();
     if (state_.pendingOperator != Operator::None) recordOnTape(Register::Separator, Operator::None);
     // A unit entry under way is finished as minutes first.
     if (state_.mode == Mode::HmsUnit) {
@@ -305,6 +401,7 @@ void Calculation::clearAll() {
 }
 
 void Calculation::recall(const TapeEntry& entry) {
+    endTyping();
     const Text sec = entry.layout == TapeLayout::Hms ? secondsTextOfHms(entry.text) : entry.text;
     RegisterValue& reg = state_.entry();
     reg.sign = entry.sign;

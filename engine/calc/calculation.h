@@ -3,6 +3,10 @@
 // (messages, tape lines, the display shown anew), which the session acts on.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "engine/calc/calculation_state.h"
 #include "engine/calc/report.h"
 #include "engine/tape/tape_entry.h"
@@ -26,9 +30,21 @@ public:
     void pressUnit(Unit unit);
     void pressPercent();
     void pressRoot();
+    // The value shown becomes itself modulo 24 hours, never negative, as a
+    // result with a tape line of its own; an operation under way is
+    // finished first, as = finishes it. False, with nothing changed, while
+    // a number waits for its unit key.
+    bool wrapToDay();
     void toggleSecondsMode();
     void toggleUnitEntry();
     void clearAll();
+    // Takes back the last digit or point of the number being typed, as if
+    // it had never been typed; false, with nothing changed, where no number
+    // is being typed (after an operator, =, a unit key, a recall, a mode
+    // switch or a clear).
+    bool backspace();
+    // A number is being typed: Backspace has something to take back.
+    bool typingNumber() const { return typing_.has_value(); }
     // A tape line's value into the current register.
     void recall(const TapeEntry& entry);
     // The display shows the state again (after the clock, or a recall).
@@ -62,8 +78,23 @@ private:
     // The second operand while it holds a value, else the first.
     const RegisterValue& copiedRegister() const;
 
+    // The typing of a digit (0-9) or the point (kPointKey) as its key does it.
+    void type(int key);
+    // The number being typed is done with: Backspace has nothing to take back.
+    void endTyping() { typing_.reset(); }
+
+    static constexpr std::int8_t kPointKey = -1;
+    // The number being typed: the state before its first key, and each key
+    // since that changed the state, in order. Backspace goes back to the
+    // state before and types the keys again but the last.
+    struct TypedNumber {
+        CalculationState before;
+        std::vector<std::int8_t> keys;
+    };
+
     CalculationState state_;
     Report report_;
+    std::optional<TypedNumber> typing_;
 };
 
 }  // namespace zandrel

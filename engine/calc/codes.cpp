@@ -17,6 +17,7 @@ constexpr OperatorTexts kOperatorTexts[] = {
     {Operator::Equals, u"＝", "=", u"equals"},
     {Operator::Percent, u"％", "%", u"percent"},
     {Operator::Root, u"√", "√", u"square root"},
+    {Operator::Wrap, u"↻", "wrap", u"wrapped to a day"},
 };
 
 constexpr ModeTexts kModeTexts[] = {
@@ -32,7 +33,7 @@ constexpr bool inOrderOfCodes(const Row (&rows)[n], auto codeOf) {
     return true;
 }
 static_assert(inOrderOfCodes(kOperatorTexts, [](const OperatorTexts& r) { return r.op; }));
-static_assert(std::size(kOperatorTexts) == static_cast<std::size_t>(Operator::Root) + 1);
+static_assert(std::size(kOperatorTexts) == static_cast<std::size_t>(Operator::Wrap) + 1);
 static_assert(inOrderOfCodes(kModeTexts, [](const ModeTexts& r) { return r.mode; }));
 static_assert(std::size(kModeTexts) == static_cast<std::size_t>(Mode::HmsUnit) + 1);
 

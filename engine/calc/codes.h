@@ -16,9 +16,10 @@ namespace zandrel {
 enum class Mode : std::int8_t { HmsAuto = 0, Seconds = 1, HmsUnit = 2 };
 
 // The operation waiting for its second operand. Equals means "a result is
-// shown"; Percent and Root stand only while their result is rendered.
+// shown"; Percent, Root and Wrap (to a day) stand only while their result
+// is rendered.
 enum class Operator : std::int8_t {
-    None = 0, Add, Subtract, Multiply, Divide, Equals, Percent, Root,
+    None = 0, Add, Subtract, Multiply, Divide, Equals, Percent, Root, Wrap,
 };
 
 // The registers: the first operand and result, the second operand, a unit

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/duration/hms_text.h"
+
 namespace zandrel {
 
 namespace {
@@ -13,19 +15,53 @@ void appendTwoDigits(std::string& out, unsigned long v) {
     out.push_back(static_cast<char>('0' + v % 10));
 }
 
-std::string durationText(const ExactNumber& seconds) {
-    const ExactNumber hundredths = (seconds.abs() * 100).roundHalfEven();
-    const mpz_class total = hundredths.rational().get_num();
-    const mpz_class hours = total / 360000;
-    const unsigned long rest = mpz_class(total % 360000).get_ui();
-    std::string out = seconds.sign() < 0 && total != 0 ? "-" : "";
-    out += hours.get_str();
+// ":MM:SS.hh" of the hundredths within an hour.
+void appendMinutesSecondsHundredths(std::string& out, unsigned long rest) {
     out += ':';
     appendTwoDigits(out, rest / 6000);
     out += ':';
     appendTwoDigits(out, rest / 100 % 60);
     out += '.';
     appendTwoDigits(out, rest % 100);
+}
+
+// The magnitude in whole hundredths, halves to even.
+mpz_class totalHundredths(const ExactNumber& seconds) {
+    return (seconds.abs() * 100).roundHalfEven().rational().get_num();
+}
+
+std::string durationText(const ExactNumber& seconds) {
+    const mpz_class total = totalHundredths(seconds);
+    const mpz_class hours = total / 360000;
+    std::string out = seconds.sign() < 0 && total != 0 ? "-" : "";
+    out += hours.get_str();
+    appendMinutesSecondsHundredths(out, mpz_class(total % 360000).get_ui());
+    return out;
+}
+
+std::string timeOfDayText(const ExactNumber& seconds) {
+    // Dropped, not rounded: 23:59:59.99 is still 23:59:59, never 24:00:00.
+    const unsigned long whole = mpz_class(withinADay(seconds).floor().rational().get_num()).get_ui();
+    std::string out;
+    appendTwoDigits(out, whole / 3600);
+    out += ':';
+    appendTwoDigits(out, whole / 60 % 60);
+    out += ':';
+    appendTwoDigits(out, whole % 60);
+    return out;
+}
+
+std::string daysAndTimeText(const ExactNumber& seconds) {
+    constexpr unsigned long kHundredthsPerDay = 100 * kSecondsPerDay;
+    const mpz_class total = totalHundredths(seconds);
+    if (total < kHundredthsPerDay) return durationText(seconds);
+    const mpz_class days = total / kHundredthsPerDay;
+    const unsigned long rest = mpz_class(total % kHundredthsPerDay).get_ui();
+    std::string out = seconds.sign() < 0 ? "-" : "";
+    out += days.get_str();
+    out += "d ";
+    appendTwoDigits(out, rest / 360000);
+    appendMinutesSecondsHundredths(out, rest % 360000);
     return out;
 }
 
@@ -71,6 +107,8 @@ std::string copyText(CopyFormat format, const ExactNumber& seconds) {
         case CopyFormat::Seconds: return exactDecimalText(seconds);
         case CopyFormat::Hours: return decimalText(seconds, 3600);
         case CopyFormat::Minutes: return decimalText(seconds, 60);
+        case CopyFormat::TimeOfDay: return timeOfDayText(seconds);
+        case CopyFormat::DaysAndTime: return daysAndTimeText(seconds);
     }
     return {};
 }

@@ -13,6 +13,8 @@ enum class CopyFormat : std::uint8_t {
     Seconds,   // the exact value: "780", "5415.5"
     Hours,     // rounded half to even to 6 decimals: "1.5", "0.216667"
     Minutes,   // the same in minutes
+    TimeOfDay,    // HH:MM:SS of the value modulo 24 hours, hundredths dropped: "03:46:40"
+    DaysAndTime,  // from one day on "1d 03:46:40.00", below it as Duration
 };
 
 // The text of a duration of the given seconds in the given form; "" for a

@@ -96,4 +96,8 @@ void appendHmsForm(Text& out, TextView hms) {
     out.insert(start + 5, 1, u'°');
 }
 
+ExactNumber withinADay(const ExactNumber& seconds) {
+    return seconds - ExactNumber(kSecondsPerDay) * seconds.floorDividedBy(kSecondsPerDay);
+}
+
 }  // namespace zandrel

@@ -15,6 +15,11 @@ namespace zandrel {
 inline constexpr int kHmsWidth = 12;
 inline constexpr int kSecondsWidth = 14;
 inline constexpr long kMaxSeconds = 359999999;
+inline constexpr long kSecondsPerDay = 86400;
+
+// A finite number of seconds as a time of day: the duration modulo 24
+// hours, never negative (-5 is 86395, 90000 is 3600).
+ExactNumber withinADay(const ExactNumber& seconds);
 
 // The exact seconds of an H:M:S text, read by its last 12 characters; the
 // minutes and hours fields each rounded to whole seconds, halves to even.

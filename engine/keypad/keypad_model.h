@@ -55,6 +55,15 @@ public:
     void showModeCaptions(const CalculationState& s);
     // The Auto/Unit key names the H:M:S mode at start, seconds mode included.
     void showStartCaption(Mode mode);
+    // The two mode keys' captions, to be shown again as they were.
+    struct ModeCaptions {
+        Text autoUnit, secondsMode;
+    };
+    ModeCaptions modeCaptions() const { return {(*this)[KeyId::AutoUnit].caption, (*this)[KeyId::SecondsMode].caption}; }
+    void showModeCaptions(const ModeCaptions& captions) {
+        key(KeyId::AutoUnit).caption = captions.autoUnit;
+        key(KeyId::SecondsMode).caption = captions.secondsMode;
+    }
 
 private:
     KeyState& key(KeyId k) { return keys_[static_cast<std::size_t>(k)]; }

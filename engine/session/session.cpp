@@ -53,6 +53,7 @@ void Session::runOperation(KeyId key) {
 }
 
 void Session::press(KeyId key) {
+    if (!calc_.typingNumber()) captionsBeforeTyping_ = keypad_.modeCaptions();
     // A digit's face goes down without holding the key: the mouse holds it.
     if (isDigit(key)) keypad_.showFacePressed(key);
     else keypad_.showPressed(key);
@@ -111,6 +112,25 @@ bool Session::paste(TextView text) {
     for (KeyId key : *keys)
         if (mouseDownOnKey(key)) mouseUpOnKey(key);
     return true;
+}
+
+bool Session::backspace() {
+    const bool taken = calc_.backspace();
+    act(calc_.takeReport());
+    if (taken && !calc_.typingNumber()) keypad_.showModeCaptions(captionsBeforeTyping_);
+    return taken;
+}
+
+bool Session::enterTimeOfDay() {
+    const DateTime now = ports_.clock.currentTime();
+    auto twoDigits = [](int n) { return Text{static_cast<char16_t>(u'0' + n / 10 % 10), static_cast<char16_t>(u'0' + n % 10)}; };
+    return paste(twoDigits(now.hour) + u":" + twoDigits(now.minute) + u":" + twoDigits(now.second));
+}
+
+bool Session::wrapToDay() {
+    const bool wrapped = calc_.wrapToDay();
+    act(calc_.takeReport());
+    return wrapped;
 }
 
 // ---- Windows

@@ -79,6 +79,14 @@ public:
     // A pasted text entered as the keys a person would press (Clear entry
     // first); false, with nothing changed, when the text is refused.
     bool paste(TextView text);
+    // Backspace: the last digit or point of the number being typed taken
+    // back; false, with nothing changed, where none is being typed.
+    bool backspace();
+    // Now: the current time of day, whole seconds since midnight, entered
+    // as a pasted value is.
+    bool enterTimeOfDay();
+    // Wrap to a day; false, with nothing changed, where there is nothing to wrap.
+    bool wrapToDay();
 
     void mainWindowResized();
     void toggleHistoryWindow();
@@ -113,6 +121,9 @@ private:
     std::int16_t historySetting_ = 0;
     bool aboutBoxShown_ = false;
     Options options_;
+    // The mode keys' captions before the first key of the number being
+    // typed: taking it all back shows them again.
+    KeypadModel::ModeCaptions captionsBeforeTyping_;
 };
 
 }  // namespace zandrel

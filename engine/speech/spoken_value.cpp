@@ -106,7 +106,8 @@ bool readsBeforeValue(Operator op, bool typingOperand) {
     switch (op) {
         case Operator::Equals:
         case Operator::Percent:
-        case Operator::Root: return true;
+        case Operator::Root:
+        case Operator::Wrap: return true;
         case Operator::Add:
         case Operator::Subtract:
         case Operator::Multiply:

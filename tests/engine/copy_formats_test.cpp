@@ -45,8 +45,41 @@ TEST(CopyFormats, EachFormOfADuration) {
     }
 }
 
+// The clock time a duration since midnight comes to, and a long duration
+// counted in days.
+TEST(CopyFormats, TimeOfDayAndDaysAndTime) {
+    const struct {
+        const char16_t* seconds;
+        const char* timeOfDay;
+        const char* daysAndTime;
+    } cases[] = {
+        {u"0", "00:00:00", "0:00:00.00"},
+        {u"5415.5", "01:30:15", "1:30:15.50"},
+        // Modulo 24 hours, never negative; below a day the duration's text.
+        {u"-5", "23:59:55", "-0:00:05.00"},
+        {u"-5.5", "23:59:54", "-0:00:05.50"},
+        {u"100000", "03:46:40", "1d 03:46:40.00"},
+        {u"-100000", "20:13:20", "-1d 03:46:40.00"},
+        {u"176400", "01:00:00", "2d 01:00:00.00"},
+        {u"86400", "00:00:00", "1d 00:00:00.00"},
+        // The hundredths dropped, not rounded, for the time of day; rounded
+        // to even for the days, which may then reach a day.
+        {u"86399.99", "23:59:59", "23:59:59.99"},
+        {u"86399.995", "23:59:59", "1d 00:00:00.00"},
+        {u"-0.001", "23:59:59", "0:00:00.00"},
+        {u"359999999.99", "15:59:59", "4166d 15:59:59.99"},
+        {u"12345678901234", "02:20:34", "142889802d 02:20:34.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toUtf8(c.seconds));
+        EXPECT_EQ(copyText(CopyFormat::TimeOfDay, seconds(c.seconds)), c.timeOfDay);
+        EXPECT_EQ(copyText(CopyFormat::DaysAndTime, seconds(c.seconds)), c.daysAndTime);
+    }
+}
+
 TEST(CopyFormats, NoNumberGivesNoText) {
-    for (CopyFormat f : {CopyFormat::Duration, CopyFormat::Seconds, CopyFormat::Hours, CopyFormat::Minutes}) {
+    for (CopyFormat f : {CopyFormat::Duration, CopyFormat::Seconds, CopyFormat::Hours, CopyFormat::Minutes,
+                         CopyFormat::TimeOfDay, CopyFormat::DaysAndTime}) {
         EXPECT_EQ(copyText(f, ExactNumber::infinity(false)), "");
         EXPECT_EQ(copyText(f, ExactNumber::undefined()), "");
     }
