@@ -47,7 +47,10 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
     setAutoFillBackground(true);
 
     QFrame* frame = makeFrame(this, twipRect(90, 60, 3735, 2490));
-    title_ = makeLabel(frame, twipRect(120, 240, 690, 285), makeFont(FontFace::Arial, 11.25, true, true), Qt::AlignLeft,
+    // The title and the OK button in the main window's fonts, which draw
+    // without shaping as there (their texts have no kerned pairs), so they
+    // share its font engines; the version and platform lines are kerned.
+    title_ = makeLabel(frame, twipRect(120, 240, 690, 285), withoutShaping(makeFont(FontFace::Arial, 11.25, true, true)), Qt::AlignLeft,
                        QString::fromStdU16String(title));
     title_->setFrameStyle(QFrame::Box | QFrame::Plain);
     title_->setLineWidth(1);
@@ -68,7 +71,7 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
 
     ok_ = new QPushButton(QStringLiteral("OK"), frame);
     ok_->setGeometry(twipRect(2520, 1995, 1095, 375));
-    ok_->setFont(makeFont(FontFace::Gothic, 9.75));
+    ok_->setFont(withoutShaping(makeFont(FontFace::Gothic, 9.75)));
     ok_->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, [this] { reportClosed(); });
 

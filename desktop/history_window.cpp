@@ -40,7 +40,7 @@ qreal widestTapeLine(const QFontMetricsF& metrics) {
 // every character of every line to stay clear of the scroll bar, which
 // shows from the 15th line on.
 QFont fittingFont(QListWidget* list) {
-    QFont font = makeFont(FontFace::FixedCells, 13.5);
+    QFont font = withoutShaping(makeFont(FontFace::FixedCells, 13.5));
     const QStyle* style = list->style();
     const int textMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const int room = list->width() - 2 * list->frameWidth() - textMargins -

@@ -127,6 +127,11 @@ QFont makeFont(FontFace face, double points, bool bold, bool italic) {
     return font;
 }
 
+QFont withoutShaping(QFont font) {
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
 const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
     struct Key {
         Drawing drawing;

@@ -34,6 +34,16 @@ enum class FontFace : std::uint8_t {
 // Qt's device pixel ratio then scales both alike.
 QFont makeFont(FontFace face, double points, bool bold = false, bool italic = false);
 
+// The font drawing its texts without shaping: each character's glyph
+// straight from the font's character map, at its own advance (kerned by the
+// font's kern table only, not by its layout tables). The main window's and
+// the History list's texts (digits, capitals, marks, full-width signs) come
+// out the same in the program's fonts, and each font then needs no text
+// shaper of its own (its set-up and its copies of the font's tables). Texts
+// with kerned pairs, such as the About box's "Ver." and "Windows", keep
+// theirs.
+QFont withoutShaping(QFont font);
+
 // A plain-text label at a place, drawn on its parent unless given a background.
 QLabel* makeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment align,
                   const QString& text = QString());

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 #include "engine/session/session.h"
 #include "desktop/main_keyboard_keys.h"
@@ -101,6 +102,10 @@ void showText(QLabel* label, const Text& text) {
     if (label->text() != value) label->setText(value.toString());
 }
 
+bool isBlank(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+}
+
 bool isPasteKey(const QKeyEvent* key) {
     if (key->matches(QKeySequence::Paste)) return true;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -112,7 +117,9 @@ bool isPasteKey(const QKeyEvent* key) {
 MainWindow::MainWindow(MainWindowEvents& events) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), events_(events) {
     setFixedSize(toPixels(3240), toPixels(5655));
     setWindowTitle(QStringLiteral("ZANDREL"));
-    setFont(makeFont(FontFace::Gothic, 12, true, true));
+    // Every control of the window inherits this font's style strategy:
+    // its texts are drawn without shaping (see withoutShaping).
+    setFont(withoutShaping(makeFont(FontFace::Gothic, 12, true, true)));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -153,6 +160,7 @@ void MainWindow::buildDisplay() {
     for (QLabel* label : {value_, modeName_, operatorSymbol_, sign_}) setColors(label, kCyan, kBlack);
     sign_->setText(QString::fromUtf16(kInitialSignCaption));
     operatorSymbol_->setText(QString::fromUtf16(kInitialOperatorCaption));
+    sign_->installEventFilter(this);
 }
 
 void MainWindow::buildFunctionStrip() {
@@ -276,6 +284,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A positive value's sign is a blank, which draws nothing: the display's
+    // back shows through either way. Painted, the label would load its font
+    // (one used nowhere else) for the first frame.
+    if (watched == sign_ && event->type() == QEvent::Paint && isBlank(sign_->text())) return true;
     if ((watched == this || watched == focusTarget_) && handleKeyEvent(event)) return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -5,7 +5,9 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QGlyphRun>
 #include <QListWidget>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "fixtures/desktop_fixture.h"
@@ -212,6 +214,77 @@ TEST(LayoutTest, HistoryListCoversTheWindowInTheFixedPitchFont) {
     const QFontMetricsF metrics(font);
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("°")), 2 * metrics.horizontalAdvance(QStringLiteral("0")));
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("＋")), 2 * metrics.horizontalAdvance(QStringLiteral(" ")));
+}
+
+// The main window, the History list and the About box's title and OK
+// button draw their texts without shaping, which must lay every text they
+// can show out as shaping would, in the font it is drawn in: the same glyphs
+// at the same places (a kerned pair or a ligature would move or change
+// glyphs; Liberation Sans kerns "Ti", for one, which only the Gothic draws).
+TEST(LayoutTest, TextsDrawnWithoutShapingLieAsShaped) {
+    Session s;
+    s.clickFunction(FunctionKey::History);
+    s.clickFunction(FunctionKey::About);
+    ASSERT_NE(s.desk.historyWindow(), nullptr);
+    ASSERT_NE(s.desk.aboutBox(), nullptr);
+    MainWindow& w = s.mainWindow();
+    const auto text = [](TextView t) { return QString::fromStdU16String(Text(t)); };
+    const QStringList titles = {QStringLiteral("Zandrel 32bit "), QStringLiteral("Zandrel 16bit "), QStringLiteral("Zandrel")};
+    QStringList display = {QStringLiteral("NOW"), QStringLiteral("-"), shown(u"-1234°56’78.90”"), shown(u"·····°··’····0”"),
+                           QStringLiteral("12345678901234.5 "), QStringLiteral("05-28-1997 14:03:09 ")};
+    for (Mode mode : {Mode::HmsAuto, Mode::Seconds, Mode::HmsUnit}) display << text(modeName(mode));
+    // Every operator's symbol: the codes after None, up to the first that reads blank.
+    for (int code = 1; text(operatorSymbol(static_cast<Operator>(code))).trimmed().size() > 0; ++code)
+        display << text(operatorSymbol(static_cast<Operator>(code)));
+    QLabel* aboutTitle = nullptr;
+    for (QLabel* label : s.desk.aboutBox()->findChildren<QLabel*>())
+        if (label->text().startsWith(QLatin1String("Zandrel "))) aboutTitle = label;
+    ASSERT_NE(aboutTitle, nullptr);
+    struct Case {
+        QWidget* widget;
+        QStringList texts;
+    };
+    std::vector<Case> cases = {
+        {w.title(), titles},
+        {w.value(), display},
+        {w.sign(), display},
+        {w.operatorSymbol(), display},
+        {w.modeName(), display},
+        {s.desk.historyWindow()->list(),
+         {shown(u"·····1°30’15.50”·＋"), shown(u"·-····2°00’00.00”·＝"), QStringLiteral("12345678901234.5 ÷"),
+          QString(18, QChar(0xFFE3))}},
+        {aboutTitle, titles},
+        {s.desk.aboutBox()->findChild<QPushButton*>(), {QStringLiteral("OK")}},
+    };
+    for (FunctionKey f : {FunctionKey::Off, FunctionKey::Clip, FunctionKey::History, FunctionKey::Time, FunctionKey::About,
+                          FunctionKey::Minimize})
+        cases.push_back({w.functionButton(f), {w.functionButton(f)->text()}});
+    for (const KeyRow& row : keyTable()) {
+        Case c{w.key(row.id), {QString::fromUtf16(row.caption), QString::fromUtf16(row.buttonCaption)}};
+        if (row.id == KeyId::AutoUnit)
+            for (Mode mode : {Mode::HmsAuto, Mode::HmsUnit}) c.texts << text(modeTexts(mode).unitKeyCaption);
+        if (row.id == KeyId::SecondsMode) c.texts << QStringLiteral("S>HMS");
+        cases.push_back(c);
+    }
+    const auto layout = [](const QFont& font, const QString& text) {
+        QTextLayout line(text, font);
+        line.beginLayout();
+        line.createLine();
+        line.endLayout();
+        std::vector<std::pair<QList<quint32>, QList<QPointF>>> glyphs;
+        for (const QGlyphRun& run : line.glyphRuns()) glyphs.emplace_back(run.glyphIndexes(), run.positions());
+        return glyphs;
+    };
+    for (const Case& c : cases) {
+        const QFont unshaped = c.widget->font();
+        EXPECT_TRUE(unshaped.styleStrategy() & QFont::PreferNoShaping) << qPrintable(unshaped.toString());
+        QFont shaped = unshaped;
+        shaped.setStyleStrategy(QFont::PreferDefault);
+        for (const QString& t : c.texts) {
+            if (t.isEmpty()) continue;  // the seconds mode's name
+            EXPECT_EQ(layout(unshaped, t), layout(shaped, t)) << qPrintable(t) << " in " << qPrintable(unshaped.toString());
+        }
+    }
 }
 
 // The window as drawn: the raised panel, the black display, the dark-grey
