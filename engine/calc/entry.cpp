@@ -1,10 +1,28 @@
 #include "engine/calc/entry.h"
 
+#include "engine/duration/hms_text.h"
 #include "engine/number/number_text.h"
 
 namespace zandrel {
 
 namespace {
+
+// What each mode's entry takes, counted as typed.
+constexpr int kClockDigits = kHmsWidth - 3;  // H:M:S-Auto: the digits before the hundredths
+constexpr int kHundredthsDigits = 2;
+constexpr int kSecondsCharacters = kSecondsWidth;  // seconds mode: digits and the point
+constexpr int kPointAfterAtMost = kSecondsWidth - 2;
+constexpr int kUnitDigits = kSecondsWidth;  // H:M:S-Unit: the digits before a unit key
+
+// The display's seconds field is full: an entry converted from H:M:S
+// (3600.5 from 1:00:00.50) has more characters than were typed, and a digit
+// more would push its first one out of sight.
+bool secondsDisplayFull(const Text& text) {
+    std::size_t shown = 0;
+    for (char16_t c : text)
+        if (c != u' ') ++shown;
+    return shown >= std::size_t{kSecondsWidth};
+}
 
 Text withoutLast(const Text& t, std::size_t n) { return t.size() > n ? t.substr(0, t.size() - n) : Text(); }
 
@@ -14,7 +32,8 @@ void typeSecondsDigit(CalculationState& s, char16_t d, bool counted, bool result
     // An uncounted 0 (after a point typed in another mode) must not grow
     // the register without end.
     const bool fits = counted || reg.text.size() < std::size_t{kSecondsWidth};
-    if (s.enteredLength < kSecondsWidth && fits) {
+    const bool displayFull = s.enteredLength > 0 && secondsDisplayFull(reg.text);
+    if (s.enteredLength < kSecondsCharacters && fits && !displayFull) {
         if (s.enteredLength == 0 && d != u'0') {
             reg.text.clear();
             if (resultShown) reg.sign = Sign::Positive;
@@ -26,7 +45,7 @@ void typeSecondsDigit(CalculationState& s, char16_t d, bool counted, bool result
 
 // Unit entry: the digits gather in their own register until a unit key.
 void typeUnitDigit(CalculationState& s, char16_t d, bool counted, bool resultShown) {
-    if (s.enteredLength >= kSecondsWidth) return;
+    if (s.enteredLength >= kUnitDigits) return;
     bool firstDigit = false;
     if (!s.enteringUnit()) {
         // Every digit of a unit entry arrives in its own register, a 0
@@ -47,7 +66,7 @@ void typeUnitDigit(CalculationState& s, char16_t d, bool counted, bool resultSho
 // the point the two hundredths fill in.
 void typeClockDigit(CalculationState& s, char16_t d, bool counted, bool resultShown) {
     RegisterValue& reg = s.entry();
-    if (s.enteredLength < kHmsWidth - 3) {
+    if (s.enteredLength < kClockDigits) {
         if (s.enteredLength == 0 && d != u'0') {
             reg.text.clear();
             if (resultShown) reg.sign = Sign::Positive;
@@ -93,7 +112,7 @@ void typePoint(CalculationState& s) {
                 reg.text.assign(1, u'.');
                 s.enteredLength = 1;
                 if (!s.firstEntryNegated) reg.sign = Sign::Positive;
-            } else if (s.enteredLength <= kSecondsWidth - 2) {
+            } else if (s.enteredLength <= kPointAfterAtMost && !secondsDisplayFull(reg.text)) {
                 reg.text.push_back(u'.');
                 ++s.enteredLength;
             }
@@ -109,6 +128,31 @@ void clearEntry(CalculationState& s) {
     s.entry() = {blanks(11) + u"0", Sign::Positive};
     s.enteredLength = 0;
     s.hundredthsStage = HundredthsStage::NoPoint;
+}
+
+EntryCapacity entryCapacity(const CalculationState& s) {
+    EntryCapacity c;
+    c.mode = s.mode;
+    switch (s.mode) {
+        case Mode::HmsAuto:
+            c.digits = c.digitsBeforePoint = kClockDigits;
+            c.decimals = kHundredthsDigits;
+            c.characters = kClockDigits + 1 + kHundredthsDigits;
+            break;
+        case Mode::Seconds:
+            c.digits = c.characters = kSecondsCharacters;
+            c.digitsBeforePoint = kPointAfterAtMost;
+            c.decimals = kSecondsCharacters - 1;
+            break;
+        case Mode::HmsUnit:
+            c.digits = c.characters = kUnitDigits;
+            break;
+    }
+    ExactNumber entered;
+    if (s.mode == Mode::HmsUnit && s.enteringUnit())
+        entered = roundedAsText(secondsOfHms(s.reg(s.unitReturnRegister).text));
+    c.unitSeconds = ExactNumber(kMaxSeconds) - entered;
+    return c;
 }
 
 }  // namespace zandrel

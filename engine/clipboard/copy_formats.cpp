@@ -25,9 +25,11 @@ void appendMinutesSecondsHundredths(std::string& out, unsigned long rest) {
     appendTwoDigits(out, rest % 100);
 }
 
-// The magnitude in whole hundredths, halves to even.
+// The magnitude in whole hundredths, halves up, as the display rounds
+// seconds mode's decimals when it shows them in H:M:S: one value, one
+// duration.
 mpz_class totalHundredths(const ExactNumber& seconds) {
-    return (seconds.abs() * 100).roundHalfEven().rational().get_num();
+    return (seconds.abs() * 100 + ExactNumber::decimal(5, -1)).floor().rational().get_num();
 }
 
 std::string durationText(const ExactNumber& seconds) {

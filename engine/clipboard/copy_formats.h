@@ -9,7 +9,7 @@
 namespace zandrel {
 
 enum class CopyFormat : std::uint8_t {
-    Duration,  // H:MM:SS.hh, whole hours beyond a day: "27:46:40.00"
+    Duration,  // H:MM:SS.hh, whole hours beyond a day: "27:46:40.00"; hundredths rounded half up
     Seconds,   // the exact value: "780", "5415.5"
     Hours,     // rounded half to even to 6 decimals: "1.5", "0.216667"
     Minutes,   // the same in minutes

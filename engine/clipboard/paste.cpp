@@ -13,12 +13,8 @@ namespace zandrel {
 
 namespace {
 
-// Widths of what each mode can take in without losing a character.
-constexpr std::size_t kMaxClockDigits = 9;
-constexpr std::size_t kMaxHundredthsDigits = 2;
-constexpr std::size_t kMaxSecondsCharacters = 14;
-constexpr std::size_t kMaxSecondsWholeDigits = 12;  // a point typed after more is dropped
-constexpr std::size_t kMaxUnitFieldDigits = 14;
+// A duration H:MM:SS has one or two digits of hundredths.
+constexpr std::size_t kDurationHundredthsDigits = 2;
 // A comma with more digits after it may separate thousands, so it is no
 // decimal comma.
 constexpr std::size_t kMaxDecimalCommaDigits = 2;
@@ -32,6 +28,15 @@ std::string withoutLeadingZeros(const std::string& digits) {
     const std::size_t first = digits.find_first_not_of('0');
     return first == std::string::npos ? std::string() : digits.substr(first);
 }
+
+// A run of leading zeros types as one: each is a key that changes nothing.
+std::string withOneLeadingZeroAtMost(const std::string& digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    const std::size_t zeros = first == std::string::npos ? digits.size() : first;
+    return zeros > 1 ? digits.substr(zeros - 1) : digits;
+}
+
+bool fits(std::size_t count, int capacity) { return count <= static_cast<std::size_t>(capacity); }
 
 std::string withoutTrailingZeros(std::string digits) {
     const std::size_t last = digits.find_last_not_of('0');
@@ -103,12 +108,12 @@ std::optional<PastedValue> parse(TextView text) {
     if (body.find(u':') == TextView::npos) {
         if (!body.empty() && body.front() == u'+') body.remove_prefix(1);
         if (!allDigits(body) || (body.empty() && v.fraction.empty())) return std::nullopt;
-        v.whole = ascii(body);
+        v.whole = withOneLeadingZeroAtMost(ascii(body));
         return v;
     }
 
     v.duration = true;
-    if (v.point && (v.fraction.empty() || v.fraction.size() > kMaxHundredthsDigits)) return std::nullopt;
+    if (v.point && (v.fraction.empty() || v.fraction.size() > kDurationHundredthsDigits)) return std::nullopt;
     const std::size_t first = body.find(u':');
     const std::size_t second = body.find(u':', first + 1);
     TextView head = body.substr(0, first);
@@ -151,12 +156,10 @@ std::optional<std::string> typedText(const ExactNumber& x) {
     return digits.substr(0, split) + "." + digits.substr(split);
 }
 
-// A duration's value in seconds, typed as seconds mode takes it.
-std::optional<std::string> secondsText(const PastedValue& v) {
-    const ExactNumber seconds = ExactNumber(3600) * valueOfDigits(v.hours, std::string()) +
-                                ExactNumber(60) * valueOfDigits(v.minutes, std::string()) +
-                                valueOfDigits(v.seconds, v.fraction);
-    return typedText(seconds);
+// A duration's value in seconds.
+ExactNumber durationSeconds(const PastedValue& v) {
+    return ExactNumber(3600) * valueOfDigits(v.hours, std::string()) +
+           ExactNumber(60) * valueOfDigits(v.minutes, std::string()) + valueOfDigits(v.seconds, v.fraction);
 }
 
 // A duration with a unit on every number: "1h30m", "1h 30m 15.5s", "1.5h".
@@ -164,9 +167,6 @@ std::optional<std::string> secondsText(const PastedValue& v) {
 constexpr std::size_t kHours = 0, kMinutes = 1, kSeconds = 2, kUnitCount = 3;
 using UnitAmounts = std::array<ExactNumber, kUnitCount>;
 constexpr KeyId kUnitKey[kUnitCount] = {KeyId::Hours, KeyId::Minutes, KeyId::Seconds};
-// A number with more whole digits than this is refused in every mode: even
-// as seconds it is more than any field or entry takes.
-constexpr std::size_t kMaxUnitWholeDigits = kMaxUnitFieldDigits;
 // More digits after the point are refused before any arithmetic: no mode
 // takes such a number on its own, the sums would take seconds on a huge one,
 // and an exact value holds no part that small.
@@ -181,7 +181,10 @@ std::optional<std::size_t> unitNamed(char16_t c) {
     }
 }
 
-std::optional<UnitAmounts> parseUnits(TextView text) {
+// A number with more whole digits than the entry takes is more than it
+// takes in any unit (a clock's digits are never fewer than its seconds'):
+// refused before any arithmetic.
+std::optional<UnitAmounts> parseUnits(TextView text, const EntryCapacity& room) {
     UnitAmounts amounts;
     std::size_t nextUnit = kHours;
     std::size_t i = 0;
@@ -208,7 +211,7 @@ std::optional<UnitAmounts> parseUnits(TextView text) {
         const std::string wholeDigits = withoutLeadingZeros(whole);
         const std::string fractionDigits = withoutTrailingZeros(fraction);
         // Before any arithmetic, so that a huge number is refused at once.
-        if (wholeDigits.size() > kMaxUnitWholeDigits || fractionDigits.size() > kMaxUnitFractionDigits)
+        if (!fits(wholeDigits.size(), room.digits) || fractionDigits.size() > kMaxUnitFractionDigits)
             return std::nullopt;
         amounts[*unit] = valueOfDigits(wholeDigits, fractionDigits);
         nextUnit = *unit + 1;
@@ -220,18 +223,18 @@ void pressDigits(std::vector<KeyId>& keys, const std::string& digits) {
     for (char c : digits) keys.push_back(digitKey(c - '0'));
 }
 
-std::optional<std::vector<KeyId>> hmsAutoKeys(const PastedValue& v) {
+std::optional<std::vector<KeyId>> hmsAutoKeys(const PastedValue& v, const EntryCapacity& room) {
     std::vector<KeyId> keys{KeyId::ClearEntry};
+    if (!fits(v.fraction.size(), room.decimals)) return std::nullopt;
     if (!v.duration) {
-        if (withoutLeadingZeros(v.whole).size() > kMaxClockDigits || v.fraction.size() > kMaxHundredthsDigits)
-            return std::nullopt;
+        if (!fits(withoutLeadingZeros(v.whole).size(), room.digits)) return std::nullopt;
         pressDigits(keys, v.whole);
         if (v.point) keys.push_back(KeyId::Point);
         pressDigits(keys, v.fraction);
         return keys;
     }
     std::string clock = withoutLeadingZeros(v.hours + v.minutes + v.seconds);
-    if (clock.size() > kMaxClockDigits) return std::nullopt;
+    if (!fits(clock.size(), room.digits)) return std::nullopt;
     if (clock.empty() && v.fraction.empty()) clock.assign(1, '0');
     pressDigits(keys, clock);
     if (v.point) {
@@ -241,16 +244,15 @@ std::optional<std::vector<KeyId>> hmsAutoKeys(const PastedValue& v) {
     return keys;
 }
 
-// Typed in seconds mode, leading zeros count for nothing; up to 14
-// characters are taken, a point only after at most 12 digits.
-std::optional<std::vector<KeyId>> typedSecondsKeys(const std::optional<std::string>& text) {
+// Typed in seconds mode, leading zeros count for nothing.
+std::optional<std::vector<KeyId>> typedSecondsKeys(const std::optional<std::string>& text, const EntryCapacity& room) {
     if (!text) return std::nullopt;
     const std::string& typed = *text;
     const std::size_t point = typed.find('.');
     const std::size_t wholeDigits = withoutLeadingZeros(typed.substr(0, point)).size();
     if (point == std::string::npos) {
-        if (wholeDigits > kMaxSecondsCharacters) return std::nullopt;
-    } else if (wholeDigits > kMaxSecondsWholeDigits || wholeDigits + (typed.size() - point) > kMaxSecondsCharacters) {
+        if (!fits(wholeDigits, room.digits)) return std::nullopt;
+    } else if (!fits(wholeDigits, room.digitsBeforePoint) || !fits(wholeDigits + (typed.size() - point), room.characters)) {
         return std::nullopt;
     }
     std::vector<KeyId> keys{KeyId::ClearEntry};
@@ -258,21 +260,21 @@ std::optional<std::vector<KeyId>> typedSecondsKeys(const std::optional<std::stri
     return keys;
 }
 
-std::optional<std::vector<KeyId>> secondsKeys(const PastedValue& v) {
+std::optional<std::vector<KeyId>> secondsKeys(const PastedValue& v, const EntryCapacity& room) {
     if (v.duration) {
         // More hour digits than seconds mode takes: refused before working
         // out the value.
-        if (withoutLeadingZeros(v.hours).size() > kMaxSecondsCharacters) return std::nullopt;
-        return typedSecondsKeys(secondsText(v));
+        if (!fits(withoutLeadingZeros(v.hours).size(), room.digits)) return std::nullopt;
+        return typedSecondsKeys(typedText(durationSeconds(v)), room);
     }
-    return typedSecondsKeys(v.point ? v.whole + "." + v.fraction : v.whole);
+    return typedSecondsKeys(v.point ? v.whole + "." + v.fraction : v.whole, room);
 }
 
-std::optional<std::vector<KeyId>> hmsUnitKeys(const PastedValue& v) {
+std::optional<std::vector<KeyId>> hmsUnitKeys(const PastedValue& v, const EntryCapacity& room) {
     if (v.point) return std::nullopt;  // the point key is not available
     std::vector<KeyId> keys{KeyId::ClearEntry};
     if (!v.duration) {
-        if (withoutLeadingZeros(v.whole).size() > kMaxUnitFieldDigits) return std::nullopt;
+        if (!fits(withoutLeadingZeros(v.whole).size(), room.digits)) return std::nullopt;
         pressDigits(keys, v.whole);
         return keys;
     }
@@ -280,9 +282,13 @@ std::optional<std::vector<KeyId>> hmsUnitKeys(const PastedValue& v) {
         const std::string& digits;
         KeyId unit;
     } fields[] = {{v.hours, KeyId::Hours}, {v.minutes, KeyId::Minutes}, {v.seconds, KeyId::Seconds}};
+    for (const auto& f : fields)
+        if (!fits(withoutLeadingZeros(f.digits).size(), room.digits)) return std::nullopt;
+    // Each unit key adds its field to the duration: refused when the sum
+    // would overflow, before the first key.
+    if (durationSeconds(v) > room.unitSeconds) return std::nullopt;
     for (const auto& f : fields) {
         const std::string digits = withoutLeadingZeros(f.digits);
-        if (digits.size() > kMaxUnitFieldDigits) return std::nullopt;
         if (digits.empty()) continue;
         pressDigits(keys, digits);
         keys.push_back(f.unit);
@@ -298,7 +304,7 @@ ExactNumber totalSeconds(const UnitAmounts& amounts) {
 bool isWhole(const ExactNumber& x) { return x.floor() == x; }
 
 // In H:M:S-Auto, the digits of the same value as H:MM:SS.hh.
-std::optional<std::vector<KeyId>> unitsHmsAutoKeys(const UnitAmounts& amounts) {
+std::optional<std::vector<KeyId>> unitsHmsAutoKeys(const UnitAmounts& amounts, const EntryCapacity& room) {
     const ExactNumber total = totalSeconds(amounts);
     const ExactNumber farBeyondTheClock = ExactNumber::decimal(1, 10);  // seconds, far more than its hours
     if (total >= farBeyondTheClock || !isWhole(total * ExactNumber(100))) return std::nullopt;
@@ -315,23 +321,25 @@ std::optional<std::vector<KeyId>> unitsHmsAutoKeys(const UnitAmounts& amounts) {
     v.seconds = twoDigits(seconds % 60);
     v.point = point != std::string::npos;
     if (v.point) v.fraction = typed.substr(point + 1);
-    return hmsAutoKeys(v);
+    return hmsAutoKeys(v, room);
 }
 
 // In H:M:S-Unit, each number with its unit key; a fraction of an hour or a
 // minute goes into the next unit down ("1.5h" is 1 H 3 0 M), since there is
 // no point key. A fraction of a second cannot be entered.
-std::optional<std::vector<KeyId>> unitsHmsUnitKeys(const UnitAmounts& amounts) {
+std::optional<std::vector<KeyId>> unitsHmsUnitKeys(const UnitAmounts& amounts, const EntryCapacity& room) {
     // The whole hours, the whole minutes after them and the seconds left,
     // each taken from a sum of the pasted parts: a difference could be a
     // part far too small for an exact value to keep.
     const ExactNumber inMinutes = ExactNumber(60) * amounts[kHours] + amounts[kMinutes];
     const ExactNumber inSeconds = totalSeconds(amounts);
-    if (!isWhole(inSeconds)) return std::nullopt;
+    // Each unit key adds its field to the duration: refused when the sum
+    // would overflow, before the first key.
+    if (!isWhole(inSeconds) || inSeconds > room.unitSeconds) return std::nullopt;
     const ExactNumber hours = amounts[kHours].floor();
     const std::array<ExactNumber, kUnitCount> fields = {
         hours, inMinutes.floor() - ExactNumber(60) * hours, inSeconds - ExactNumber(60) * inMinutes.floor()};
-    const ExactNumber tooMany = ExactNumber::decimal(1, kMaxUnitFieldDigits);
+    const ExactNumber tooMany = ExactNumber::decimal(1, room.digits);
     std::vector<KeyId> keys{KeyId::ClearEntry};
     for (std::size_t u = 0; u < kUnitCount; ++u) {
         if (fields[u] >= tooMany) return std::nullopt;
@@ -345,25 +353,25 @@ std::optional<std::vector<KeyId>> unitsHmsUnitKeys(const UnitAmounts& amounts) {
 
 }  // namespace
 
-std::optional<std::vector<KeyId>> pasteKeys(TextView pasted, Mode mode) {
+std::optional<std::vector<KeyId>> pasteKeys(TextView pasted, const EntryCapacity& room) {
     Text text = withAsciiDigits(trimmed(pasted));
     if (std::any_of(text.begin(), text.end(), isLetter)) {
-        const std::optional<UnitAmounts> amounts = parseUnits(text);
+        const std::optional<UnitAmounts> amounts = parseUnits(text, room);
         if (!amounts) return std::nullopt;
-        switch (mode) {
-            case Mode::HmsAuto: return unitsHmsAutoKeys(*amounts);
-            case Mode::Seconds: return typedSecondsKeys(typedText(totalSeconds(*amounts)));
-            case Mode::HmsUnit: return unitsHmsUnitKeys(*amounts);
+        switch (room.mode) {
+            case Mode::HmsAuto: return unitsHmsAutoKeys(*amounts, room);
+            case Mode::Seconds: return typedSecondsKeys(typedText(totalSeconds(*amounts)), room);
+            case Mode::HmsUnit: return unitsHmsUnitKeys(*amounts, room);
         }
         return std::nullopt;
     }
     readDecimalComma(text);
     const std::optional<PastedValue> value = parse(text);
     if (!value) return std::nullopt;
-    switch (mode) {
-        case Mode::HmsAuto: return hmsAutoKeys(*value);
-        case Mode::Seconds: return secondsKeys(*value);
-        case Mode::HmsUnit: return hmsUnitKeys(*value);
+    switch (room.mode) {
+        case Mode::HmsAuto: return hmsAutoKeys(*value, room);
+        case Mode::Seconds: return secondsKeys(*value, room);
+        case Mode::HmsUnit: return hmsUnitKeys(*value, room);
     }
     return std::nullopt;
 }

@@ -107,7 +107,7 @@ void Session::keyUp(KeyCode code) {
 }
 
 bool Session::paste(TextView text) {
-    const std::optional<std::vector<KeyId>> keys = pasteKeys(text, calc_.state().mode);
+    const std::optional<std::vector<KeyId>> keys = pasteKeys(text, entryCapacity(calc_.state()));
     if (!keys) return false;
     for (KeyId key : *keys)
         if (mouseDownOnKey(key)) mouseUpOnKey(key);

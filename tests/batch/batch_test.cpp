@@ -217,6 +217,81 @@ TEST(Batch, PasteReadsUnitsFullWidthDigitsAndDecimalCommas) {
     }
 }
 
+// The part of a line from the display on: what a key leaves behind.
+std::string ShownState(const std::string& line) { return line.substr(line.find("\"disp\"")); }
+
+// H:M:S-Unit enters a duration with its unit keys, each adding to the sum:
+// a paste that would take the sum beyond 99999:59:59 is refused before its
+// first key, with no overflow box and the entry as it was (fields entered
+// before it included).
+TEST(Batch, UnitEntryRefusesAPasteItsUnitKeysWouldOverflow) {
+    const struct {
+        const char* before;  // keys typed first
+        const char* text;
+        const char* shown;  // nullptr: refused
+    } cases[] = {
+        {"", "99999:59:59", "99999°59’59.00”"},
+        {"", "5999999m59s", "99999°59’59.00”"},
+        {"", "100000:00:00", nullptr},
+        {"", "100000h", nullptr},
+        {"", "6000000m", nullptr},
+        {"", "360000000s", nullptr},
+        {"", "12034506789012.5m", nullptr},
+        {"9 9 9 9 9 H", "59m", "     °59’00.00”"},  // a new entry: the fields before it are cleared
+        {"9 9 9 9 9 H 1", "59m", "99999°59’00.00”"},
+        {"9 9 9 9 9 H 1", "1h", nullptr},
+        {"9 9 9 9 9 H 5 9 M 1", "60s", nullptr},
+        {"9 9 9 9 9 H 5 9 M 1", "59s", "99999°59’59.00”"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " PASTE:" + c.text);
+        const Outcome run = Batch(std::string(c.before) + "\nPASTE:" + c.text + "\n", "--hms 2");
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_GE(run.lines.size(), 2u);
+        const std::string& before = run.lines[run.lines.size() - 2];
+        const std::string& pasted = run.lines.back();
+        EXPECT_CONTAINS(pasted, "\"msgs\":[]");
+        if (c.shown) {
+            EXPECT_CONTAINS(pasted, "\"ignored\":false");
+            EXPECT_CONTAINS(pasted, std::string("\"disp\":\"") + c.shown + "\"");
+        } else {
+            EXPECT_CONTAINS(pasted, "\"ignored\":true");
+            EXPECT_EQ(ShownState(pasted), ShownState(before));
+        }
+    }
+}
+
+// Typing after H:M:S -> seconds goes on while the display has room: a
+// converted value with a fraction has more characters than were typed, and
+// no digit is ever pushed out of sight; the tape gets the value shown.
+TEST(Batch, SecondsEntryStopsWhereTheDisplayIsFull) {
+    const struct {
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {"PASTE:1:00:00.5 HMS 1 2 3 4 5 6 7 8 9 0 . 1 +", "3600.512345678 "},
+        {"1 0 0 0 0 . 5 HMS 1 2 3 4 5 6 7 8 9 0 . 1 +", "3600.512345678 "},
+        {"9 9 9 9 9 5 9 5 9 . 9 9 HMS 1 2 3 4 5 +", "359999999.9912 "},
+        {"1 0 0 0 0 HMS 1 2 3 4 5 6 7 8 9 0 . 1 +", " 3600123456789 "},
+        {"HMS 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 +", "12345678901234 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const Outcome run = Batch(std::string(c.keys) + "\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string& last = run.lines.back();
+        EXPECT_CONTAINS(last, std::string("\"disp\":\"") + c.shown + "\"");
+        std::string value(c.shown);
+        value.erase(0, value.find_first_not_of(' '));
+        value.erase(value.find_last_not_of(' ') + 1);
+        const std::size_t tape = last.find("\"tapedata\":[\"S ");
+        ASSERT_NE(tape, std::string::npos);
+        std::string taped = last.substr(tape + 14, last.rfind("\"]") - tape - 14);
+        taped.erase(0, taped.find_first_not_of(' '));
+        EXPECT_EQ(taped, value);
+    }
+}
+
 TEST(Batch, ByteOrderMarkIsSkippedAndOddNamesArePrintable) {
     const Outcome bom = Batch("\xEF\xBB\xBF" "1 +\n");
     EXPECT_EQ(bom.status, 0) << bom.err;

@@ -89,6 +89,33 @@ TEST(BatchCopyFormats, EachFormatOfTheCopiedValue) {
     }
 }
 
+// One value, one duration: a seconds-mode value copied as a duration is the
+// duration the H:M:S display then shows, whose own copy is exact.
+TEST(BatchCopyFormats, ADurationCopiedInSecondsModeIsTheOneHmsShows) {
+    const struct {
+        const char* keys;
+        const char* duration;
+    } cases[] = {
+        {". 1 2 5", "0:00:00.13"},
+        {"1 . 0 0 5", "0:00:01.01"},
+        {"1 . 0 0 4 9 9 9", "0:00:01.00"},
+        {"5 9 . 9 9 5", "0:01:00.00"},
+        {"3 5 9 9 . 9 9 5", "1:00:00.00"},
+        {"0 - 2 . 1 2 5 =", "-0:00:02.13"},
+        {"1 0 / 8 =", "0:00:01.25"},
+        {"1 / 8 0 =", "0:00:00.01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const std::vector<std::string> lines = RunLines(std::string(c.keys) + "\nCOPY:duration HMS COPY:duration\n", "1");
+        ASSERT_GE(lines.size(), 3u);
+        const std::size_t last = lines.size() - 1;
+        EXPECT_EQ(Member(lines[last - 2], "clip"), c.duration);
+        EXPECT_EQ(Member(lines[last], "clip"), c.duration);
+        EXPECT_EQ(Member(lines[last], "mode"), "H:M:S-Auto");
+    }
+}
+
 TEST(BatchCopyFormats, OnlyCopyLinesCarryAClipAndUnknownFormatsAreRefused) {
     const std::vector<std::string> lines = RunLines("1 3 0 0 COPY:seconds CLIP 5\n");
     ASSERT_EQ(lines.size(), 8u);

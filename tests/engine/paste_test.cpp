@@ -3,11 +3,21 @@
 
 #include <string>
 
-#include "engine/keypad/key_table.h"
+#include "engine/calc/entry.h"
 #include "engine/clipboard/paste.h"
+#include "engine/keypad/key_table.h"
 
 namespace zandrel::test {
 namespace {
+
+// What a new entry in the mode takes, nothing entered before it.
+EntryCapacity freshEntry(Mode mode) {
+    CalculationState s;
+    s.mode = mode;
+    return entryCapacity(s);
+}
+
+std::optional<std::vector<KeyId>> pasteKeys(TextView text, Mode mode) { return pasteKeys(text, freshEntry(mode)); }
 
 // The keys as their batch names, blank-separated, or "refused".
 std::string keysFor(const char* text, Mode mode) {
@@ -46,14 +56,17 @@ TEST(Paste, AcceptedTextsBecomeTheKeysOfTheMode) {
         {"123456789012.3", "refused", "CE 1 2 3 4 5 6 7 8 9 0 1 2 . 3", "refused"},
         {"1234567890123.4", "refused", "refused", "refused"},
         {"12345678901.234", "refused", "refused", "refused"},
-        // Leading zeros are typed and count for nothing.
-        {"000000000000001", "CE 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1", "CE 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1",
-         "CE 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1"},
-        {"000000000000.25", "CE 0 0 0 0 0 0 0 0 0 0 0 0 . 2 5", "CE 0 0 0 0 0 0 0 0 0 0 0 0 . 2 5", "refused"},
+        // Leading zeros count for nothing: a run of them is typed as one.
+        {"000000000000001", "CE 0 1", "CE 0 1", "CE 0 1"},
+        {"000000000000.25", "CE 0 . 2 5", "CE 0 . 2 5", "refused"},
+        {"000012.5", "CE 0 1 2 . 5", "CE 0 1 2 . 5", "refused"},
+        {"00", "CE 0", "CE 0", "CE 0"},
         {"123456789012345", "refused", "refused", "refused"},
         {"1.2345678901234", "refused", "refused", "refused"},
         {"1000:00:00", "CE 1 0 0 0 0 0 0 0", "CE 3 6 0 0 0 0 0", "CE 1 0 0 0 H"},
-        {"100000:00:00", "refused", "CE 3 6 0 0 0 0 0 0 0", "CE 1 0 0 0 0 0 H"},
+        // The largest duration; one second more overflows the unit keys.
+        {"99999:59:59", "CE 9 9 9 9 9 5 9 5 9", "CE 3 5 9 9 9 9 9 9 9", "CE 9 9 9 9 9 H 5 9 M 5 9 S"},
+        {"100000:00:00", "refused", "CE 3 6 0 0 0 0 0 0 0", "refused"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(keysFor(c.text, Mode::HmsAuto), c.hmsAuto) << c.text;
@@ -91,8 +104,12 @@ TEST(Paste, DurationsWithUnitsBecomeTheKeysOfTheMode) {
         {"0h 0m 0.00s", "CE 0", "CE 0", "CE 0"},
         {"01h 05m", "CE 1 0 5 0 0", "CE 3 9 0 0", "CE 1 H 5 M"},
         {"99999h 59m 59.99s", "CE 9 9 9 9 9 5 9 5 9 . 9 9", "CE 3 5 9 9 9 9 9 9 9 . 9 9", "refused"},
-        {"100000h", "refused", "CE 3 6 0 0 0 0 0 0 0", "CE 1 0 0 0 0 0 H"},
-        {"99999999999999m", "refused", "refused", "CE 9 9 9 9 9 9 9 9 9 9 9 9 9 9 M"},
+        {"100000h", "refused", "CE 3 6 0 0 0 0 0 0 0", "refused"},
+        {"5999999m 59s", "CE 9 9 9 9 9 5 9 5 9", "CE 3 5 9 9 9 9 9 9 9", "CE 5 9 9 9 9 9 9 M 5 9 S"},
+        {"6000000m", "refused", "CE 3 6 0 0 0 0 0 0 0", "refused"},
+        {"360000000s", "refused", "CE 3 6 0 0 0 0 0 0 0", "refused"},
+        {"12034506789012.5m", "refused", "refused", "refused"},
+        {"99999999999999m", "refused", "refused", "refused"},
         {"999999999999999s", "refused", "refused", "refused"},
         {"1,5h", "CE 1 3 0 0 0", "CE 5 4 0 0", "CE 1 H 3 0 M"},
         {"1h 30m 15,25s", "CE 1 3 0 1 5 . 2 5", "CE 5 4 1 5 . 2 5", "refused"},
@@ -158,7 +175,8 @@ TEST(Paste, OtherTextsAreRefusedInEveryMode) {
 }
 
 // A huge text (a whole file on the clipboard) is refused as soon as a
-// short one, and leading zeros still count for nothing.
+// short one, and leading zeros still count for nothing: a megabyte of them
+// is one key, not a million.
 TEST(Paste, HugeNumbersAreRefusedAtOnce) {
     const std::string zeros(1000000, '0');
     for (const std::string& text : {"1" + zeros + ":00:00", "1" + zeros + "h", "0." + zeros + "1h", "1" + zeros + "s 1." + zeros + "1s"}) {
@@ -167,6 +185,12 @@ TEST(Paste, HugeNumbersAreRefusedAtOnce) {
     }
     EXPECT_EQ(keysFor((zeros + "1h" + zeros + "30m").c_str(), Mode::HmsUnit), "CE 1 H 3 0 M");
     EXPECT_EQ(keysFor((zeros + "1h" + zeros + "30m").c_str(), Mode::Seconds), "CE 5 4 0 0");
+    for (Mode mode : {Mode::HmsAuto, Mode::Seconds, Mode::HmsUnit}) {
+        EXPECT_EQ(keysFor(zeros.c_str(), mode), "CE 0") << static_cast<int>(mode);
+        EXPECT_EQ(keysFor((zeros + "45").c_str(), mode), "CE 0 4 5") << static_cast<int>(mode);
+    }
+    EXPECT_EQ(keysFor(("+" + zeros + "12.5").c_str(), Mode::Seconds), "CE 0 1 2 . 5");
+    EXPECT_EQ(keysFor((zeros + ":00:00").c_str(), Mode::HmsAuto), "CE 0");
 }
 
 }  // namespace
