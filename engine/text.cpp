@@ -62,4 +62,18 @@ bool isUtf8(std::string_view bytes) {
     return true;
 }
 
+Text fromUtf8(std::string_view bytes) {
+    Text out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < bytes.size(); ++k)
+            c = c << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3Fu);
+        out.push_back(c > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(c));
+        i += length;
+    }
+    return out;
+}
+
 }  // namespace zandrel

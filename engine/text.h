@@ -18,6 +18,9 @@ Text fromAscii(std::string_view s);
 std::string toUtf8(TextView t);
 // Well-formed UTF-8: shortest forms, no surrogates, nothing past U+10FFFF.
 bool isUtf8(std::string_view bytes);
+// The text of well-formed UTF-8 (isUtf8); a character beyond U+FFFF,
+// which no text of the program holds, becomes U+FFFD.
+Text fromUtf8(std::string_view bytes);
 Text blanks(std::size_t n);
 
 // A UTF-8 byte-order mark: passed over at the start of a settings file and

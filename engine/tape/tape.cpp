@@ -58,6 +58,19 @@ void Tape::select(int line) {
     ++revision_;
 }
 
+bool Tape::isSeparator(int line) const {
+    return line >= 0 && line < lineCount() && entries_[static_cast<std::size_t>(line)].text == kSeparatorText;
+}
+
+bool Tape::deleteLine(int line) {
+    if (line < 0 || line >= lineCount() || isSeparator(line)) return false;
+    lines_.erase(lines_.begin() + line);
+    entries_.erase(entries_.begin() + line);
+    selected_ = -1;
+    ++revision_;
+    return true;
+}
+
 void Tape::clear() {
     lines_.clear();
     entries_.clear();

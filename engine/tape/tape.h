@@ -30,8 +30,14 @@ public:
     void select(int line);
     // A recall came after the last line: the next line leaves the selection.
     void markRecalled() { lineRecalled_ = true; }
-    // Discards every line (the window was closed by its close box).
+    // Discards every line (Clear History, or the window closed by its close box).
     void clear();
+    // The line is a separator, drawn under a result.
+    bool isSeparator(int line) const;
+    // Removes a value line (a separator stays; false for one, or for a line
+    // that does not exist); the lines after it move up, and nothing is
+    // selected.
+    bool deleteLine(int line);
 
 private:
     std::vector<Text> lines_;

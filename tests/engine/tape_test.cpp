@@ -267,5 +267,28 @@ TEST(Recall, IntoTheUnitEntryIsReadAsANumberOfUnits) {
     EXPECT_TEXT(e.c.display().value, u"  166°40’00.00”");
 }
 
+// Delete line: a value line goes, the lines after it move up (numbered
+// anew, so a recall by number finds them), a separator stays.
+TEST(Tape, DeleteLineRemovesAValueLineOnly) {
+    Engine e(kSeconds);
+    e.c.toggleHistoryWindow();
+    e.Keys("9 0 + 3 0 = 7 + 1 =");
+    const std::vector<Text> before = e.c.tape().lines();
+    Tape tape = e.c.tape();
+    ASSERT_EQ(tape.lineCount(), 8);
+    EXPECT_FALSE(tape.deleteLine(3));  // the separator
+    EXPECT_FALSE(tape.deleteLine(8));
+    EXPECT_FALSE(tape.deleteLine(-1));
+    EXPECT_EQ(ShownAll(tape.lines()), ShownAll(before));
+    tape.select(4);
+    EXPECT_TRUE(tape.deleteLine(1));
+    EXPECT_EQ(tape.selected(), -1);
+    std::vector<Text> expected = before;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(ShownAll(tape.lines()), ShownAll(expected));
+    EXPECT_EQ(tape.entries().size(), expected.size());
+    EXPECT_EQ(Packed(tape.entries()[3]), u"S 7");
+}
+
 }  // namespace
 }  // namespace zandrel::test

@@ -1,0 +1,44 @@
+// The file Keep History keeps the tape in: beside the settings file, with
+// its name and the extension HIS (zandrel32.INI, zandrel32.HIS), written the
+// same safe way (old or new, never half of it).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/settings/atomic_file.h"
+
+namespace zandrel {
+
+// The largest file taken for a kept History: many times what 41 lines take.
+inline constexpr std::size_t kLargestHistoryFile = std::size_t{1} << 16;
+
+// The History file that belongs to a settings file; empty for none.
+std::filesystem::path keptHistoryPathFor(const std::filesystem::path& settingsFile);
+
+struct KeptHistoryFile {
+    // Unreadable: there, but no file that can be read whole (not a regular
+    // file, no permission, too large).
+    enum class Status { Missing, Read, Unreadable };
+    Status status = Status::Missing;
+    std::string bytes;
+};
+
+KeptHistoryFile loadKeptHistory(const std::filesystem::path& file);
+
+// Replaces the file's content (a missing file and its folders are created);
+// false, leaving the old file as it was, when the write is refused or fails.
+// A symbolic link is followed to the file it names.
+bool storeKeptHistory(const std::filesystem::path& file, std::string_view bytes, const WriteCalls& calls = {});
+
+// Moves a file that cannot be read out of the way, as "<name>.unreadable"
+// (an older one of that name gives way); its new path, or nothing when it
+// cannot be moved (it then stays and is not written over either).
+std::optional<std::filesystem::path> setAsideKeptHistory(const std::filesystem::path& file);
+
+// Deletes the file (Keep History turned off); a missing file is fine.
+void removeKeptHistory(const std::filesystem::path& file);
+
+}  // namespace zandrel

@@ -1,0 +1,133 @@
+// Keep History's file: the tape written out and read back line for line,
+// files that are no kept History refused whole, and the file itself stored
+// the safe way, set aside and removed.
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "engine/settings/kept_history.h"
+#include "engine/tape/tape_file.h"
+#include "fixtures/engine_fixture.h"
+#include "fixtures/files.h"
+
+namespace zandrel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A tape of every kind of line: both layouts, negative values, every
+// operator, separators, a wrap; recalled and selected lines.
+void TypeALongTape(Engine& e) {
+    e.c.toggleHistoryWindow();
+    e.Keys("1 3 0 0 + 4 5 = - 5 - 2 0 = 9 * 3 / 2 = HMS 9 0 % 1 6 R 2 - 7 =");
+    e.c.wrapToDay();
+    e.Keys("HMS UNIT 1 H 3 0 M + 2 5 M = AC");
+}
+
+TEST(KeptHistory, ReadsBackTheVeryLines) {
+    Engine e(kAuto);
+    TypeALongTape(e);
+    ASSERT_GT(e.c.tape().lineCount(), 20);
+    const std::string text = keptHistoryText(e.c.tape());
+    const std::optional<std::vector<KeptLine>> lines = readKeptHistory(text);
+    ASSERT_TRUE(lines);
+    Tape restored;
+    restoreTape(restored, *lines);
+    EXPECT_EQ(ShownAll(restored.lines()), ShownAll(e.c.tape().lines()));
+    EXPECT_EQ(PackedEntries(restored), PackedEntries(e.c.tape()));
+    EXPECT_EQ(restored.selected(), -1);
+    // Written again, the same bytes.
+    EXPECT_EQ(keptHistoryText(restored), text);
+}
+
+TEST(KeptHistory, AFullTapeStaysFull) {
+    Engine e(kSeconds);
+    e.c.toggleHistoryWindow();
+    for (int i = 0; i < 30; ++i) e.Keys("1 + 2 =");
+    ASSERT_EQ(e.c.tape().lineCount(), Tape::kCapacity);
+    const std::optional<std::vector<KeptLine>> lines = readKeptHistory(keptHistoryText(e.c.tape()));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->size(), static_cast<std::size_t>(Tape::kCapacity));
+}
+
+TEST(KeptHistory, WhatIsNoKeptHistoryIsRefusedWhole) {
+    const std::string head = "zandrel history 1\n";
+    const std::string good = "value\thms\t+\tadd\t    13000.00\n";
+    const std::string cases[] = {
+        "",
+        "zandrel history 2\n" + good,
+        "Zandrel History 1\n" + good,
+        head + good.substr(0, good.size() - 1),  // cut short
+        head + "value\thms\t+\tadd\n",
+        head + "value\thms\t+\tadd\t1\textra\n",
+        head + "number\thms\t+\tadd\t1\n",
+        head + "value\tclock\t+\tadd\t1\n",
+        head + "value\thms\t*\tadd\t1\n",
+        head + "value\thms\t+\tplus\t1\n",
+        head + "value\thms\t+\tadd\t\n",
+        head + "value\thms\t+\tadd\t12:30\n",
+        head + "value\thms\t+\tadd\t\xff\n",
+        head + "separator\tseconds\t+\tnone\t----\n",
+        head + "value\thms\t+\tadd\t" + std::string(100, '1') + "\n",
+        head + "\n",
+    };
+    for (const std::string& text : cases) EXPECT_FALSE(readKeptHistory(text)) << text;
+    std::string tooMany = head;
+    for (int i = 0; i <= Tape::kCapacity; ++i) tooMany += good;
+    EXPECT_FALSE(readKeptHistory(tooMany));
+    EXPECT_TRUE(readKeptHistory(head));
+    EXPECT_TRUE(readKeptHistory(head + good));
+}
+
+class KeptHistoryFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::path(::testing::TempDir()) / ("kept_history_" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    fs::path folder_;
+};
+
+TEST_F(KeptHistoryFileTest, LivesBesideTheSettingsFile) {
+    EXPECT_EQ(keptHistoryPathFor("/home/u/.config/zandrel/zandrel32.INI"), "/home/u/.config/zandrel/zandrel32.HIS");
+    EXPECT_EQ(keptHistoryPathFor("/opt/z/zandrel16.INI"), "/opt/z/zandrel16.HIS");
+    EXPECT_EQ(keptHistoryPathFor(""), "");
+}
+
+TEST_F(KeptHistoryFileTest, StoredReadSetAsideRemoved) {
+    const fs::path file = folder_ / "sub" / "zandrel32.HIS";
+    EXPECT_EQ(loadKeptHistory(file).status, KeptHistoryFile::Status::Missing);
+    ASSERT_TRUE(storeKeptHistory(file, "zandrel history 1\n"));
+    KeptHistoryFile read = loadKeptHistory(file);
+    EXPECT_EQ(read.status, KeptHistoryFile::Status::Read);
+    EXPECT_EQ(read.bytes, "zandrel history 1\n");
+
+    // A full disk: the old file stays as it was, no temporary file behind.
+    WriteCalls full;
+    full.write = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    EXPECT_FALSE(storeKeptHistory(file, "zandrel history 1\nvalue\thms\t+\tadd\t1\n", full));
+    EXPECT_EQ(fixtures::ReadBytes(file), "zandrel history 1\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+
+    // A folder in the file's place cannot be read: set aside, under its own
+    // name with ".unreadable", and a new file can then be stored.
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_EQ(loadKeptHistory(file).status, KeptHistoryFile::Status::Unreadable);
+    EXPECT_FALSE(storeKeptHistory(file, "zandrel history 1\n"));
+    EXPECT_EQ(setAsideKeptHistory(file), fs::path(file.string() + ".unreadable"));
+    EXPECT_TRUE(fs::is_directory(file.string() + ".unreadable"));
+    EXPECT_TRUE(storeKeptHistory(file, "zandrel history 1\n"));
+
+    removeKeptHistory(file);
+    EXPECT_FALSE(fs::exists(file));
+    removeKeptHistory(file);  // gone already: nothing to do
+}
+
+}  // namespace
+}  // namespace zandrel::test
