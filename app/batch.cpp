@@ -210,11 +210,12 @@ void writeState(JsonLine& j, const Session& c, const std::string* key, bool igno
     j.raw(':');
     j.string(c.keypad()[KeyId::SecondsMode].caption);
     j.raw('}');
-    j.name("tape"); j.array(c.tape().lines(), [&](const Text& l) { j.string(l); });
+    j.name("tape"); j.array(c.tape().lines(), [&](const TapeLine& l) { j.string(tapeLineText(l)); });
     // Each entry as its layout letter, sign character and register text.
     j.name("tapedata");
-    j.array(c.tape().entries(), [&](const TapeEntry& e) {
-        Text packed(1, e.layout == TapeLayout::Hms ? u'H' : u'S');
+    j.array(c.tape().lines(), [&](const TapeLine& l) {
+        const TapeEntry& e = l.entry;
+        Text packed(1, e.layout == ValueForm::Hms ? u'H' : u'S');
         packed.push_back(e.sign == Sign::Negative ? u'-' : u' ');
         j.string(packed + e.text);
     });

@@ -60,8 +60,8 @@ void addHistoryItems(QMenu& menu, const Tape& tape) {
 // Every line of the tape as the History window shows it, one per line.
 Text historyText(const Tape& tape) {
     Text text;
-    for (const Text& line : tape.lines()) {
-        text += line;
+    for (const TapeLine& line : tape.lines()) {
+        text += tapeLineText(line);
         text += u'\n';
     }
     return text;
@@ -217,7 +217,7 @@ void ContextMenus::openHistoryMenu(QPoint at) {
         case Item::CopyLine:
             if (row < tape.lineCount()) {
                 desk_.clearClipboard();
-                desk_.setClipboardText(tape.lines()[static_cast<std::size_t>(row)]);
+                desk_.setClipboardText(tapeLineText(tape.lines()[static_cast<std::size_t>(row)]));
             }
             break;
         case Item::CopyHistory:

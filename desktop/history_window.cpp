@@ -114,14 +114,15 @@ void HistoryWindow::mirror(const Tape& tape) {
     if (revision_ == tape.revision()) return;
     revision_ = tape.revision();
     mirroring_ = true;
-    const int count = static_cast<int>(tape.lines().size());
+    const int count = tape.lineCount();
     while (list_->count() > count) delete list_->takeItem(list_->count() - 1);
     for (int i = 0; i < count; ++i) {
-        const QString line = QString::fromStdU16String(tape.lines()[i]);
+        const TapeLine& record = tape.lines()[static_cast<std::size_t>(i)];
+        const QString line = QString::fromStdU16String(tapeLineText(record));
         QListWidgetItem* item = i < list_->count() ? list_->item(i) : nullptr;
         if (item && item->text() == line) continue;
         // A screen reader reads the line in words, not its marks and padding.
-        const QString spoken = QString::fromStdU16String(spokenTapeLine(tape.lines()[i]));
+        const QString spoken = QString::fromStdU16String(spokenTapeLine(record));
         if (item) {
             item->setText(line);
             item->setData(Qt::AccessibleTextRole, spoken);

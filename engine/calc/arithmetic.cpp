@@ -1,5 +1,6 @@
 #include "engine/calc/arithmetic.h"
 
+#include "engine/calc/signed_seconds.h"
 #include "engine/duration/hms_text.h"
 #include "engine/number/number_text.h"
 
@@ -21,17 +22,11 @@ ExactNumber shortenTiny(const ExactNumber& v) {
     return textValue(mantissa + t.substr(e));
 }
 
-// The value of a register in a mode: its text's value times its sign.
-ExactNumber valueIn(Mode mode, const RegisterValue& r) {
-    const ExactNumber magnitude = mode == Mode::Seconds ? textValue(r.text) : roundedAsText(secondsOfHms(r.text));
-    return magnitude * ExactNumber(factor(r.sign));
-}
-
 }  // namespace
 
 Evaluation evaluate(Operator op, const RegisterValue& first, const RegisterValue& second, Mode mode) {
-    const ExactNumber x = valueIn(mode, first);
-    const ExactNumber y = valueIn(mode, second);
+    const ExactNumber x = signedSeconds(first.text, first.sign, formOf(mode));
+    const ExactNumber y = signedSeconds(second.text, second.sign, formOf(mode));
     ExactNumber v;
     bool divisionByZero = false;
     switch (op) {

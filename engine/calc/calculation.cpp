@@ -4,6 +4,7 @@
 
 #include "engine/calc/arithmetic.h"
 #include "engine/calc/entry.h"
+#include "engine/calc/signed_seconds.h"
 #include "engine/duration/hms_text.h"
 #include "engine/messages.h"
 #include "engine/number/number_text.h"
@@ -11,9 +12,6 @@
 namespace zandrel {
 
 namespace {
-
-// The value of a register: its text's value times its sign.
-ExactNumber signedValue(const RegisterValue& r) { return textValue(r.text) * ExactNumber(factor(r.sign)); }
 
 // Register texts hold magnitudes; the sign goes beside them.
 RegisterValue resultRegister(const ExactNumber& x) { return {numberText(x.abs()), signOf(x)}; }
@@ -86,10 +84,11 @@ void Calculation::reportOverflow(Message message) {
 
 void Calculation::recordOnTape(Register r, Operator op) {
     const RegisterValue& reg = state_.reg(r);
-    const bool hmsLayout = r != Register::Separator && state_.mode != Mode::Seconds;
-    const TapeEntry entry{hmsLayout ? TapeLayout::Hms : TapeLayout::Seconds,
-                          reg.sign == Sign::Negative ? Sign::Negative : Sign::Positive, reg.text};
-    report_.items.push_back(ReportItem::tapeLine(entry, op));
+    const bool separator = r == Register::Separator;
+    // The separator is laid out as seconds whatever the mode.
+    const TapeEntry entry{separator ? ValueForm::Seconds : formOf(state_.mode), shownSign(reg.sign), reg.text};
+    report_.items.push_back(
+        ReportItem::tapeLine({separator ? TapeLineKind::Separator : TapeLineKind::Value, entry, op}));
 }
 
 Text Calculation::hmsOrReport(const ExactNumber& seconds) {
@@ -269,7 +268,7 @@ void Calculation::pressUnit(Unit unit) {
 void Calculation::pressPercent() {
     endTyping();
     if (state_.mode != Mode::Seconds) return;
-    const ExactNumber x = signedValue(state_.entry()) * 100;
+    const ExactNumber x = signedSeconds(state_.entry().text, state_.entry().sign, ValueForm::Seconds) * 100;
     state_.entryRegister = Register::Accumulator;
     state_.enteredLength = 0;
     state_.hundredthsStage = HundredthsStage::NoPoint;
@@ -285,7 +284,7 @@ void Calculation::pressPercent() {
 
 void Calculation::pressRoot() {
     if (state_.mode != Mode::Seconds) return;
-    const ExactNumber v = signedValue(state_.entry());
+    const ExactNumber v = signedSeconds(state_.entry().text, state_.entry().sign, ValueForm::Seconds);
     // No root fits a register: the key only shows pressed.
     if (v < 0 || !v.isFinite()) return;
     endTyping();
@@ -402,7 +401,7 @@ void Calculation::clearAll() {
 
 void Calculation::recall(const TapeEntry& entry) {
     endTyping();
-    const Text sec = entry.layout == TapeLayout::Hms ? secondsTextOfHms(entry.text) : entry.text;
+    const Text sec = entry.layout == ValueForm::Hms ? secondsTextOfHms(entry.text) : entry.text;
     RegisterValue& reg = state_.entry();
     reg.sign = entry.sign;
     if (state_.mode != Mode::Seconds) {
@@ -443,8 +442,7 @@ Text Calculation::clipboardText() const {
 
 ExactNumber Calculation::copiedSeconds() const {
     const RegisterValue& chosen = copiedRegister();
-    const ExactNumber magnitude = state_.mode == Mode::Seconds ? textValue(chosen.text) : secondsOfHms(chosen.text);
-    return chosen.sign == Sign::Negative ? -magnitude : magnitude;
+    return signedSeconds(chosen.text, shownSign(chosen.sign), formOf(state_.mode));
 }
 
 }  // namespace zandrel

@@ -15,6 +15,12 @@ namespace zandrel {
 // How values are entered and shown. The settings file stores the number.
 enum class Mode : std::int8_t { HmsAuto = 0, Seconds = 1, HmsUnit = 2 };
 
+// How a register text spells its value: H:M:S fields in fixed places, or a
+// number of seconds. Seconds mode holds its registers in seconds form, both
+// H:M:S modes in H:M:S form.
+enum class ValueForm : std::uint8_t { Hms, Seconds };
+constexpr ValueForm formOf(Mode mode) { return mode == Mode::Seconds ? ValueForm::Seconds : ValueForm::Hms; }
+
 // The operation waiting for its second operand. Equals means "a result is
 // shown"; Percent, Root and Wrap (to a day) stand only while their result
 // is rendered.

@@ -19,8 +19,8 @@ void Session::act(Report report) {
     for (const ReportItem& item : report.items) {
         switch (item.kind) {
             case ReportItem::Kind::Message: ports_.messages.showMessage(item.message); break;
-            case ReportItem::Kind::TapeLine: tape_.append(item.entry, item.op); break;
-            case ReportItem::Kind::TapeOperator: tape_.replaceLastOperator(item.op); break;
+            case ReportItem::Kind::TapeLine: tape_.append(item.line); break;
+            case ReportItem::Kind::TapeOperator: tape_.changeLastOperator(item.op); break;
             case ReportItem::Kind::KeysReleased: keypad_.releaseAllKeys(); break;
             case ReportItem::Kind::UnitKeyPressed: keypad_.showPressed(unitKey(item.unit)); break;
         }
@@ -167,8 +167,9 @@ void Session::selectTapeLine(int line) { tape_.select(line); }
 
 void Session::recallLine() {
     const int i = tape_.selected();
-    if (i >= 0 && i < tape_.lineCount() && textValue(tape_.entries()[static_cast<std::size_t>(i)].text) != 0) {
-        calc_.recall(tape_.entries()[static_cast<std::size_t>(i)]);
+    const TapeLine* line = i >= 0 && i < tape_.lineCount() ? &tape_.lines()[static_cast<std::size_t>(i)] : nullptr;
+    if (line && line->kind == TapeLineKind::Value && textValue(line->entry.text) != 0) {
+        calc_.recall(line->entry);
         tape_.markRecalled();
         act(calc_.takeReport());
     }

@@ -1,5 +1,8 @@
 #include "engine/speech/spoken_value.h"
 
+#include "engine/duration/hms_text.h"
+#include "engine/number/number_text.h"
+
 namespace zandrel {
 
 namespace {
@@ -136,6 +139,29 @@ Text spokenValue(TextView shown, TextView sign, bool seconds) {
     return value;
 }
 
+Text spokenRegister(TextView text, Sign sign, SpokenForm form) {
+    Text value;
+    switch (form) {
+        case SpokenForm::Hms: {
+            // Hours, minutes and seconds in their fixed places, as the marks divide them.
+            const Text fitted = fitRight(text, kHmsWidth);
+            if (!hasDigit(fitted)) return u"empty";
+            const TextView t(fitted);
+            value = spokenHms(t.substr(0, 5), t.substr(5, 2), t.substr(7, 5));
+            break;
+        }
+        case SpokenForm::Seconds:
+        case SpokenForm::Number: {
+            const Text fitted = fitRight(text, kSecondsWidth);
+            if (!hasDigit(fitted)) return u"empty";
+            value = spokenSeconds(fitted, form == SpokenForm::Seconds);
+            break;
+        }
+    }
+    if (sign == Sign::Negative) value.insert(0, u"minus ");
+    return value;
+}
+
 Text spokenDisplay(const DisplayModel& display, Mode mode, bool typingOperand, bool withMode) {
     if (display.modeName == u"NOW") {
         // The clock: date and time as shown.
@@ -152,18 +178,14 @@ Text spokenDisplay(const DisplayModel& display, Mode mode, bool typingOperand, b
     return out + value + u" " + Text(operatorTexts(op).spokenName);
 }
 
-Text spokenTapeLine(TextView line) {
-    if (line.find(kSeparatorMark) != TextView::npos) return u"separator";
-    if (line.empty()) return {};
-    const TextView sign = line.substr(0, 1);
-    TextView rest = line.substr(1);
-    Operator op = Operator::None;
-    if (!rest.empty()) {
-        op = operatorOfSymbol(rest.substr(rest.size() - 1));
-        rest.remove_suffix(1);
+Text spokenTapeLine(const TapeLine& line) {
+    switch (line.kind) {
+        case TapeLineKind::Separator: return u"separator";
+        case TapeLineKind::Value: break;
     }
-    Text out = spokenValue(rest, sign, true);
-    if (op != Operator::None) out += u" " + Text(operatorTexts(op).spokenName);
+    const TapeEntry& entry = line.entry;
+    Text out = spokenRegister(entry.text, entry.sign, entry.layout == ValueForm::Hms ? SpokenForm::Hms : SpokenForm::Seconds);
+    if (line.op != Operator::None) out += u" " + Text(operatorTexts(line.op).spokenName);
     return out;
 }
 

@@ -3,8 +3,11 @@
 // "5415.5 seconds") instead of the marks and padding they are drawn with.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/calc/codes.h"
 #include "engine/display/display.h"
+#include "engine/tape/tape_line.h"
 #include "engine/text.h"
 
 namespace zandrel {
@@ -22,8 +25,17 @@ Text spokenValue(TextView shown, TextView sign, bool seconds);
 // 45 seconds") instead of after it ("13 minutes plus").
 Text spokenDisplay(const DisplayModel& display, Mode mode, bool typingOperand, bool withMode);
 
+// How a register's value is laid out where it is shown: H:M:S fields, a
+// number of seconds, or the bare number of a unit entry whose unit key is
+// still to come.
+enum class SpokenForm : std::uint8_t { Hms, Seconds, Number };
+
+// A register's value as its form shows it, "minus" first for a negative
+// sign; "empty" where it shows no digit at all.
+Text spokenRegister(TextView text, Sign sign, SpokenForm form);
+
 // One line of the History tape: its value and its operator ("13 minutes
 // plus"), or "separator".
-Text spokenTapeLine(TextView line);
+Text spokenTapeLine(const TapeLine& line);
 
 }  // namespace zandrel

@@ -1,11 +1,11 @@
-// The History tape: its lines, the record behind each line, the selection.
+// The History tape: its lines as data, and the selection. Their texts are
+// drawn from the lines (tapeLineText), never kept beside them.
 #pragma once
 
 #include <vector>
 
 #include "engine/calc/codes.h"
-#include "engine/tape/tape_entry.h"
-#include "engine/text.h"
+#include "engine/tape/tape_line.h"
 
 namespace zandrel {
 
@@ -14,18 +14,18 @@ public:
     // The tape holds this many lines; the oldest goes when another comes.
     static constexpr int kCapacity = 41;
 
-    const std::vector<Text>& lines() const { return lines_; }         // oldest first
-    const std::vector<TapeEntry>& entries() const { return entries_; }  // entry i belongs to line i
+    const std::vector<TapeLine>& lines() const { return lines_; }  // oldest first
     int lineCount() const { return static_cast<int>(lines_.size()); }
     int selected() const { return selected_; }  // the highlighted line, -1 for none
     bool lineRecalled() const { return lineRecalled_; }
     int revision() const { return revision_; }  // changes with every change of lines or selection
 
-    // A line for the entry, ending with the operator's symbol. It is
-    // selected unless a recall came since the last line.
-    void append(const TapeEntry& entry, Operator op);
-    // The last line's operator symbol becomes op's.
-    void replaceLastOperator(Operator op);
+    // Another line at the end. It is selected unless a recall came since
+    // the last line.
+    void append(const TapeLine& line);
+    // The last line's operator becomes op (a second operator key replaced
+    // the first).
+    void changeLastOperator(Operator op);
     // The highlighted line; -1, or a line that does not exist, for none.
     void select(int line);
     // A recall came after the last line: the next line leaves the selection.
@@ -40,8 +40,7 @@ public:
     bool deleteLine(int line);
 
 private:
-    std::vector<Text> lines_;
-    std::vector<TapeEntry> entries_;
+    std::vector<TapeLine> lines_;
     bool lineRecalled_ = false;
     int selected_ = -1;
     int revision_ = 0;

@@ -1,23 +1,29 @@
 #include "engine/tape/tape_csv.h"
 
 #include "engine/calc/codes.h"
+#include "engine/calc/signed_seconds.h"
 #include "engine/clipboard/copy_formats.h"
-#include "engine/duration/hms_text.h"
-#include "engine/number/number_text.h"
 #include "engine/tape/tape.h"
 
 namespace zandrel {
 
 namespace {
 
-// The line without its operator and padding, its sign in front of the value.
-std::string valueField(const Text& line) {
-    const TextView body = TextView(line).substr(1, line.size() - 2);
-    const std::size_t first = body.find_first_not_of(u' ');
-    if (first == TextView::npos) return line[0] == u'-' ? "-" : "";
-    const std::size_t last = body.find_last_not_of(u' ');
-    return (line[0] == u'-' ? "-" : "") + toUtf8(body.substr(first, last - first + 1));
+bool hasDigit(TextView t) { return t.find_first_of(u"0123456789") != TextView::npos; }
+
+// The value as the line shows it; a point typed alone in seconds form,
+// which the calculation took as 0, is written as the 0 it stands for, so
+// that a spreadsheet reads a number.
+Text valueField(const TapeLine& line) {
+    Text shown = tapeValueText(line);
+    const TextView digits = TextView(shown).substr(shown.starts_with(u'-') ? 1 : 0);
+    if (digits == u".") shown.back() = u'0';
+    return shown;
 }
+
+// A typed point is a typed 0; a line with neither a digit nor a point
+// shows no number at all.
+bool showsNumber(TextView value) { return hasDigit(value) || value.find(u'.') != TextView::npos; }
 
 // A field as RFC 4180 writes it: quoted where it holds a comma, a quote or
 // a line break.
@@ -36,19 +42,20 @@ std::string field(const std::string& text) {
 std::string tapeCsv(const Tape& tape) {
     std::string out = "Line,Operator,Value,Seconds\r\n";
     for (int i = 0; i < tape.lineCount(); ++i) {
-        const Text& line = tape.lines()[static_cast<std::size_t>(i)];
-        const TapeEntry& entry = tape.entries()[static_cast<std::size_t>(i)];
-        if (entry.text == kSeparatorText || line.size() < 2) continue;
-        const ExactNumber magnitude = entry.layout == TapeLayout::Hms ? secondsOfHms(entry.text) : textValue(entry.text);
-        const ExactNumber seconds = entry.sign == Sign::Negative ? -magnitude : magnitude;
+        const TapeLine& line = tape.lines()[static_cast<std::size_t>(i)];
+        if (line.kind == TapeLineKind::Separator) continue;
+        const Text value = valueField(line);
+        // A line that shows no number (the empty register after an
+        // overflow, an operand never typed) holds no value to list.
+        if (!showsNumber(value)) continue;
+        const TapeEntry& entry = line.entry;
         out += std::to_string(i + 1);
         out += ',';
-        const Operator op = operatorOfSymbol(TextView(&line.back(), 1));
-        out += field(std::string(operatorTexts(op).csvField));
+        out += field(std::string(operatorTexts(line.op).csvField));
         out += ',';
-        out += field(valueField(line));
+        out += field(toUtf8(value));
         out += ',';
-        out += field(exactDecimalText(seconds));
+        out += field(exactDecimalText(signedSeconds(entry.text, entry.sign, entry.layout)));
         out += "\r\n";
     }
     return out;

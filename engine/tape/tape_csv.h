@@ -8,11 +8,12 @@ namespace zandrel {
 class Tape;
 
 // The tape as CSV (RFC 4180, UTF-8, every row ended by CR LF): a header row,
-// then one row for each value line, oldest first (separator lines are left
-// out): the line's number on the tape (1 for the oldest), its operator
+// then one row for each line that shows a number, oldest first (separator
+// lines and lines left empty by an overflow or an operand never typed are
+// left out): the line's number on the tape (1 for the oldest), its operator
 // (+ - × ÷ = % √, or empty), the value as the tape shows it (sign, digits
-// and marks, without the padding), and the value in seconds as an exact
-// decimal without trailing zeros.
+// and marks, without the padding; a point typed alone in seconds form as
+// 0), and the value in seconds as an exact decimal without trailing zeros.
 std::string tapeCsv(const Tape& tape);
 
 }  // namespace zandrel

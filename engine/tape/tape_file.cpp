@@ -55,14 +55,15 @@ std::vector<std::string_view> fields(std::string_view line) {
     }
 }
 
-std::optional<KeptLine> readLine(std::string_view line) {
+std::optional<TapeLine> readLine(std::string_view line) {
     const std::vector<std::string_view> f = fields(line);
     if (f.size() != 5 || !isUtf8(f[4])) return std::nullopt;
-    KeptLine kept;
+    TapeLine kept;
     const bool separator = f[0] == "separator";
     if (!separator && f[0] != "value") return std::nullopt;
-    if (f[1] == "hms") kept.entry.layout = TapeLayout::Hms;
-    else if (f[1] == "seconds") kept.entry.layout = TapeLayout::Seconds;
+    kept.kind = separator ? TapeLineKind::Separator : TapeLineKind::Value;
+    if (f[1] == "hms") kept.entry.layout = ValueForm::Hms;
+    else if (f[1] == "seconds") kept.entry.layout = ValueForm::Seconds;
     else return std::nullopt;
     if (f[2] == "-") kept.entry.sign = Sign::Negative;
     else if (f[2] != "+") return std::nullopt;
@@ -71,7 +72,7 @@ std::optional<KeptLine> readLine(std::string_view line) {
     kept.op = *op;
     kept.entry.text = fromUtf8(f[4]);
     if (separator) {
-        if (kept.entry.text != kSeparatorText || kept.entry.layout != TapeLayout::Seconds) return std::nullopt;
+        if (kept.entry.text != kSeparatorText || kept.entry.layout != ValueForm::Seconds) return std::nullopt;
     } else if (!isRegisterText(kept.entry.text)) {
         return std::nullopt;
     }
@@ -83,13 +84,12 @@ std::optional<KeptLine> readLine(std::string_view line) {
 std::string keptHistoryText(const Tape& tape) {
     std::string out(kHeader);
     out += '\n';
-    for (std::size_t i = 0; i < tape.entries().size(); ++i) {
-        const TapeEntry& entry = tape.entries()[i];
-        const Text& line = tape.lines()[i];
-        out += tape.isSeparator(static_cast<int>(i)) ? "separator" : "value";
-        out += entry.layout == TapeLayout::Hms ? "\thms\t" : "\tseconds\t";
+    for (const TapeLine& line : tape.lines()) {
+        const TapeEntry& entry = line.entry;
+        out += line.kind == TapeLineKind::Separator ? "separator" : "value";
+        out += entry.layout == ValueForm::Hms ? "\thms\t" : "\tseconds\t";
         out += entry.sign == Sign::Negative ? "-\t" : "+\t";
-        out += operatorName(line.empty() ? Operator::None : operatorOfSymbol(TextView(line).substr(line.size() - 1)));
+        out += operatorName(line.op);
         out += '\t';
         out += toUtf8(entry.text);
         out += '\n';
@@ -97,8 +97,8 @@ std::string keptHistoryText(const Tape& tape) {
     return out;
 }
 
-std::optional<std::vector<KeptLine>> readKeptHistory(std::string_view text) {
-    std::vector<KeptLine> lines;
+std::optional<std::vector<TapeLine>> readKeptHistory(std::string_view text) {
+    std::vector<TapeLine> lines;
     bool header = true;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -110,7 +110,7 @@ std::optional<std::vector<KeptLine>> readKeptHistory(std::string_view text) {
             header = false;
             continue;
         }
-        std::optional<KeptLine> kept = readLine(line);
+        std::optional<TapeLine> kept = readLine(line);
         if (!kept || lines.size() == static_cast<std::size_t>(Tape::kCapacity)) return std::nullopt;
         lines.push_back(std::move(*kept));
     }
@@ -118,9 +118,9 @@ std::optional<std::vector<KeptLine>> readKeptHistory(std::string_view text) {
     return lines;
 }
 
-void restoreTape(Tape& tape, const std::vector<KeptLine>& lines) {
+void restoreTape(Tape& tape, const std::vector<TapeLine>& lines) {
     tape.clear();
-    for (const KeptLine& line : lines) tape.append(line.entry, line.op);
+    for (const TapeLine& line : lines) tape.append(line);
     tape.select(-1);
 }
 

@@ -19,14 +19,9 @@
 
 #include "engine/calc/codes.h"
 #include "engine/tape/tape.h"
-#include "engine/tape/tape_entry.h"
+#include "engine/tape/tape_line.h"
 
 namespace zandrel {
-
-struct KeptLine {
-    TapeEntry entry;
-    Operator op = Operator::None;
-};
 
 // The tape's lines in the file's form.
 std::string keptHistoryText(const Tape& tape);
@@ -34,9 +29,9 @@ std::string keptHistoryText(const Tape& tape);
 // The lines of a file in that form; nothing for a file that is not one
 // (another header, a field that does not read, more lines than the tape
 // holds): such a file is set aside rather than half read.
-std::optional<std::vector<KeptLine>> readKeptHistory(std::string_view text);
+std::optional<std::vector<TapeLine>> readKeptHistory(std::string_view text);
 
 // The tape as the lines give it: every line appended in turn, none selected.
-void restoreTape(Tape& tape, const std::vector<KeptLine>& lines);
+void restoreTape(Tape& tape, const std::vector<TapeLine>& lines);
 
 }  // namespace zandrel

@@ -111,7 +111,7 @@ TEST(LocaleTest, NumbersIgnoreTheSessionLocale) {
     s.clickFunction(FunctionKey::Clip);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("5.75"));
     ASSERT_FALSE(s.desk.calculator().tape().lines().empty());
-    EXPECT_EQ(QString::fromStdU16String(s.desk.calculator().tape().lines()[0]), shown(u"············5.5··＋"));
+    EXPECT_EQ(QString::fromStdU16String(tapeLineText(s.desk.calculator().tape().lines()[0])), shown(u"············5.5··＋"));
 }
 
 }  // namespace

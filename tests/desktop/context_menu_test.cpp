@@ -209,11 +209,11 @@ TEST(ContextMenuTest, TheHistoryWindowsMenuCopiesALineOrTheTape) {
     const Seen seen = useMenu([&] { rightClickOnLine(1); }, {Qt::Key_L});
     ASSERT_EQ(seen.menus.size(), 1);
     EXPECT_EQ(seen.menus[0], QStringList({"Copy &line", "Copy &History", "&Save History as CSV…"}));
-    EXPECT_EQ(clipboardText(), QString::fromStdU16String(tape.lines()[1]));
+    EXPECT_EQ(clipboardText(), QString::fromStdU16String(tapeLineText(tape.lines()[1])));
 
     useMenu([&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); }, {Qt::Key_H});
     QString all;
-    for (const Text& line : tape.lines()) all += QString::fromStdU16String(line) + u'\n';
+    for (const TapeLine& line : tape.lines()) all += QString::fromStdU16String(tapeLineText(line)) + u'\n';
     EXPECT_EQ(clipboardText(), all);
 }
 

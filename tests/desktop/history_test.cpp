@@ -152,9 +152,9 @@ Tape twentyLines(int selected) {
                                       Operator::Equals, Operator::Percent,  Operator::Root,     Operator::None};
     for (int i = 0; i < 20; ++i) {
         const Operator op = operators[i % 8];
-        if (i % 5 == 4) tape.append({TapeLayout::Seconds, Sign::Positive, kSeparatorText}, Operator::None);
-        else if (i % 5 == 3) tape.append({TapeLayout::Seconds, Sign::Negative, u"88888888888888"}, op);
-        else tape.append({TapeLayout::Hms, Sign::Negative, u"888888888.88"}, op);
+        if (i % 5 == 4) tape.append({TapeLineKind::Separator, {ValueForm::Seconds, Sign::Positive, kSeparatorText}, Operator::None});
+        else if (i % 5 == 3) tape.append({TapeLineKind::Value, {ValueForm::Seconds, Sign::Negative, u"88888888888888"}, op});
+        else tape.append({TapeLineKind::Value, {ValueForm::Hms, Sign::Negative, u"888888888.88"}, op});
     }
     tape.select(selected);
     return tape;

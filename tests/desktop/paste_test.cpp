@@ -20,7 +20,8 @@ struct Shown {
 Shown shownBy(Session& s) {
     MainWindow& w = s.mainWindow();
     Shown out{{w.modeName()->text(), w.operatorSymbol()->text(), w.sign()->text(), w.value()->text()},
-              s.desk.calculator().tape().lines(), {}, {}};
+              {}, {}, {}};
+    for (const TapeLine& line : s.desk.calculator().tape().lines()) out.tape.push_back(tapeLineText(line));
     for (int i = 0; i < kKeyCount; ++i) {
         out.enabled.push_back(w.key(static_cast<KeyId>(i))->isEnabled());
         out.faces.push_back(w.key(static_cast<KeyId>(i))->shownFace());

@@ -26,7 +26,7 @@ std::string Everything(const Engine& e) {
     for (const KeyState& k : e.c.keypad().keys())
         out += (k.enabled ? "1" : "0") + std::to_string(k.captionColor) + toUtf8(k.caption) + ",";
     out += "\ntape";
-    for (const Text& line : e.c.tape().lines()) out += "\n" + toUtf8(line);
+    for (const Text& line : LineTexts(e.c.tape())) out += "\n" + toUtf8(line);
     return out;
 }
 

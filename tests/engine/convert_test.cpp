@@ -1,4 +1,6 @@
 // Conversions between H:M:S texts and seconds texts.
+#include "engine/calc/signed_seconds.h"
+#include "engine/clipboard/copy_formats.h"
 #include "engine/duration/hms_text.h"
 #include "engine/number/number_text.h"
 #include "fixtures/engine_fixture.h"
@@ -32,6 +34,35 @@ TEST(HmsToSec, ReadsTheLastTwelveCharactersAsHoursMinutesSeconds) {
         SCOPED_TRACE(Shown(c.hms));
         EXPECT_TEXT(secondsTextOfHms(c.hms), c.seconds);
     }
+}
+
+// One reading of a register as signed seconds, for the arithmetic, Copy as
+// and the History CSV alike.
+TEST(SignedSeconds, ReadsTheFormAndTheSign) {
+    struct Case {
+        Text text;
+        Sign sign;
+        ValueForm form;
+        const char* seconds;
+    };
+    const Case cases[] = {
+        {u"     1300.00", Sign::Positive, ValueForm::Hms, "780"},
+        {u"     1300.00", Sign::Negative, ValueForm::Hms, "-780"},
+        {u"    10203.45", Sign::Negative, ValueForm::Hms, "-3723.45"},
+        {u"     9999.99", Sign::Positive, ValueForm::Hms, "6039.99"},  // typed fields beyond 59
+        {u"        5415.5", Sign::Positive, ValueForm::Seconds, "5415.5"},
+        {u"1300.00", Sign::Negative, ValueForm::Seconds, "-1300"},  // the same text, read as seconds
+        {u".", Sign::Negative, ValueForm::Seconds, "0"},
+        {u"            ", Sign::Positive, ValueForm::Hms, "0"},
+        // A result never computed counts as nothing.
+        {u"        5415.5", Sign::Unset, ValueForm::Seconds, "0"},
+        {u"     1300.00", Sign::Unset, ValueForm::Hms, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Shown(c.text));
+        EXPECT_EQ(exactDecimalText(signedSeconds(c.text, c.sign, c.form)), c.seconds);
+    }
+    EXPECT_FALSE(signedSeconds(u"1E+999", Sign::Positive, ValueForm::Seconds).isFinite());
 }
 
 TEST(SecToHms, BuildsHoursMinutesAndSecondsRoundedUpToHundredths) {

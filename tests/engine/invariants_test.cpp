@@ -64,11 +64,10 @@ TEST(InvariantsChecker, NoticesBrokenStates) {
         {"infinity in a register", "", [](Snapshot& c) { c.state.accumulator.text = u" Inf"; }},
         {"minus sign in a register text", "", [](Snapshot& c) { c.state.operand.text = u"-5"; }},
         {"a digit key disabled", "", [](Snapshot& c) { c.keys[static_cast<std::size_t>(KeyId::Digit7)].enabled = false; }},
-        {"a tape line out of step with its entry", "=", [](Snapshot& c) { c.entries[0].text += u"5"; }},
-        {"a 42nd line", "= 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1", [](Snapshot& c) {
-             c.lines.push_back(c.lines.back());
-             c.entries.push_back(c.entries.back());
-         }},
+        {"a tape entry that is no text of its layout", "=", [](Snapshot& c) { c.lines[0].entry.text += u"5"; }},
+        {"a value line holding the separator", "=", [](Snapshot& c) { c.lines[0].entry.text = Text(14, u'￣'); }},
+        {"a 42nd line", "= 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1",
+         [](Snapshot& c) { c.lines.push_back(c.lines.back()); }},
     };
     for (const Case& k : cases) {
         Driver d{Start(0)};

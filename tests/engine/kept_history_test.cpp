@@ -29,11 +29,11 @@ TEST(KeptHistory, ReadsBackTheVeryLines) {
     TypeALongTape(e);
     ASSERT_GT(e.c.tape().lineCount(), 20);
     const std::string text = keptHistoryText(e.c.tape());
-    const std::optional<std::vector<KeptLine>> lines = readKeptHistory(text);
+    const std::optional<std::vector<TapeLine>> lines = readKeptHistory(text);
     ASSERT_TRUE(lines);
     Tape restored;
     restoreTape(restored, *lines);
-    EXPECT_EQ(ShownAll(restored.lines()), ShownAll(e.c.tape().lines()));
+    EXPECT_EQ(ShownAll(LineTexts(restored)), ShownAll(LineTexts(e.c.tape())));
     EXPECT_EQ(PackedEntries(restored), PackedEntries(e.c.tape()));
     EXPECT_EQ(restored.selected(), -1);
     // Written again, the same bytes.
@@ -45,7 +45,7 @@ TEST(KeptHistory, AFullTapeStaysFull) {
     e.c.toggleHistoryWindow();
     for (int i = 0; i < 30; ++i) e.Keys("1 + 2 =");
     ASSERT_EQ(e.c.tape().lineCount(), Tape::kCapacity);
-    const std::optional<std::vector<KeptLine>> lines = readKeptHistory(keptHistoryText(e.c.tape()));
+    const std::optional<std::vector<TapeLine>> lines = readKeptHistory(keptHistoryText(e.c.tape()));
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->size(), static_cast<std::size_t>(Tape::kCapacity));
 }

@@ -194,10 +194,10 @@ TEST(AllClear, MarksTheTapeOnlyWhenSomethingWasPending) {
         Engine e{kAuto};
         e.Keys(c.keys);
         std::size_t separators = 0;
-        for (const Text& line : e.c.tape().lines()) separators += line == SeparatorLine();
+        for (const Text& line : LineTexts(e.c.tape())) separators += line == SeparatorLine();
         EXPECT_EQ(separators, c.separators);
         if (!e.c.tape().lines().empty()) {
-            EXPECT_TEXT(e.c.tape().lines().back(), SeparatorLine());
+            EXPECT_TEXT(tapeLineText(e.c.tape().lines().back()), SeparatorLine());
         }
     }
 }

@@ -14,7 +14,7 @@ TEST(Operators, ChainStrictlyFromLeftToRight) {
     EXPECT_TEXT(e.reg(1), u"            0");
     e.Keys("2 =");
     EXPECT_TEXT(e.reg(0), u" 16");
-    EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll({
+    EXPECT_EQ(ShownAll(LineTexts(e.c.tape())), ShownAll({
                                             u"              5  ＋",
                                             u"              3  ×",
                                             u"              2  ＝",
@@ -27,7 +27,7 @@ TEST(Operators, ASecondOperatorOnlyReplacesThePendingOne) {
     Engine e{kSeconds};
     e.Keys("5 + - * 2 =");
     EXPECT_TEXT(e.reg(0), u" 10");
-    EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll({
+    EXPECT_EQ(ShownAll(LineTexts(e.c.tape())), ShownAll({
                                             u"              5  ×",
                                             u"              2  ＝",
                                             u"             10   ",
@@ -114,7 +114,7 @@ TEST(Equals, WritesSecondOperandResultAndSeparator) {
         SCOPED_TRACE(c.keys);
         Engine e{kSeconds};
         e.Keys(c.keys);
-        EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll(c.lines));
+        EXPECT_EQ(ShownAll(LineTexts(e.c.tape())), ShownAll(c.lines));
     }
 }
 
@@ -156,7 +156,7 @@ TEST(Equals, OverflowLeavesABlankResultLine) {
     EXPECT_TEXT(e.reg(0), u"");
     EXPECT_TEXT(e.c.display().value, u"               ");
     EXPECT_EQ(e.c.state().pendingOperator, Operator::Equals);
-    EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll({
+    EXPECT_EQ(ShownAll(LineTexts(e.c.tape())), ShownAll({
                                             u" 99999999999999  ＋",
                                             u"              1  ＝",
                                             u"                  ",
@@ -213,7 +213,7 @@ TEST(UnitKeys, BuildAValueStepByStep) {
     e.Keys("=");
     EXPECT_TEXT(e.reg(0), u"    21500.00");
     EXPECT_TEXT(e.c.display().value, u"    2°15’00.00”");
-    EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll({
+    EXPECT_EQ(ShownAll(LineTexts(e.c.tape())), ShownAll({
                                             u"      1°30’00.00”＋",
                                             u"       °45’00.00”＝",
                                             u"      2°15’00.00” ",

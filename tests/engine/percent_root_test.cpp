@@ -19,7 +19,7 @@ void CheckResultState(Engine& e, const Case& c, const Text& symbol) {
     EXPECT_EQ(e.c.state().enteredLength, 0);
     EXPECT_TEXT(e.c.display().operatorSymbol, symbol);
     ASSERT_FALSE(e.c.tape().lines().empty());
-    const Text line = e.c.tape().lines().back();
+    const Text line = tapeLineText(e.c.tape().lines().back());
     EXPECT_TEXT(line, u" " + fitRight(c.reg0, 14) + u"  " + symbol);
 }
 
@@ -69,7 +69,7 @@ TEST(Percent, DropsThePendingAdditionAndRecordsOnlyTheResult) {
     Engine e{kSeconds};
     e.Keys("1 0 0 + 5 0 %");
     EXPECT_TEXT(e.reg(0), u" 5000");
-    EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll({u"            100  ＋", u"           5000  ％"}));
+    EXPECT_EQ(ShownAll(LineTexts(e.c.tape())), ShownAll({u"            100  ＋", u"           5000  ％"}));
     // The dropped 50 is not added by a later = either.
     e.Keys("+ =");
     EXPECT_TEXT(e.reg(0), u" 5000");
@@ -82,10 +82,10 @@ TEST(Percent, SecondEqualsAfterPercentOrRootChangesNothing) {
         SCOPED_TRACE(keys);
         Engine e{kSeconds};
         e.Keys(keys);
-        const auto lines = e.c.tape().lines();
+        const auto lines = LineTexts(e.c.tape());
         const Text reg0 = e.reg(0);
         e.Keys("=");
-        EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll(lines));
+        EXPECT_EQ(ShownAll(LineTexts(e.c.tape())), ShownAll(lines));
         EXPECT_TEXT(e.reg(0), reg0);
     }
 }
@@ -109,7 +109,7 @@ TEST(Percent, ResultSignIsHeldApartFromTheMagnitude) {
         EXPECT_TEXT(e.reg(0), c.reg0);
         EXPECT_EQ(factor(e.sign(0)), c.sign);
         EXPECT_TEXT(e.c.display().sign, c.sign == -1 ? u"-" : u" ");
-        EXPECT_TEXT(e.c.tape().lines().back(), c.line);
+        EXPECT_TEXT(tapeLineText(e.c.tape().lines().back()), c.line);
     }
     // The magnitude then reads as an ordinary operand.
     Engine e{kSeconds};
@@ -161,7 +161,7 @@ TEST(Percent, ANonFiniteResultIsAnOverflow) {
     EXPECT_MESSAGES(e, kPercentOverflowMessage);
     EXPECT_TEXT(e.reg(0), ZeroText());
     EXPECT_EQ(e.c.state().pendingOperator, Operator::Equals);
-    EXPECT_TEXT(e.c.tape().lines().back(), u"              0  ％");
+    EXPECT_TEXT(tapeLineText(e.c.tape().lines().back()), u"              0  ％");
 }
 
 TEST(Root, OfAValueBeyondAnyNumberOnlyPressesTheFace) {

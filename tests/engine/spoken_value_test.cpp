@@ -98,13 +98,13 @@ TEST(SpokenValue, TapeLinesReadTheirValueAndOperator) {
     Engine e{kAuto};
     e.Keys("1 3 0 0 + 4 5 =");
     std::vector<Text> spoken;
-    for (const Text& line : e.c.tape().lines()) spoken.push_back(spokenTapeLine(line));
+    for (const TapeLine& line : e.c.tape().lines()) spoken.push_back(spokenTapeLine(line));
     EXPECT_EQ(ShownAll(spoken), ShownAll({u"13 minutes plus", u"45 seconds equals", u"13 minutes 45 seconds", u"separator"}));
 
     Engine s{kSeconds};
     s.Keys("1 2 0 * 1 . 5 = 2 %");
     spoken.clear();
-    for (const Text& line : s.c.tape().lines()) spoken.push_back(spokenTapeLine(line));
+    for (const TapeLine& line : s.c.tape().lines()) spoken.push_back(spokenTapeLine(line));
     EXPECT_EQ(ShownAll(spoken), ShownAll({u"120 seconds times", u"1.5 seconds equals", u"180 seconds", u"separator",
                                           u"200 seconds percent"}));
 

@@ -36,10 +36,10 @@ TEST(Tape, RecordsOperandsResultsAndSeparators) {
         Engine e{x.mode};
         e.Keys("AC");
         e.Keys(x.keys);
-        EXPECT_EQ(ShownAll(e.c.tape().lines()), ShownAll(x.lines));
+        EXPECT_EQ(ShownAll(LineTexts(e.c.tape())), ShownAll(x.lines));
         EXPECT_EQ(e.c.tape().lineCount(), static_cast<int>(x.entries.size()));
         EXPECT_EQ(ShownAll(PackedEntries(e.c.tape())), ShownAll(x.entries));
-        for (const Text& line : e.c.tape().lines()) EXPECT_EQ(line.size(), 18u) << Shown(line);
+        for (const Text& line : LineTexts(e.c.tape())) EXPECT_EQ(line.size(), 18u) << Shown(line);
         EXPECT_EQ(e.c.tape().selected(), 3);
     }
 }
@@ -68,40 +68,43 @@ TEST(Tape, LineLayoutsForUnusualRegisters) {
         // The separator is always laid out as seconds; a line's sign is
         // negative or positive.
         Tape tape;
-        const bool hms = c.index != 4 && c.mode != kSeconds;
-        const Sign sign = c.index != 4 && c.sign < 0 ? Sign::Negative : Sign::Positive;
-        tape.append({hms ? TapeLayout::Hms : TapeLayout::Seconds, sign, c.reg}, static_cast<Operator>(c.op));
+        const bool separator = c.index == 4;
+        const bool hms = !separator && c.mode != kSeconds;
+        const Sign sign = !separator && c.sign < 0 ? Sign::Negative : Sign::Positive;
+        tape.append({separator ? TapeLineKind::Separator : TapeLineKind::Value,
+                     {hms ? ValueForm::Hms : ValueForm::Seconds, sign, c.reg},
+                     static_cast<Operator>(c.op)});
         ASSERT_EQ(tape.lines().size(), 1u);
-        EXPECT_TEXT(tape.lines()[0], c.line);
-        EXPECT_TEXT(Packed(tape.entries()[0]), c.entry);
+        EXPECT_TEXT(tapeLineText(tape.lines()[0]), c.line);
+        EXPECT_TEXT(Packed(tape.lines()[0].entry), c.entry);
     }
 }
 
 TEST(Tape, KeepsTheNewestFortyOneLines) {
     Tape tape;
-    auto add = [&](int n) { tape.append({TapeLayout::Seconds, Sign::Positive, fromAscii(std::to_string(n))}, Operator::None); };
+    auto add = [&](int n) { tape.append({TapeLineKind::Value, {ValueForm::Seconds, Sign::Positive, fromAscii(std::to_string(n))}, Operator::None}); };
     for (int n = 0; n < 41; ++n) add(n);
     EXPECT_EQ(tape.lineCount(), 41);
     EXPECT_EQ(tape.lines().size(), 41u);
     EXPECT_EQ(tape.selected(), 40);
-    EXPECT_TEXT(Packed(tape.entries()[40]), u"S 40");
+    EXPECT_TEXT(Packed(tape.lines()[40].entry), u"S 40");
 
     add(41);
     EXPECT_EQ(tape.lineCount(), 41);
     ASSERT_EQ(tape.lines().size(), 41u);
     EXPECT_EQ(tape.selected(), 40);
-    EXPECT_TEXT(tape.lines()[0], u"              1   ");
-    EXPECT_TEXT(tape.lines()[40], u"             41   ");
-    EXPECT_TEXT(Packed(tape.entries()[0]), u"S 1");
-    EXPECT_TEXT(Packed(tape.entries()[39]), u"S 40");
-    EXPECT_TEXT(Packed(tape.entries()[40]), u"S 41");
-    EXPECT_EQ(tape.entries().size(), 41u);
+    EXPECT_TEXT(tapeLineText(tape.lines()[0]), u"              1   ");
+    EXPECT_TEXT(tapeLineText(tape.lines()[40]), u"             41   ");
+    EXPECT_TEXT(Packed(tape.lines()[0].entry), u"S 1");
+    EXPECT_TEXT(Packed(tape.lines()[39].entry), u"S 40");
+    EXPECT_TEXT(Packed(tape.lines()[40].entry), u"S 41");
+    EXPECT_EQ(tape.lines().size(), 41u);
 
     for (int n = 42; n < 100; ++n) add(n);
     EXPECT_EQ(tape.lineCount(), 41);
-    EXPECT_TEXT(tape.lines()[0], u"             59   ");
-    EXPECT_TEXT(Packed(tape.entries()[0]), u"S 59");
-    EXPECT_TEXT(Packed(tape.entries()[40]), u"S 99");
+    EXPECT_TEXT(tapeLineText(tape.lines()[0]), u"             59   ");
+    EXPECT_TEXT(Packed(tape.lines()[0].entry), u"S 59");
+    EXPECT_TEXT(Packed(tape.lines()[40].entry), u"S 99");
 }
 
 TEST(Tape, ReplacingTheOperatorChangesOnlyTheLastSymbol) {
@@ -111,8 +114,8 @@ TEST(Tape, ReplacingTheOperatorChangesOnlyTheLastSymbol) {
     const auto entries = PackedEntries(e.c.tape());
     e.Keys("- *");  // operator keys before a new number replace the operator
     ASSERT_EQ(e.c.tape().lines().size(), 4u);
-    EXPECT_TEXT(e.c.tape().lines()[3], u"              5  ×");
-    EXPECT_TEXT(e.c.tape().lines()[1], u"              7   ");
+    EXPECT_TEXT(tapeLineText(e.c.tape().lines()[3]), u"              5  ×");
+    EXPECT_TEXT(tapeLineText(e.c.tape().lines()[1]), u"              7   ");
     EXPECT_EQ(e.c.tape().lineCount(), 4);
     EXPECT_EQ(PackedEntries(e.c.tape()), entries);
     EXPECT_EQ(e.c.tape().selected(), -1);
@@ -120,13 +123,13 @@ TEST(Tape, ReplacingTheOperatorChangesOnlyTheLastSymbol) {
 
 TEST(Tape, ALineAfterARecallIsNotSelected) {
     Tape tape;
-    const TapeEntry one{TapeLayout::Seconds, Sign::Positive, u"1"};
-    tape.append(one, Operator::None);
+    const TapeLine one{TapeLineKind::Value, {ValueForm::Seconds, Sign::Positive, u"1"}, Operator::None};
+    tape.append(one);
     tape.markRecalled();
-    tape.append(one, Operator::None);
+    tape.append(one);
     EXPECT_EQ(tape.selected(), 0);
     EXPECT_FALSE(tape.lineRecalled());
-    tape.append(one, Operator::None);
+    tape.append(one);
     EXPECT_EQ(tape.selected(), 2);
 }
 
@@ -140,8 +143,8 @@ TEST(Tape, ClosingTheHistoryWindowDiscardsTheLines) {
     EXPECT_TRUE(e.c.tape().lines().empty());
     e.Keys("5 +");
     ASSERT_EQ(e.c.tape().lines().size(), 1u);
-    EXPECT_TEXT(e.c.tape().lines()[0], u"              5  ＋");
-    EXPECT_TEXT(Packed(e.c.tape().entries()[0]), u"S 5");
+    EXPECT_TEXT(tapeLineText(e.c.tape().lines()[0]), u"              5  ＋");
+    EXPECT_TEXT(Packed(e.c.tape().lines()[0].entry), u"S 5");
 }
 
 // Recall: a double-click on a tape line.
@@ -230,7 +233,7 @@ TEST(Recall, AfterAnOperatorFillsTheSecondOperand) {
     EXPECT_TEXT(e.reg(1), u"     5800.00");
     e.Keys("=");
     EXPECT_TEXT(e.reg(0), u"     5900.00");
-    EXPECT_TEXT(e.c.tape().lines()[5], u"       °58’00.00”＝");
+    EXPECT_TEXT(tapeLineText(e.c.tape().lines()[5]), u"       °58’00.00”＝");
 }
 
 TEST(Recall, TheRecalledLineStaysSelected) {
@@ -273,21 +276,21 @@ TEST(Tape, DeleteLineRemovesAValueLineOnly) {
     Engine e(kSeconds);
     e.c.toggleHistoryWindow();
     e.Keys("9 0 + 3 0 = 7 + 1 =");
-    const std::vector<Text> before = e.c.tape().lines();
+    const std::vector<Text> before = LineTexts(e.c.tape());
     Tape tape = e.c.tape();
     ASSERT_EQ(tape.lineCount(), 8);
     EXPECT_FALSE(tape.deleteLine(3));  // the separator
     EXPECT_FALSE(tape.deleteLine(8));
     EXPECT_FALSE(tape.deleteLine(-1));
-    EXPECT_EQ(ShownAll(tape.lines()), ShownAll(before));
+    EXPECT_EQ(ShownAll(LineTexts(tape)), ShownAll(before));
     tape.select(4);
     EXPECT_TRUE(tape.deleteLine(1));
     EXPECT_EQ(tape.selected(), -1);
     std::vector<Text> expected = before;
     expected.erase(expected.begin() + 1);
-    EXPECT_EQ(ShownAll(tape.lines()), ShownAll(expected));
-    EXPECT_EQ(tape.entries().size(), expected.size());
-    EXPECT_EQ(Packed(tape.entries()[3]), u"S 7");
+    EXPECT_EQ(ShownAll(LineTexts(tape)), ShownAll(expected));
+    EXPECT_EQ(tape.lines().size(), expected.size());
+    EXPECT_EQ(Packed(tape.lines()[3].entry), u"S 7");
 }
 
 }  // namespace

@@ -44,9 +44,9 @@ TEST(WrapToDay, TheValueShownModulo24HoursNeverNegative) {
         EXPECT_TEXT(e.c.display().operatorSymbol, u"↻");
         // The wrapped value is the tape's last line, marked as a wrap.
         ASSERT_GT(e.c.tape().lineCount(), lines) << c.keys;
-        const Text& last = e.c.tape().lines().back();
+        const Text last = tapeLineText(e.c.tape().lines().back());
         EXPECT_TEXT(TextView(last).substr(0, last.size() - 1),
-                    TextView(same.c.tape().lines().end()[-2]).substr(0, last.size() - 1));
+                    TextView(tapeLineText(same.c.tape().lines().end()[-2])).substr(0, last.size() - 1));
         EXPECT_EQ(last.back(), u'↻') << c.keys;
     }
 }
@@ -59,7 +59,8 @@ TEST(WrapToDay, TheWrappedResultGoesOnAsAFirstOperand) {
     Engine same(kAuto);
     same.Keys("8 0 0 0 0 + 0 =");
     EXPECT_TEXT(e.c.display().value, same.c.display().value);
-    std::vector<Text> tail(e.c.tape().lines().end() - 5, e.c.tape().lines().end());
+    const std::vector<Text> lines = LineTexts(e.c.tape());
+    std::vector<Text> tail(lines.end() - 5, lines.end());
     EXPECT_EQ(ShownAll(tail), ShownAll({u"      7°30’00.00”↻", u"      7°30’00.00”＋", u"       °30’00.00”＝",
                                         u"      8°00’00.00” ", SeparatorLine()}));
 }
