@@ -13,6 +13,21 @@ cd "$(dirname "$0")/.."
 build_dir=$(realpath -m "${1:-build-deb}")
 out_dir=$(realpath -m "${2:-$build_dir/deb}")
 
+# The same sources give the same package, byte for byte, wherever and
+# whenever they are built: every date in it (the files', the archives') is
+# the last commit's, or outside a git checkout the changelog's. The build
+# folder lies inside the sources, whose path the compiler leaves out
+# (dpkg-buildflags' -ffile-prefix-map), and rcc records no file dates
+# (desktop/CMakeLists.txt).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  else
+    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*  \([A-Z][a-z][a-z], .*\)$/\1/p' packaging/changelog.Debian.in)" +%s)
+  fi
+fi
+export SOURCE_DATE_EPOCH
+
 # Every hardening feature: bindnow (-z now) is not on by default.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # CMake reads no CPPFLAGS, where _FORTIFY_SOURCE is: they go with the

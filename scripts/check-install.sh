@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CI: builds the Debian package as packaging/build-deb.sh does (Debian's
-# compiler and linker flags, in BUILD_DIR/package/) and the sources as a
+# compiler and linker flags, in BUILD_DIR/package/), builds it again from
+# two clean clones and compares (reproducible), builds the sources as a
 # packager's plain `cmake` would (the default generator), installs the
 # package's build into a staging folder and checks what lands there,
 # validates the desktop entry and the AppStream metadata, and runs lintian
@@ -19,7 +20,7 @@ as_root() {
 }
 
 # The checkers, and what the build needs for the package, when missing.
-tools=(desktop-file-utils appstream lintian dpkg-dev file librsvg2-bin man-db xvfb x11-utils)
+tools=(desktop-file-utils appstream appstream-compose lintian dpkg-dev file librsvg2-bin man-db xvfb x11-utils git)
 missing=()
 for p in "${tools[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -44,6 +45,40 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+
+# The package is reproducible: built again from two fresh clones of the
+# commit, in folders of other names and depths and at other times, it is
+# the same byte for byte. diffoscope (Debian's, optional) shows where not.
+echo "== reproducible: the package built from two clean clones"
+commit=$(git rev-parse HEAD)
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+  echo "(the clones build the commit $commit, without the changes not committed)"
+again=$build_dir/reproducible
+rm -rf "$again"
+mkdir -p "$again/one" "$again/two/somewhere/else"
+clones=("$again/one/zandrel" "$again/two/somewhere/else/copy-of-zandrel")
+rebuilt=()
+for clone in "${clones[@]}"; do
+  git clone --quiet --no-local --no-checkout "$repo" "$clone"
+  git -C "$clone" checkout --quiet --detach "$commit"
+  rebuilt+=("$("$clone/packaging/build-deb.sh" "$clone/build-deb" "$clone/deb")") || fail "packaging/build-deb.sh in $clone"
+  sleep 1
+done
+if [ ${#rebuilt[@]} -eq 2 ] && [ -f "${rebuilt[0]}" ] && [ -f "${rebuilt[1]}" ]; then
+  echo "${rebuilt[0]}: $(sha256sum <"${rebuilt[0]}" | cut -d' ' -f1)"
+  echo "${rebuilt[1]}: $(sha256sum <"${rebuilt[1]}" | cut -d' ' -f1)"
+  if cmp -s "${rebuilt[0]}" "${rebuilt[1]}"; then
+    echo "the two packages are identical"
+  else
+    if command -v diffoscope >/dev/null; then
+      diffoscope --no-progress --text - "${rebuilt[@]}" | head -200 || true
+    else
+      cmp "${rebuilt[@]}" || true
+    fi
+    fail "the package is not reproducible: the two builds differ"
+  fi
+fi
+rm -rf "$again"
 
 # A packager's plain build: CMake's default generator (Unix Makefiles),
 # no options, tests included.
@@ -71,6 +106,7 @@ expected=(
   share/icons/hicolor/scalable/apps/$app_id.svg
   share/man/man1/zandrel32.1.gz share/man/man1/zandrel16.1.gz
   share/doc/zandrel/copyright share/doc/zandrel/changelog.Debian.gz
+  share/locale/ja/LC_MESSAGES/zandrel.qm
 )
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
@@ -97,20 +133,68 @@ for page in zandrel32 zandrel16; do
 done
 
 echo "== desktop-file-validate"
-desktop-file-validate "$usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
+# Silent when the entry is clean: any line it prints is a finding.
+validate_out=$(desktop-file-validate "$usr/share/applications/$app_id.desktop" 2>&1) || fail "desktop-file-validate"
+if [ -n "$validate_out" ]; then
+  echo "$validate_out"
+  fail "desktop-file-validate reports the entry"
+else
+  echo "(no findings)"
+fi
 
-echo "== appstreamcli validate --no-net"
-appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+# What AppStream's validator may say, each for a reason:
+# - cid-contains-uppercase-letter: the id org.zandrel.Zandrel names the
+#   installed files and is the desktop file name the program gives Qt, by
+#   which the shell matches its windows to the entry; a new id would leave
+#   users' menus, favourites and window matching behind.
+# - unknown-tag developer: Debian 12's AppStream (0.16) predates the
+#   <developer> tag of AppStream 1.0; developer_name beside it is what 0.16
+#   reads.
+explained='cid-contains-uppercase-letter|unknown-tag developer'
+# Runs an appstreamcli check, prints what it says and fails on an error or
+# warning, or on an info or pedantic note not explained above.
+appstream_check() {
+  local out status=0 findings
+  out=$(appstreamcli "$@" 2>&1 | sed 's/\x1b\[[0-9;]*m//g') || status=$?
+  echo "$out"
+  [ "$status" -eq 0 ] || fail "appstreamcli $1 (status $status)"
+  # validate: "I: id:line: tag detail"; compose: "  I: asv-tag" and the
+  # detail on the next line.
+  findings=$(sed -E 's/^ *//' <<<"$out" | awk '/^[EWIP]: / {if (f) print f; f=$0; next} f {print f " " $0; f=""} END {if (f) print f}' |
+    sed -E 's/^([EWIP]): ([^ ]*: )?(asv-)?/\1: /; s/ +/ /g; s/`:[0-9]+` - //' |
+    grep -vE "^[IP]: ($explained)( |$)" || true)
+  [ -z "$findings" ] || fail "appstreamcli $1 finds: $findings"
+}
+echo "== appstreamcli validate --pedantic --no-net"
+appstream_check validate --pedantic --no-net "$usr/share/metainfo/$app_id.metainfo.xml"
 # The metadata together with the desktop entry and icons it points to.
-appstreamcli validate-tree --no-net "$stage" || fail "appstreamcli validate-tree"
+echo "== appstreamcli validate-tree --pedantic --no-net"
+appstream_check validate-tree --pedantic --no-net "$stage"
+# The catalogue a distribution makes of the package, as software centres
+# read it: the component whole, with its icons.
+echo "== appstreamcli compose"
+compose=$build_dir/compose
+rm -rf "$compose"
+appstream_check compose --no-net --print-report=full --result-root="$compose" --origin=zandrel "$stage"
+catalogue=$compose/usr/share/swcatalog/xml/zandrel.xml.gz
+if [ -f "$catalogue" ]; then
+  zcat "$catalogue" | grep -q "<id>$app_id</id>" || fail "the composed catalogue lacks $app_id"
+  zcat "$catalogue" | grep -q '<icon type="cached"' || fail "the composed catalogue has no icon for $app_id"
+else
+  fail "appstreamcli compose wrote no catalogue"
+fi
+rm -rf "$compose"
 
 echo "== desktop entry and metadata agree"
 entry=$usr/share/applications/$app_id.desktop
 grep -qx 'StartupNotify=true' "$entry" || fail "the desktop entry does not say StartupNotify=true"
-entry_keywords=$(sed -n 's/^Keywords=//p' "$entry" | tr ';' '\n' | sed '/^$/d')
-metainfo_keywords=$(sed -n 's|.*<keyword>\(.*\)</keyword>.*|\1|p' "$usr/share/metainfo/$app_id.metainfo.xml")
-[ "$entry_keywords" = "$metainfo_keywords" ] ||
-  fail "keywords differ: desktop entry $(echo $entry_keywords), metainfo $(echo $metainfo_keywords)"
+for lang in "" ja; do
+  if [ -z "$lang" ]; then key=Keywords tag='<keyword>'; else key="Keywords\\[$lang\\]" tag="<keyword xml:lang=\"$lang\">"; fi
+  entry_keywords=$(sed -n "s/^$key=//p" "$entry" | tr ';' '\n' | sed '/^$/d')
+  metainfo_keywords=$(sed -n "s|.*$tag\\(.*\\)</keyword>.*|\\1|p" "$usr/share/metainfo/$app_id.metainfo.xml")
+  [ -n "$entry_keywords" ] && [ "$entry_keywords" = "$metainfo_keywords" ] ||
+    fail "keywords${lang:+ [$lang]} differ: desktop entry $(echo $entry_keywords), metainfo $(echo $metainfo_keywords)"
+done
 
 echo "== the package"
 dpkg-deb --field "$deb" Package Version Architecture Section Depends
