@@ -11,6 +11,7 @@
 #include "engine/session/session.h"
 #include "desktop/main_keyboard_keys.h"
 #include "desktop/look.h"
+#include "desktop/window_drag.h"
 
 namespace zandrel::gui {
 
@@ -137,6 +138,9 @@ void MainWindow::buildTitleStrip() {
     title_->setAutoFillBackground(true);
     setColors(title_, 0x00C0C0C0, kBlack);
     giveBorder(title_);
+    // The window has no frame of the window manager's: its title strip is
+    // what moves it.
+    new WindowDrag(title_);
 
     auto* minimize = new QPushButton(QStringLiteral("▼"), this);
     minimize->setGeometry(twipRect(2700, 120, 435, 315));
