@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QRegion>
@@ -273,8 +272,7 @@ void WidgetMirror::setClipboardText(const Text& text) {
 
 DateTime WidgetMirror::currentTime() {
     if (now) return now();
-    const QDateTime t = QDateTime::currentDateTime();
-    return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), t.time().second()};
+    return localClock_.now();
 }
 
 // The window has no frame to drag it by but its title strip: a stored

@@ -13,6 +13,7 @@
 
 #include "engine/session/session.h"
 #include "desktop/history_window.h"
+#include "desktop/local_clock.h"
 #include "desktop/about_box.h"
 #include "desktop/main_window.h"
 
@@ -121,6 +122,7 @@ private:
     QPointer<AboutBox> aboutBox_;
     QTimer idleTimer_;
     int timerRestarts_ = -1;
+    LocalClock localClock_;
     bool ended_ = false;
     // History asked to be shown before the main window's first frame.
     bool historyShowPending_ = false;

@@ -1,5 +1,7 @@
 #include "engine/display/display.h"
 
+#include <algorithm>
+
 #include "engine/duration/hms_text.h"
 #include "engine/number/number_text.h"
 
@@ -7,6 +9,7 @@ namespace zandrel {
 
 void Display::show(const ShownEntry& shown) {
     TimerModel& timer = model_.idleTimer;
+    clockShown_ = false;
     timer.setEnabled(false);
     timer.setInterval(kIdleInterval);
     // The shown text is built in place of the last one.
@@ -30,7 +33,8 @@ void Display::showClock(const DateTime& now) {
     model_.modeName = u"NOW";
     model_.operatorSymbol.clear();
     model_.sign.clear();
-    model_.idleTimer.setInterval(kClockInterval);
+    clockShown_ = true;
+    model_.idleTimer.setInterval(1000 - std::clamp(now.millisecond, 0, 999));
     model_.idleTimer.setEnabled(true);
 }
 

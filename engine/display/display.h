@@ -8,8 +8,8 @@
 
 namespace zandrel {
 
-// The clock's refresh and the idle wait, in milliseconds.
-inline constexpr int kClockInterval = 250;
+// The idle wait, in milliseconds. The clock's timer waits for the next
+// whole second, when the shown time changes.
 inline constexpr int kIdleInterval = 65535;
 
 // The idle and clock timer as a model: interval and enabled state.
@@ -46,15 +46,17 @@ public:
 
     // The value last shown, in its mode's form; the idle wait starts anew.
     void show(const ShownEntry& shown);
-    // The clock in place of the value, refreshed by the timer.
+    // The clock in place of the value, refreshed by the timer at the start
+    // of the next second.
     void showClock(const DateTime& now);
-    bool clockShown() const { return model_.idleTimer.interval == kClockInterval; }
+    bool clockShown() const { return clockShown_; }
     // The timer stops, to be started anew by the next show.
     void stopTimer() { model_.idleTimer.setEnabled(false); }
     void setTitle(const Text& title);
 
 private:
     DisplayModel model_;
+    bool clockShown_ = false;
 };
 
 }  // namespace zandrel

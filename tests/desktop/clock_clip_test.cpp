@@ -1,11 +1,15 @@
 // The Time key, the idle clock and the real timer behind them; the CLIP key.
 #include <QClipboard>
+#include <QDateTime>
+#include <QFileInfo>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "fixtures/desktop_fixture.h"
+#include "desktop/local_clock.h"
 
 namespace zandrel::gui::testing {
 namespace {
@@ -20,7 +24,7 @@ TEST(ClockTest, TimeKeyShowsTheClockAndBringsTheCalculatorBack) {
     EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("NOW"));
     EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QString());
     EXPECT_TRUE(s.desk.idleTimer().isActive());
-    EXPECT_EQ(s.desk.idleTimer().interval(), 250);
+    EXPECT_EQ(s.desk.idleTimer().interval(), 1000);  // the next second of the test's clock
 
     s.clickFunction(FunctionKey::Time);
     EXPECT_EQ(s.shownValue(), shown(u"·····°··’····0”"));
@@ -46,10 +50,13 @@ TEST(ClockTest, IdleTickBringsTheClockThenEveryTickRedrawsIt) {
     s.click(K::Digit2);
     s.desk.idleTimerFired();  // what 65,535 ms without a rendering lead to
     EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:09 "));
-    EXPECT_EQ(s.desk.idleTimer().interval(), 250);
-    s.desk.now = [] { return DateTime{1997, 5, 28, 14, 3, 10}; };
+    EXPECT_EQ(s.desk.idleTimer().interval(), 1000);
+    // Each tick waits for the start of the next second.
+    s.desk.now = [] { return DateTime{1997, 5, 28, 14, 3, 10, 600}; };
     s.desk.idleTimerFired();
     EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:10 "));
+    EXPECT_TRUE(s.desk.idleTimer().isActive());
+    EXPECT_EQ(s.desk.idleTimer().interval(), 400);
     // A key that renders puts the calculator back, the key's effect applied.
     s.click(K::Digit3);
     EXPECT_EQ(s.shownValue(), shown(u"·····°··’23.00”"));
@@ -58,6 +65,31 @@ TEST(ClockTest, IdleTickBringsTheClockThenEveryTickRedrawsIt) {
     s.desk.idleTimerFired();
     s.clickFunction(FunctionKey::Time);
     EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("H:M:S-Auto"));
+}
+
+// The real clock: the local time as the C library gives it in the zone TZ
+// names, to the second, with the time into the second that the next tick
+// waits for.
+TEST(ClockTest, LocalClockReadsTheLocalTime) {
+    const QString zone = QStringLiteral("/usr/share/zoneinfo/Etc/GMT+5");  // five hours behind UTC
+    if (!QFileInfo::exists(zone)) GTEST_SKIP() << "no time zone files (tzdata)";
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone.toLocal8Bit());
+    {
+        LocalClock clock;
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
+        const DateTime t = clock.now();
+        const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
+        const QDateTime shown(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, t.millisecond), Qt::UTC);
+        EXPECT_LE(before.toMSecsSinceEpoch() - 1, shown.toMSecsSinceEpoch()) << qPrintable(shown.toString(Qt::ISODateWithMs));
+        EXPECT_LE(shown.toMSecsSinceEpoch(), after.toMSecsSinceEpoch() + 1) << qPrintable(shown.toString(Qt::ISODateWithMs));
+        EXPECT_GE(t.millisecond, 0);
+        EXPECT_LE(t.millisecond, 999);
+    }
+    if (hadTz) qputenv("TZ", oldTz);
+    else qunsetenv("TZ");
+    tzset();
 }
 
 TEST(ClipboardTest, ClipCopiesTheCurrentValueAsPlainText) {

@@ -96,10 +96,19 @@ TEST(Clock, TickShowsTheDateAndTime) {
     EXPECT_TEXT(e.c.display().modeName, u"NOW");
     EXPECT_TEXT(e.c.display().operatorSymbol, u"");
     EXPECT_TEXT(e.c.display().sign, u"");
-    EXPECT_EQ(e.c.display().idleTimer.interval, 250);
+    // The next tick comes when the shown second changes.
+    EXPECT_EQ(e.c.display().idleTimer.interval, 1000);
     EXPECT_TRUE(e.c.display().idleTimer.enabled);
     EXPECT_EQ(e.c.state().pendingOperator, Operator::Add);
     EXPECT_EQ(e.sign(0), Sign::Negative);
+    for (const auto& [millisecond, wait] : {std::pair{750, 250}, {999, 1}, {1, 999}}) {
+        e.ports.now.millisecond = millisecond;
+        const int restarts = e.c.display().idleTimer.restarts;
+        e.c.idleTimerFired();
+        EXPECT_EQ(e.c.display().idleTimer.interval, wait) << millisecond;
+        EXPECT_GT(e.c.display().idleTimer.restarts, restarts) << "every tick starts the wait anew";
+        EXPECT_TEXT(e.c.display().value, u"05-28-1997 14:03:09 ");
+    }
 }
 
 TEST(Clock, ClockTextIsMonthDayYearAndTwentyFourHourTime) {
@@ -121,7 +130,7 @@ TEST(Clock, TimeKeyTwiceBringsTheCalculatorBack) {
     const Text disp = e.c.display().value, mode = e.c.display().modeName;
     e.c.toggleClock();
     EXPECT_TEXT(e.c.display().modeName, u"NOW");
-    EXPECT_EQ(e.c.display().idleTimer.interval, 250);
+    EXPECT_EQ(e.c.display().idleTimer.interval, 1000);
     e.c.toggleClock();
     EXPECT_TEXT(e.c.display().value, disp);
     EXPECT_TEXT(e.c.display().modeName, mode);
@@ -193,7 +202,7 @@ TEST(Clipboard, CopyingWhileTheClockShowsCopiesTheValueAndKeepsTheClock) {
     e.c.copyValue();
     EXPECT_TEXT(e.ports.clipboard, u"42");
     EXPECT_TEXT(e.c.display().modeName, u"NOW");
-    EXPECT_EQ(e.c.display().idleTimer.interval, 250);
+    EXPECT_EQ(e.c.display().idleTimer.interval, 1000);
 }
 
 }  // namespace
