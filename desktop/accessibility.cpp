@@ -423,10 +423,10 @@ QString lastAnnouncement(const MainWindow& window) {
 void announceChanges(MainWindow& window, const Session& calculator) {
     QWidget* entry = window.focusTarget();
     const Announced before = lastAnnounced(entry);
-    const DisplayModel& display = calculator.display();
+    const DisplayRecord& display = calculator.display().record;
     const bool typing = calculator.state().enteredLength > 0;
-    Announced now{qt(spokenDisplay(display, calculator.state().mode, typing, true)), static_cast<int>(calculator.state().mode),
-                  display.modeName == u"NOW", calculator.aboutBoxShown(), !calculator.starting()};
+    Announced now{qt(spokenDisplay(display, typing, true)), static_cast<int>(calculator.state().mode),
+                  display.clockShown, calculator.aboutBoxShown(), !calculator.starting()};
     remember(entry, now);
     for (KeyId mode : {KeyId::AutoUnit, KeyId::SecondsMode}) {
         KeyFaceWidget* key = window.key(mode);
@@ -444,7 +444,7 @@ void announceChanges(MainWindow& window, const Session& calculator) {
     // is told, and only to someone using the program at the time.
     const bool clockStarted = now.clock && !before.clock;
     if (now.reading != before.reading && (!now.clock || (clockStarted && QApplication::activeWindow()))) {
-        words << qt(spokenDisplay(display, calculator.state().mode, typing, now.mode != before.mode));
+        words << qt(spokenDisplay(display, typing, now.mode != before.mode));
     }
     if (now.about != before.about) {
         if (now.about) {

@@ -21,7 +21,8 @@ namespace {
 
 const QSize kOuter(toPixels(3120), toPixels(4515));
 
-constexpr QChar kSeparatorMark(0xFFE3);  // the separator line is a row of these
+// An item's mark of a separator line, from the tape line's kind.
+constexpr int kSeparatorRole = Qt::UserRole + 1;
 
 // The widest line the tape writes, in the font: an H:M:S line, each of its
 // 18 places as wide as the widest character it can hold.
@@ -59,7 +60,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem line(option);
         initStyleOption(&line, index);
-        if (!(line.state & QStyle::State_Selected) || !line.text.contains(kSeparatorMark)) {
+        if (!(line.state & QStyle::State_Selected) || !index.data(kSeparatorRole).toBool()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -74,7 +75,7 @@ public:
         rule.backgroundBrush = Qt::NoBrush;
         const QFontMetricsF metrics(line.font);
         const qreal baseline = line.rect.top() + (line.rect.height() - metrics.height()) / 2 + metrics.ascent();
-        const qreal inkTop = baseline + metrics.boundingRect(kSeparatorMark).top();
+        const qreal inkTop = baseline + metrics.boundingRect(QChar(kSeparatorText.front())).top();
         const qreal drop = std::max<qreal>(0, std::ceil(line.rect.top() + 3 - inkTop));
         painter->save();
         painter->setClipRect(line.rect, Qt::IntersectClip);
@@ -123,12 +124,15 @@ void HistoryWindow::mirror(const Tape& tape) {
         if (item && item->text() == line) continue;
         // A screen reader reads the line in words, not its marks and padding.
         const QString spoken = QString::fromStdU16String(spokenTapeLine(record));
+        const bool separator = record.kind == TapeLineKind::Separator;
         if (item) {
             item->setText(line);
             item->setData(Qt::AccessibleTextRole, spoken);
+            item->setData(kSeparatorRole, separator);
         } else {
             item = new QListWidgetItem(line);
             item->setData(Qt::AccessibleTextRole, spoken);
+            item->setData(kSeparatorRole, separator);
             list_->addItem(item);
         }
     }

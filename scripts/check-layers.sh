@@ -22,4 +22,28 @@ if bad=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/session/
   echo "$bad" >&2
   exit 1
 fi
+# What is shown is drawn from records, and nothing reads a drawn text back.
+# The marks of the H:M:S form (° ’ ”), the separator's rule (￣) and the
+# clock's caption (NOW), as characters or as escapes, stand only in the code
+# that draws them (comments aside); no symbol is mapped back to its code;
+# and the readers of the records (speech, the History CSV and kept file,
+# accessibility) touch no drawn caption or tape line.
+drawing='engine/duration/hms_text.cpp engine/calc/codes.h engine/display/display.cpp desktop/history_window.cpp'
+drawn_texts='°|’|”|￣|\\u00[bB]0|\\u2019|\\u201[dD]|\\u[fF]{2}[eE]3|0x00[bB]0\b|0x2019\b|0x201[dD]\b|0x[fF]{2}[eE]3\b|"NOW"'
+if bad=$(for f in $(find engine desktop app -name '*.h' -o -name '*.cpp' | sort); do
+           case " $drawing " in *" $f "*) continue ;; esac
+           perl -ne 's{//.*$}{}; print "$ARGV:$.: $_" if /'"$drawn_texts"'/' "$f"
+         done; grep -rnE 'operatorOfSymbol|[A-Za-z]+OfSymbol\(' engine desktop app); then
+  echo "check-layers: a drawn text is read back (marks, the separator or NOW outside the code that draws them):" >&2
+  echo "$bad" >&2
+  exit 1
+fi
+readers=$(find engine/speech desktop/accessibility.cpp engine/tape/tape_csv.cpp engine/tape/tape_file.cpp \
+               -name '*.h' -o -name '*.cpp' 2>/dev/null)
+if bad=$(grep -nP 'tapeLineText\(|DisplayModel|\.(modeName|operatorSymbol|windowCaption)\b(?!\s*\()|display\(\)\.(value|sign)\b' \
+           $readers); then
+  echo "check-layers: speech, the CSV, the kept history and accessibility read the records, not the drawn captions:" >&2
+  echo "$bad" >&2
+  exit 1
+fi
 echo "check-layers: engine/ is free of Qt and of higher layers; only the session reaches the ports"

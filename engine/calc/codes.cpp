@@ -46,13 +46,6 @@ const OperatorTexts& operatorTexts(Operator op) {
     return row < std::size(kOperatorTexts) ? kOperatorTexts[row] : kOperatorTexts[0];
 }
 
-Operator operatorOfSymbol(TextView symbol) {
-    for (const OperatorTexts& row : kOperatorTexts) {
-        if (row.op != Operator::None && symbol == row.symbol) return row.op;
-    }
-    return Operator::None;
-}
-
 const ModeTexts& modeTexts(Mode mode) {
     static constexpr ModeTexts kNoMode{Mode::Seconds, u"", u"", u""};
     const auto row = static_cast<std::size_t>(mode);

@@ -62,9 +62,6 @@ struct OperatorTexts {
 };
 const OperatorTexts& operatorTexts(Operator op);
 inline TextView operatorSymbol(Operator op) { return operatorTexts(op).symbol; }
-// The operator a symbol stands for, as on a tape line or the display;
-// None for the blank or anything else.
-Operator operatorOfSymbol(TextView symbol);
 
 // What stands for a mode: the display's mode caption ("" in seconds mode),
 // the Auto/Unit key's caption in it ("" in seconds mode), and what a screen

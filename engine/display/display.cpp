@@ -9,9 +9,10 @@ namespace zandrel {
 
 void Display::show(const ShownEntry& shown) {
     TimerModel& timer = model_.idleTimer;
-    clockShown_ = false;
     timer.setEnabled(false);
     timer.setInterval(kIdleInterval);
+    model_.record.value = shown;
+    model_.record.clockShown = false;
     // The shown text is built in place of the last one.
     Text& value = model_.value;
     value.clear();
@@ -29,11 +30,12 @@ void Display::show(const ShownEntry& shown) {
 }
 
 void Display::showClock(const DateTime& now) {
+    model_.record.clockShown = true;
+    model_.record.clock = now;
     model_.value = clockText(now);
     model_.modeName = u"NOW";
     model_.operatorSymbol.clear();
     model_.sign.clear();
-    clockShown_ = true;
     model_.idleTimer.setInterval(1000 - std::clamp(now.millisecond, 0, 999));
     model_.idleTimer.setEnabled(true);
 }

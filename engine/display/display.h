@@ -29,8 +29,19 @@ struct TimerModel {
 inline constexpr char16_t kInitialSignCaption[] = u"Label1";
 inline constexpr char16_t kInitialOperatorCaption[] = u"Label2";
 
-// The captions, as the window draws them.
+// What the display shows, as data: the value last shown with its mode and
+// pending operator (kept while the clock stands in its place), and whether
+// the clock shows, with the time it shows. Speech and accessibility read
+// this; the captions below are drawn from it.
+struct DisplayRecord {
+    ShownEntry value;
+    bool clockShown = false;
+    DateTime clock;  // while clockShown
+};
+
+// The record, and the captions as the window draws them.
 struct DisplayModel {
+    DisplayRecord record;
     Text value;
     Text sign = kInitialSignCaption;
     Text operatorSymbol = kInitialOperatorCaption;
@@ -49,14 +60,13 @@ public:
     // The clock in place of the value, refreshed by the timer at the start
     // of the next second.
     void showClock(const DateTime& now);
-    bool clockShown() const { return clockShown_; }
+    bool clockShown() const { return model_.record.clockShown; }
     // The timer stops, to be started anew by the next show.
     void stopTimer() { model_.idleTimer.setEnabled(false); }
     void setTitle(const Text& title);
 
 private:
     DisplayModel model_;
-    bool clockShown_ = false;
 };
 
 }  // namespace zandrel

@@ -7,11 +7,6 @@ namespace zandrel {
 
 namespace {
 
-constexpr char16_t kHourMark = u'°';
-constexpr char16_t kMinuteMark = u'’';
-constexpr char16_t kSecondMark = u'”';
-constexpr char16_t kSeparatorMark = u'￣';
-
 Text withoutBlanks(TextView t) {
     Text out;
     for (char16_t c : t) {
@@ -122,28 +117,11 @@ bool readsBeforeValue(Operator op, bool typingOperand) {
 
 }  // namespace
 
-Text spokenValue(TextView shown, TextView sign, bool seconds) {
-    if (!hasDigit(shown)) return u"empty";
-    const std::size_t hourMark = shown.find(kHourMark);
-    const std::size_t minuteMark = shown.find(kMinuteMark);
-    const std::size_t secondMark = shown.find(kSecondMark);
-    Text value;
-    if (hourMark != TextView::npos && minuteMark != TextView::npos && secondMark != TextView::npos &&
-        hourMark < minuteMark && minuteMark < secondMark) {
-        value = spokenHms(shown.substr(0, hourMark), shown.substr(hourMark + 1, minuteMark - hourMark - 1),
-                          shown.substr(minuteMark + 1, secondMark - minuteMark - 1));
-    } else {
-        value = spokenSeconds(shown, seconds);
-    }
-    if (withoutBlanks(sign) == u"-") value.insert(0, u"minus ");
-    return value;
-}
-
 Text spokenRegister(TextView text, Sign sign, SpokenForm form) {
     Text value;
     switch (form) {
         case SpokenForm::Hms: {
-            // Hours, minutes and seconds in their fixed places, as the marks divide them.
+            // Hours, minutes and seconds in their fixed places.
             const Text fitted = fitRight(text, kHmsWidth);
             if (!hasDigit(fitted)) return u"empty";
             const TextView t(fitted);
@@ -162,17 +140,21 @@ Text spokenRegister(TextView text, Sign sign, SpokenForm form) {
     return value;
 }
 
-Text spokenDisplay(const DisplayModel& display, Mode mode, bool typingOperand, bool withMode) {
-    if (display.modeName == u"NOW") {
+Text spokenDisplay(const DisplayRecord& display, bool typingOperand, bool withMode) {
+    if (display.clockShown) {
         // The clock: date and time as shown.
-        Text clock = display.value;
+        Text clock = clockText(display.clock);
         while (!clock.empty() && clock.back() == u' ') clock.pop_back();
         return u"Clock " + clock;
     }
-    const Operator op = operatorOfSymbol(display.operatorSymbol);
+    const ShownEntry& shown = display.value;
+    const Operator op = shown.pendingOperator;
     Text out;
-    if (withMode) out = Text(modeTexts(mode).spokenName) + u", ";
-    const Text value = spokenValue(display.value, display.sign, mode == Mode::Seconds);
+    if (withMode) out = Text(modeTexts(shown.mode).spokenName) + u", ";
+    const SpokenForm form = shown.mode == Mode::Seconds ? SpokenForm::Seconds
+                            : shown.unitEntry           ? SpokenForm::Number
+                                                        : SpokenForm::Hms;
+    const Text value = spokenRegister(shown.text, shown.sign, form);
     if (op == Operator::None) return out + value;
     if (readsBeforeValue(op, typingOperand)) return out + Text(operatorTexts(op).spokenName) + u" " + value;
     return out + value + u" " + Text(operatorTexts(op).spokenName);

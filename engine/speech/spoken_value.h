@@ -12,26 +12,20 @@
 
 namespace zandrel {
 
-// A shown value: the H:M:S form (hours°minutes’seconds”) or a seconds text,
-// and the sign label's text ("-" for a negative value). A seconds text is a
-// number of seconds when `seconds` is set, else a bare number (the typed
-// digits of a unit entry, whose unit key is still to come). "empty" when it
-// shows no digit at all.
-Text spokenValue(TextView shown, TextView sign, bool seconds);
-
 // The whole display: the value with its operator, the mode first when
 // `withMode` is set, and the clock while it runs. `typingOperand`: digits
 // are being entered, so a pending operator is read before the value ("plus
 // 45 seconds") instead of after it ("13 minutes plus").
-Text spokenDisplay(const DisplayModel& display, Mode mode, bool typingOperand, bool withMode);
+Text spokenDisplay(const DisplayRecord& display, bool typingOperand, bool withMode);
 
 // How a register's value is laid out where it is shown: H:M:S fields, a
 // number of seconds, or the bare number of a unit entry whose unit key is
 // still to come.
 enum class SpokenForm : std::uint8_t { Hms, Seconds, Number };
 
-// A register's value as its form shows it, "minus" first for a negative
-// sign; "empty" where it shows no digit at all.
+// A register's value as its form shows it ("13 minutes 45 seconds",
+// "5415.5 seconds", "90"), "minus" first for a negative sign; "empty" where
+// it shows no digit at all.
 Text spokenRegister(TextView text, Sign sign, SpokenForm form);
 
 // One line of the History tape: its value and its operator ("13 minutes

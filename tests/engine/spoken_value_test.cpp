@@ -9,43 +9,43 @@ namespace {
 
 TEST(SpokenValue, ShownValuesInWords) {
     struct Case {
-        const char16_t* shown;
-        const char16_t* sign;
-        bool seconds;
+        const char16_t* text;  // the register text
+        Sign sign;
+        SpokenForm form;
         const char16_t* spoken;
     };
     const Case cases[] = {
         // H:M:S form: every field that is not zero, singular for one.
-        {u"     °  ’    0”", u" ", false, u"0 seconds"},
-        {u"     °  ’ 0.00”", u" ", false, u"0 seconds"},
-        {u"     °13’45.00”", u" ", false, u"13 minutes 45 seconds"},
-        {u"    1°30’00.00”", u"-", false, u"minus 1 hour 30 minutes"},
-        {u"    1°00’00.01”", u" ", false, u"1 hour 0.01 seconds"},
-        {u"     ° 1’01.00”", u" ", false, u"1 minute 1 second"},
-        {u"     °  ’ 5.50”", u" ", false, u"5.5 seconds"},
-        {u"     °  ’ 0.3 ”", u" ", false, u"0.3 seconds"},  // the first hundredth typed
-        {u"     °  ’ 0.  ”", u" ", false, u"0 seconds"},    // the point typed
-        {u"   25°00’00.00”", u" ", false, u"25 hours"},     // no days
-        {u"99999°59’59.00”", u" ", false, u"99999 hours 59 minutes 59 seconds"},
-        {u"     °99’99.99”", u" ", false, u"99 minutes 99.99 seconds"},  // typed fields beyond 59
+        {u"           0", Sign::Positive, SpokenForm::Hms, u"0 seconds"},
+        {u"        0.00", Sign::Positive, SpokenForm::Hms, u"0 seconds"},
+        {u"     1345.00", Sign::Positive, SpokenForm::Hms, u"13 minutes 45 seconds"},
+        {u"    13000.00", Sign::Negative, SpokenForm::Hms, u"minus 1 hour 30 minutes"},
+        {u"    10000.01", Sign::Positive, SpokenForm::Hms, u"1 hour 0.01 seconds"},
+        {u"      101.00", Sign::Positive, SpokenForm::Hms, u"1 minute 1 second"},
+        {u"        5.50", Sign::Positive, SpokenForm::Hms, u"5.5 seconds"},
+        {u"        0.3 ", Sign::Positive, SpokenForm::Hms, u"0.3 seconds"},  // the first hundredth typed
+        {u"        0.  ", Sign::Positive, SpokenForm::Hms, u"0 seconds"},    // the point typed
+        {u"   250000.00", Sign::Positive, SpokenForm::Hms, u"25 hours"},     // no days
+        {u"999995959.00", Sign::Positive, SpokenForm::Hms, u"99999 hours 59 minutes 59 seconds"},
+        {u"     9999.99", Sign::Positive, SpokenForm::Hms, u"99 minutes 99.99 seconds"},  // typed fields beyond 59
         // Seconds form, as shown.
-        {u"        5415.5 ", u" ", true, u"5415.5 seconds"},
-        {u"             0 ", u" ", true, u"0 seconds"},
-        {u"             1 ", u"-", true, u"minus 1 second"},
-        {u" .333333333333 ", u" ", true, u"0.333333333333 seconds"},
-        {u"           12. ", u" ", true, u"12 seconds"},
-        {u"         1E+15 ", u" ", true, u"1 times 10 to the power of 15 seconds"},
-        {u"  3.333333E-07 ", u" ", true, u"3.333333 times 10 to the power of minus 7 seconds"},
-        {u"          -2.5 ", u" ", true, u"minus 2.5 seconds"},
-        {u"            90 ", u" ", false, u"90"},  // a unit entry, its unit still to come
+        {u"        5415.5", Sign::Positive, SpokenForm::Seconds, u"5415.5 seconds"},
+        {u"             0", Sign::Positive, SpokenForm::Seconds, u"0 seconds"},
+        {u"             1", Sign::Negative, SpokenForm::Seconds, u"minus 1 second"},
+        {u" .333333333333", Sign::Positive, SpokenForm::Seconds, u"0.333333333333 seconds"},
+        {u"           12.", Sign::Positive, SpokenForm::Seconds, u"12 seconds"},
+        {u"         1E+15", Sign::Positive, SpokenForm::Seconds, u"1 times 10 to the power of 15 seconds"},
+        {u"  3.333333E-07", Sign::Positive, SpokenForm::Seconds, u"3.333333 times 10 to the power of minus 7 seconds"},
+        {u"          -2.5", Sign::Positive, SpokenForm::Seconds, u"minus 2.5 seconds"},
+        {u"            90", Sign::Positive, SpokenForm::Number, u"90"},  // a unit entry, its unit still to come
         // Nothing to read: an overflow's empty register.
-        {u"     °  ’     ”", u" ", false, u"empty"},
-        {u"               ", u"-", true, u"empty"},
-        {u"", u"", true, u"empty"},
+        {u"            ", Sign::Positive, SpokenForm::Hms, u"empty"},
+        {u"              ", Sign::Negative, SpokenForm::Seconds, u"empty"},
+        {u"", Sign::Positive, SpokenForm::Seconds, u"empty"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Shown(c.shown));
-        EXPECT_TEXT(spokenValue(c.shown, c.sign, c.seconds), c.spoken);
+        SCOPED_TRACE(Shown(c.text));
+        EXPECT_TEXT(spokenRegister(c.text, c.sign, c.form), c.spoken);
     }
 }
 
@@ -83,7 +83,7 @@ TEST(SpokenValue, TheDisplayAfterKeys) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + ": " + c.keys);
         Engine e{c.mode};
         e.Keys(c.keys);
-        EXPECT_TEXT(spokenDisplay(e.c.display(), e.c.state().mode, e.c.state().enteredLength > 0, c.withMode), c.spoken);
+        EXPECT_TEXT(spokenDisplay(e.c.display().record, e.c.state().enteredLength > 0, c.withMode), c.spoken);
     }
 }
 
@@ -91,7 +91,7 @@ TEST(SpokenValue, TheClockIsReadAsShown) {
     Engine e{kAuto};
     e.ports.now = {2024, 5, 17, 14, 3, 9};
     e.c.toggleClock();
-    EXPECT_TEXT(spokenDisplay(e.c.display(), e.c.state().mode, false, true), u"Clock 05-17-2024 14:03:09");
+    EXPECT_TEXT(spokenDisplay(e.c.display().record, false, true), u"Clock 05-17-2024 14:03:09");
 }
 
 TEST(SpokenValue, TapeLinesReadTheirValueAndOperator) {
