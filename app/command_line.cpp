@@ -32,6 +32,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (!asked) asked = Action::SettingsPath;
         } else if (arg == "--batch") {
             batch = true;
+        } else if (arg == "--new-instance") {
+            line.newInstance = true;
         } else if (arg == "--hms" || arg == "--screenshot" || arg == "--keys") {
             if (i + 1 >= argc) return refused("option " + arg + " needs a value");
             const std::string value = argv[++i];
@@ -61,14 +63,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                        true);
     if (!batch && !screenshot && line.hms) return refused("option --hms goes with --batch or --screenshot", true);
     if (!screenshot && keys) return refused("option --keys goes with --screenshot", true);
+    if (line.newInstance && (batch || screenshot))
+        return refused(std::string("option --new-instance does not go with ") + (batch ? "--batch" : "--screenshot"), true);
     line.action = batch ? Action::Batch : screenshot ? Action::Screenshot : Action::Desktop;
     return line;
 }
 
 std::string usageText(std::string_view program) {
     return "Usage: " + std::string(program) +
-           " [--batch [--hms N] | --screenshot FILE [--hms N] [--keys KEYS] | --settings-path |"
-           " --version | --help]\n";
+           " [--new-instance | --batch [--hms N] | --screenshot FILE [--hms N] [--keys KEYS] |"
+           " --settings-path | --version | --help]\n";
 }
 
 std::string helpText(std::string_view program) {
@@ -81,6 +85,9 @@ std::string helpText(std::string_view program) {
            "                         (0 H:M:S-Auto, 1 seconds, 2 H:M:S-Unit) as if stored\n"
            "  --screenshot FILE      start, press --keys, write a PNG of the window, exit\n"
            "  --keys \"KEYS\"          key names for --screenshot, e.g. \"1 3 0 0 +\"\n"
+           "  --new-instance         open a window of its own even while the program runs\n"
+           "                         over the same settings file (otherwise that one's\n"
+           "                         window comes forward and this start ends)\n"
            "  --settings-path        print where the settings file is kept\n"
            "  --version              print the name, version and build texts\n"
            "  -h, --help             print this help\n\n"

@@ -24,6 +24,7 @@ struct CommandLine {
     std::optional<std::string> hms;  // --hms N, already checked to be 0, 1 or 2
     std::string screenshotFile;      // --screenshot FILE
     std::string keys;                // --keys KEYS: blank-separated key names
+    bool newInstance = false;        // --new-instance: a window of its own beside a running one
     // With Action::Refuse: the one-line reason, and whether the usage line
     // follows it (the options are right but do not go together).
     std::string refusal;

@@ -103,6 +103,10 @@ TEST(CommandLine, EachLineHasItsOutputStatusAndMessage) {
         {z16, {"--screenshot", "a.png", "b.png"}, "", 2, "", "zandrel16: unexpected argument: b.png\n"},
         {z32, {"--bogus"}, "", 2, "", "zandrel32: unknown option: --bogus\n"},
         {z32, {"--batch", "--hms"}, "", 2, "", "zandrel32: option --hms needs a value\n"},
+        // --new-instance is about windows.
+        {z32, {"--new-instance", "--batch"}, "", 2, "", "zandrel32: option --new-instance does not go with --batch\n"
+         "Usage: zandrel32 [--new-instance | --batch [--hms N] | --screenshot FILE [--hms N] [--keys KEYS] |"
+         " --settings-path | --version | --help]\n"},
         // --version: the program and its version, then the build texts.
         {z32, {"--version"}, "", 0, VersionText("zandrel32", zandrel::buildTexts32()), ""},
         {z16, {"--version"}, "", 0, VersionText("zandrel16", zandrel::buildTexts16()), ""},
@@ -129,8 +133,8 @@ TEST(CommandLine, EachLineHasItsOutputStatusAndMessage) {
 TEST(CommandLine, HelpListsEveryOptionItTakes) {
     const Outcome help = Invocation{ZANDREL32_PATH, {"--help"}}();
     ASSERT_EQ(help.status, 0);
-    for (const char* option : {"--batch", "--hms N", "--screenshot FILE", "--keys", "--settings-path", "--version",
-                               "-h, --help"}) {
+    for (const char* option : {"--new-instance", "--batch", "--hms N", "--screenshot FILE", "--keys", "--settings-path",
+                               "--version", "-h, --help"}) {
         EXPECT_NE(help.out.find("\n  " + std::string(option)), std::string::npos) << option << " in\n" << help.out;
     }
     const Outcome h = Invocation{ZANDREL32_PATH, {"-h"}}();
