@@ -12,7 +12,6 @@
 #include "desktop/translations.h"
 #include "desktop/window_options.h"
 #include "engine/clipboard/copy_formats.h"
-#include "engine/tape/tape_csv.h"
 
 namespace zandrel::gui {
 
@@ -180,7 +179,7 @@ void ContextMenus::openMainMenu(QPoint at) {
         case Item::Paste: desk_.pasteRequested(); break;
         case Item::CopyHistory: copy(historyText(session.tape())); break;
         case Item::SaveHistory:
-            saveHistoryAsCsv(&main, tapeCsv(session.tape()));
+            saveHistoryAsCsv(&main, desk_, session.tape());
             desk_.focusEntryTarget();
             break;
         case Item::AlwaysOnTop:
@@ -224,7 +223,7 @@ void ContextMenus::openHistoryMenu(QPoint at) {
             desk_.clearClipboard();
             desk_.setClipboardText(historyText(tape));
             break;
-        case Item::SaveHistory: saveHistoryAsCsv(history, tapeCsv(desk_.calculator().tape())); break;
+        case Item::SaveHistory: saveHistoryAsCsv(history, desk_, desk_.calculator().tape()); break;
         case Item::Copy:
         case Item::CopyDuration:
         case Item::CopySeconds:

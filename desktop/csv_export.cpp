@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QSaveFile>
+
+#include <optional>
 
 #include "desktop/translations.h"
-#include "desktop/window_kind.h"
+#include "engine/tape/tape_csv.h"
 
 namespace zandrel::gui {
 
@@ -21,21 +21,7 @@ QString& lastFolder() {
 
 }  // namespace
 
-QString writeReplacing(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return reason;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
-}
-
-void saveHistoryAsCsv(QWidget* parent, const std::string& csv) {
+void saveHistoryAsCsv(QWidget* parent, MessagePort& messages, const Tape& tape) {
     QFileDialog dialog(parent, translated(QT_TRANSLATE_NOOP("Zandrel", "Save History as CSV")), lastFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -47,14 +33,8 @@ void saveHistoryAsCsv(QWidget* parent, const std::string& csv) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().first();
     lastFolder() = QFileInfo(path).absolutePath();
-    const QString reason = writeReplacing(path, QByteArray::fromStdString(csv));
-    if (reason.isEmpty()) return;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Zandrel"),
-                    translated(QT_TRANSLATE_NOOP("Zandrel", "Cannot save the history to %1: %2"))
-                        .arg(QDir::toNativeSeparators(path), reason),
-                    QMessageBox::Ok, parent);
-    declareWindowKind(&box, WindowKind::MessageBox);
-    box.exec();
+    if (const std::optional<Message> failed = writeTapeCsv(QFile::encodeName(path).toStdString(), tape))
+        messages.showMessage(*failed);
 }
 
 }  // namespace zandrel::gui

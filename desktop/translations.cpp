@@ -62,6 +62,18 @@ QString shownMessage(Message message) {
         case Message::QuitQuestion:
             //~ message QuitQuestion
             return translated(QT_TRANSLATE_NOOP("Zandrel", "Quit Zandrel?"));
+        case Message::HistoryFolderRefuses:
+            //~ message HistoryFolderRefuses
+            return translated(QT_TRANSLATE_NOOP("Zandrel", "Cannot save the history: the folder may not be written."));
+        case Message::HistoryDiskFull:
+            //~ message HistoryDiskFull
+            return translated(QT_TRANSLATE_NOOP("Zandrel", "Cannot save the history: the disk is full."));
+        case Message::HistoryNotAFile:
+            //~ message HistoryNotAFile
+            return translated(QT_TRANSLATE_NOOP("Zandrel", "Cannot save the history: that name is not a file."));
+        case Message::HistoryNotWritten:
+            //~ message HistoryNotWritten
+            return translated(QT_TRANSLATE_NOOP("Zandrel", "Cannot save the history: the file could not be written."));
     }
     return {};
 }

@@ -15,6 +15,12 @@ enum class Message : std::uint8_t {
     PercentOverflow,  // a percent whose result does not fit the seconds display
     DivisionByZero,
     QuitQuestion,     // the quit key's question, answered Yes or No
+    // Save History as CSV: the file was not written, and why; a file that
+    // was there stays as it was.
+    HistoryFolderRefuses,  // the folder takes no new file (permissions, a read-only file system)
+    HistoryDiskFull,       // no space left, or the user's quota
+    HistoryNotAFile,       // the name is a folder's or a device's
+    HistoryNotWritten,     // any other failure of the system
 };
 
 // The text of a message as the calculator has always shown it: the Japanese
@@ -27,6 +33,10 @@ inline const Text& messageText(Message message) {
         case Message::PercentOverflow: return kPercentOverflowMessage;
         case Message::DivisionByZero: return kDivisionByZeroMessage;
         case Message::QuitQuestion: return kQuitQuestionMessage;
+        case Message::HistoryFolderRefuses: return kHistoryFolderRefusesMessage;
+        case Message::HistoryDiskFull: return kHistoryDiskFullMessage;
+        case Message::HistoryNotAFile: return kHistoryNotAFileMessage;
+        case Message::HistoryNotWritten: return kHistoryNotWrittenMessage;
     }
     return kOverflowMessage;
 }

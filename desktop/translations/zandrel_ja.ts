@@ -100,8 +100,24 @@
         <translation>すべてのファイル (*)</translation>
     </message>
     <message>
-        <source>Cannot save the history to %1: %2</source>
-        <translation>履歴を %1 に保存できません: %2</translation>
+        <source>Cannot save the history: the folder may not be written.</source>
+        <translation>履歴を保存できません。このフォルダーには書き込めません。</translation>
+        <extra-message>HistoryFolderRefuses</extra-message>
+    </message>
+    <message>
+        <source>Cannot save the history: the disk is full.</source>
+        <translation>履歴を保存できません。ディスクがいっぱいです。</translation>
+        <extra-message>HistoryDiskFull</extra-message>
+    </message>
+    <message>
+        <source>Cannot save the history: that name is not a file.</source>
+        <translation>履歴を保存できません。その名前はファイルではありません。</translation>
+        <extra-message>HistoryNotAFile</extra-message>
+    </message>
+    <message>
+        <source>Cannot save the history: the file could not be written.</source>
+        <translation>履歴を保存できません。ファイルに書き込めませんでした。</translation>
+        <extra-message>HistoryNotWritten</extra-message>
     </message>
 </context>
 </TS>

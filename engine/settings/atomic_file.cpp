@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -36,15 +36,17 @@ std::string tempSuffix() {
     return out;
 }
 
-bool writeAll(int fd, std::string_view bytes, const WriteCalls& calls) {
+// The error that stopped the write, 0 once every byte is written.
+int writeAll(int fd, std::string_view bytes, const WriteCalls& calls) {
     while (!bytes.empty()) {
         ssize_t n = calls.write ? calls.write(fd, bytes.data(), bytes.size())
                                 : ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return 0;
 }
 
 fs::path folderOf(const fs::path& file) {
@@ -52,12 +54,29 @@ fs::path folderOf(const fs::path& file) {
     return folder.empty() ? fs::path(".") : folder;
 }
 
+// The folder of a file, opened once: every later step names the file in it,
+// so a folder renamed or replaced meanwhile is not followed.
+class Folder {
+public:
+    explicit Folder(const fs::path& file)
+        : fd_(::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), error_(fd_ < 0 ? errno : 0) {}
+    ~Folder() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    int fd() const { return fd_; }
+    int error() const { return error_; }
+
+private:
+    int fd_;
+    int error_;
+};
+
 // Temporary files are named ".<file name>.<pid>.<counter>.<time>.tmp", the
 // three numbers in hexadecimal, as every version of the program has named
 // them.
-fs::path tempName(const fs::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + tempSuffix() + ".tmp");
-}
+std::string tempName(const std::string& name) { return "." + name + tempSuffix() + ".tmp"; }
 
 // The process a temporary file name of ours names, if it is one.
 std::optional<pid_t> tempFileProcess(std::string_view name, std::string_view fileName) {
@@ -82,12 +101,11 @@ std::optional<pid_t> tempFileProcess(std::string_view name, std::string_view fil
 }
 
 // Removes the temporary files that writes of processes no longer running
-// left beside target (a kill at the wrong moment, a file system without
+// left beside the file (a kill at the wrong moment, a file system without
 // unnamed files): regular files of this user only, and never one whose
 // process still runs.
-void removeLeftovers(const fs::path& target) {
-    const std::string fileName = target.filename().string();
-    int dirFd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void removeLeftovers(const Folder& folder, const std::string& fileName) {
+    int dirFd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return;
     DIR* dir = ::fdopendir(dirFd);
     if (!dir) {
@@ -105,107 +123,121 @@ void removeLeftovers(const fs::path& target) {
     ::closedir(dir);
 }
 
-int openFile(const char* path, int flags, mode_t mode, const WriteCalls& calls) {
-    return calls.open ? calls.open(path, flags, mode) : ::open(path, flags, mode);
+int openIn(const Folder& folder, const char* name, int flags, mode_t mode, const WriteCalls& calls) {
+    return calls.open ? calls.open(folder.fd(), name, flags, mode) : ::openat(folder.fd(), name, flags, mode);
 }
 
 // Gives the unnamed file fd the name `to`: directly where the process may
 // (CAP_DAC_READ_SEARCH), otherwise through /proc.
-int linkUnnamed(int fd, const char* to, const WriteCalls& calls) {
-    if (calls.link) return calls.link(fd, to);
-    if (::linkat(fd, "", AT_FDCWD, to, AT_EMPTY_PATH) == 0) return 0;
+int linkUnnamed(int fd, const Folder& folder, const char* to, const WriteCalls& calls) {
+    if (calls.link) return calls.link(fd, folder.fd(), to);
+    if (::linkat(fd, "", folder.fd(), to, AT_EMPTY_PATH) == 0) return 0;
     if (errno == EEXIST) return -1;
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+    return ::linkat(AT_FDCWD, proc.c_str(), folder.fd(), to, AT_SYMLINK_FOLLOW);
 }
 
-// Fills the new file: the old file's owner (where we may set it) and
-// permissions, the bytes, on the disk.
-bool fillNewFile(int fd, std::string_view bytes, const LoadedFile& old, const WriteCalls& calls) {
-    if (old.status == LoadedFile::Status::Read) {
-        [[maybe_unused]] int ignored = ::fchown(fd, old.info.st_uid, old.info.st_gid);
-        ::fchmod(fd, old.info.st_mode & 07777);
+// What the new file takes over from the regular file it replaces: its
+// permissions (those of `modes`), and its owner where the user may set it.
+struct Kept {
+    const struct stat* file = nullptr;  // none: a new name, or a link in its place
+    bool owner = false;
+    mode_t modes = 07777;
+};
+
+// Fills the new file: what it keeps of the old one, the bytes, on the disk.
+// 0, or the error.
+int fillNewFile(int fd, std::string_view bytes, Kept kept, const WriteCalls& calls) {
+    if (kept.file) {
+        if (kept.owner) {
+            [[maybe_unused]] int ignored = ::fchown(fd, kept.file->st_uid, kept.file->st_gid);
+        }
+        ::fchmod(fd, kept.file->st_mode & kept.modes);
     }
-    return writeAll(fd, bytes, calls) && ::fsync(fd) == 0;
+    if (int error = writeAll(fd, bytes, calls)) return error;
+    return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-// Puts temp in target's place and makes the rename itself last.
-bool renameIntoPlace(const fs::path& temp, const fs::path& target, const WriteCalls& calls) {
-    int r = calls.rename ? calls.rename(temp.c_str(), target.c_str()) : std::rename(temp.c_str(), target.c_str());
-    if (r != 0) return false;
-    int dirFd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+// Puts temp in name's place (whatever is there: a file, or a link, which is
+// replaced itself) and makes the rename itself last.
+int renameIntoPlace(const Folder& folder, const std::string& temp, const std::string& name, const WriteCalls& calls) {
+    int r = calls.rename ? calls.rename(folder.fd(), temp.c_str(), name.c_str())
+                         : ::renameat(folder.fd(), temp.c_str(), folder.fd(), name.c_str());
+    if (r != 0) return errno;
+    ::fsync(folder.fd());
+    return 0;
 }
 
-// kFolderRefuses: the folder takes no new file, or no file of the user's in
-// the old one's place (a sticky folder and another user's file).
-enum class Replaced { kYes, kNo, kFolderRefuses, kNoUnnamedFiles };
+// An error that stands for no error of the system: the file system has no
+// unnamed files, the named way is to be taken.
+constexpr int kNoUnnamedFiles = -1;
 
 bool refusedByFolder(int error) { return error == EACCES || error == EPERM; }
 
 // The new content in an unnamed file of the folder, named only once it is
-// whole and on the disk, then renamed over the old file. Killed before the
-// link, the process leaves nothing behind; between link and rename, one
-// named temporary file, which a later write removes.
-Replaced replaceThroughUnnamedFile(const fs::path& target, std::string_view bytes, const LoadedFile& old,
-                                   const WriteCalls& calls) {
+// whole and on the disk, then renamed into place. Killed before the link,
+// the process leaves nothing behind; between link and rename, one named
+// temporary file, which a later write removes.
+int replaceThroughUnnamedFile(const Folder& folder, const std::string& name, std::string_view bytes, Kept kept,
+                              const WriteCalls& calls) {
     // 0666: a new file gets the permissions the user's umask allows.
-    int fd = openFile(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666, calls);
+    int fd = openIn(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666, calls);
     if (fd < 0) {
         // EISDIR: a kernel that does not know O_TMPFILE; EOPNOTSUPP: a file
         // system without unnamed files.
-        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Replaced::kNoUnnamedFiles;
-        return refusedByFolder(errno) ? Replaced::kFolderRefuses : Replaced::kNo;
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return kNoUnnamedFiles;
+        return errno;
     }
-    if (!fillNewFile(fd, bytes, old, calls)) {
+    if (int error = fillNewFile(fd, bytes, kept, calls)) {
         ::close(fd);
-        return Replaced::kNo;
+        return error;
     }
-    fs::path temp;
-    int linked = -1;
+    std::string temp;
+    int linked = -1, linkError = 0;
     for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
-        temp = tempName(target);
-        linked = linkUnnamed(fd, temp.c_str(), calls);
-        if (linked != 0 && errno != EEXIST) break;
+        temp = tempName(name);
+        linked = linkUnnamed(fd, folder, temp.c_str(), calls);
+        linkError = linked == 0 ? 0 : errno;
+        if (linked != 0 && linkError != EEXIST) break;
     }
-    const int linkError = errno;
     ::close(fd);
     // No way to name it (no /proc, say): the named way still works.
-    if (linked != 0) return linkError == EEXIST ? Replaced::kNo : Replaced::kNoUnnamedFiles;
-    if (renameIntoPlace(temp, target, calls)) return Replaced::kYes;
-    const int renameError = errno;
-    ::unlink(temp.c_str());
-    return refusedByFolder(renameError) ? Replaced::kFolderRefuses : Replaced::kNo;
+    if (linked != 0) return linkError == EEXIST ? EEXIST : kNoUnnamedFiles;
+    const int error = renameIntoPlace(folder, temp, name, calls);
+    if (error) ::unlinkat(folder.fd(), temp.c_str(), 0);
+    return error;
 }
 
 // The new content in a named temporary file beside the old one.
-Replaced replaceThroughNamedFile(const fs::path& target, std::string_view bytes, const LoadedFile& old,
-                                 const WriteCalls& calls) {
-    fs::path temp;
+int replaceThroughNamedFile(const Folder& folder, const std::string& name, std::string_view bytes, Kept kept,
+                            const WriteCalls& calls) {
+    std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = tempName(target);
-        fd = openFile(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666, calls);
-        if (fd < 0 && errno != EEXIST) return refusedByFolder(errno) ? Replaced::kFolderRefuses : Replaced::kNo;
+        temp = tempName(name);
+        fd = openIn(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666, calls);
+        if (fd < 0 && errno != EEXIST) return errno;
     }
-    if (fd < 0) return Replaced::kNo;
-    bool filled = fillNewFile(fd, bytes, old, calls);
-    filled = ::close(fd) == 0 && filled;
-    if (filled && renameIntoPlace(temp, target, calls)) return Replaced::kYes;
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return filled && refusedByFolder(error) ? Replaced::kFolderRefuses : Replaced::kNo;
+    if (fd < 0) return EEXIST;
+    int error = fillNewFile(fd, bytes, kept, calls);
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error) error = renameIntoPlace(folder, temp, name, calls);
+    if (error) ::unlinkat(folder.fd(), temp.c_str(), 0);
+    return error;
 }
 
-// Replaces target by a new file holding bytes; the old file is never opened
-// for writing, so it is either whole or replaced.
-Replaced replaceByNewFile(const fs::path& target, std::string_view bytes, const LoadedFile& old, const WriteCalls& calls) {
-    const Replaced unnamed = replaceThroughUnnamedFile(target, bytes, old, calls);
-    return unnamed == Replaced::kNoUnnamedFiles ? replaceThroughNamedFile(target, bytes, old, calls) : unnamed;
+// Replaces name by a new file holding bytes; what was there is never opened
+// for writing, so it is either whole or replaced. 0, or the error.
+int replaceByNewFile(const Folder& folder, const std::string& name, std::string_view bytes, Kept kept,
+                     const WriteCalls& calls) {
+    const int unnamed = replaceThroughUnnamedFile(folder, name, bytes, kept, calls);
+    return unnamed == kNoUnnamedFiles ? replaceThroughNamedFile(folder, name, bytes, kept, calls) : unnamed;
+}
+
+// What has the name now, looked at without following a link: 0 and info,
+// or the error (ENOENT: nothing).
+int entryAt(const Folder& folder, const std::string& name, struct stat& info) {
+    return ::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
 // Reserves the disk space the new content needs, so that a full disk is
@@ -219,20 +251,37 @@ bool reserveSpace(int fd, off_t size, const WriteCalls& calls) {
     return r == 0 || (errno != ENOSPC && errno != EDQUOT && errno != EFBIG);
 }
 
-// Rewrites the file that was read as `old` where it is: the whole content in
-// one write, the rest of the old content cut off, then on the disk. Only for
-// a folder that takes no new file, where no replacement is possible.
-bool rewriteInPlace(const fs::path& target, std::string_view bytes, const LoadedFile& old, const WriteCalls& calls) {
-    int fd = openFile(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0, calls);
+// Rewrites the regular file that was read as `old` where it is: the whole
+// content in one write, the rest of the old content cut off, then on the
+// disk. Only for a folder that takes no new file, where no replacement is
+// possible.
+bool rewriteInPlace(const Folder& folder, const std::string& name, std::string_view bytes, const LoadedFile& old,
+                    const WriteCalls& calls) {
+    int fd = openIn(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0, calls);
     if (fd < 0) return false;
     struct stat info {};
     // Still the very file that was read, and still a regular file.
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == old.info.st_dev &&
               info.st_ino == old.info.st_ino;
-    ok = ok && reserveSpace(fd, static_cast<off_t>(bytes.size()), calls) && writeAll(fd, bytes, calls) &&
+    ok = ok && reserveSpace(fd, static_cast<off_t>(bytes.size()), calls) && writeAll(fd, bytes, calls) == 0 &&
          ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     return ok;
+}
+
+WriteOutcome outcomeOf(int error) {
+    switch (error) {
+        case 0: return WriteOutcome::Written;
+        case EACCES:
+        case EPERM:
+        case EROFS: return WriteOutcome::FolderRefuses;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return WriteOutcome::DiskFull;
+        case EISDIR:
+        case ENOTDIR: return WriteOutcome::NotAFile;
+        default: return WriteOutcome::Failed;
+    }
 }
 
 }  // namespace
@@ -240,7 +289,11 @@ bool rewriteInPlace(const fs::path& target, std::string_view bytes, const Loaded
 LoadedFile loadFile(const fs::path& file, std::size_t largest) {
     LoadedFile loaded;
     // O_NONBLOCK: a FIFO in the file's place must not hang the program.
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP) {
+        loaded.link = true;
+        fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
     if (fd < 0) {
         loaded.status = errno == ENOENT || errno == ENOTDIR ? LoadedFile::Status::Missing : LoadedFile::Status::Unreadable;
         return loaded;
@@ -271,30 +324,41 @@ LoadedFile loadFile(const fs::path& file, std::size_t largest) {
     return loaded;
 }
 
-std::optional<fs::path> linkTarget(const fs::path& file) {
-    fs::path path = file;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        std::error_code ec;
-        fs::path link = fs::read_symlink(path, ec);
-        if (ec) return std::nullopt;
-        path = link.is_absolute() ? link : path.parent_path() / link;
-    }
-    return std::nullopt;
+WriteOutcome writeFileAtomically(const fs::path& file, std::string_view bytes, const WriteCalls& calls) {
+    const std::string name = file.filename().string();
+    if (name.empty() || name == "." || name == "..") return WriteOutcome::NotAFile;
+    Folder folder(file);
+    if (folder.fd() < 0) return outcomeOf(folder.error());
+    removeLeftovers(folder, name);
+    struct stat info {};
+    const int there = entryAt(folder, name, info);
+    if (there != 0 && there != ENOENT) return outcomeOf(there);
+    if (there == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return WriteOutcome::NotAFile;
+    // Read and write permissions only: a file that another user left by the
+    // name (in a sticky folder) makes no executable or set-user file of it.
+    const Kept kept{there == 0 && S_ISREG(info.st_mode) ? &info : nullptr, false, 0666};
+    return outcomeOf(replaceByNewFile(folder, name, bytes, kept, calls));
 }
 
-bool replaceContent(const fs::path& target, std::string_view bytes, const LoadedFile& old, const WriteCalls& calls) {
-    removeLeftovers(target);
+bool replaceContent(const fs::path& file, std::string_view bytes, const LoadedFile& old, const WriteCalls& calls) {
+    const std::string name = file.filename().string();
+    if (name.empty()) return false;
+    Folder folder(file);
+    if (folder.fd() < 0) return false;
+    removeLeftovers(folder, name);
     if (old.status == LoadedFile::Status::Read && bytes == old.bytes) return true;
-    switch (replaceByNewFile(target, bytes, old, calls)) {
-        case Replaced::kYes: return true;
-        case Replaced::kFolderRefuses:
-            return old.status == LoadedFile::Status::Read && rewriteInPlace(target, bytes, old, calls);
-        case Replaced::kNo:
-        case Replaced::kNoUnnamedFiles: return false;
-    }
-    return false;
+    struct stat info {};
+    const int there = entryAt(folder, name, info);
+    if (there != 0 && there != ENOENT) return false;
+    if (there == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
+    const bool regular = there == 0 && S_ISREG(info.st_mode);
+    const int error = replaceByNewFile(folder, name, bytes, Kept{regular ? &info : nullptr, true}, calls);
+    if (error == 0) return true;
+    // Only the very regular file that was read is rewritten in place.
+    if (!refusedByFolder(error) || !regular || old.link || old.status != LoadedFile::Status::Read ||
+        info.st_dev != old.info.st_dev || info.st_ino != old.info.st_ino)
+        return false;
+    return rewriteInPlace(folder, name, bytes, old, calls);
 }
 
 void makePrivateFolders(const fs::path& file) {

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,19 +18,21 @@ namespace zandrel {
 // folder that refuses new files, a file system without unnamed files, or a
 // program killed half-way.
 //
-// open serves both ways of making the new file: an unnamed one in the
-// folder (flags hold O_TMPFILE, path is the folder), and a named temporary
-// file when the file system has no unnamed ones (flags hold O_CREAT); and,
-// without either flag, the opening of the file itself for a rewrite in
-// place. link gives the unnamed file (by its descriptor) its temporary name
-// in the folder. allocate reserves the disk space of the first size bytes of
-// a file that is rewritten in place, before anything in it is changed
-// (fallocate keeping the size; the call returns -1 and sets errno).
+// Every name is one in the folder that dirFd holds open: the folder is
+// opened once and never looked up by its path again. open (openat) serves
+// both ways of making the new file: an unnamed one in the folder (flags hold
+// O_TMPFILE, name is "."), and a named temporary file when the file system
+// has no unnamed ones (flags hold O_CREAT); and, without either flag, the
+// opening of the file itself for a rewrite in place. link gives the unnamed
+// file (by its descriptor) its temporary name in the folder. allocate
+// reserves the disk space of the first size bytes of a file that is
+// rewritten in place, before anything in it is changed (fallocate keeping
+// the size; the call returns -1 and sets errno).
 struct WriteCalls {
-    std::function<int(const char* path, int flags, mode_t mode)> open;
+    std::function<int(int dirFd, const char* name, int flags, mode_t mode)> open;
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
-    std::function<int(int fd, const char* to)> link;
-    std::function<int(const char* from, const char* to)> rename;
+    std::function<int(int fd, int dirFd, const char* to)> link;
+    std::function<int(int dirFd, const char* from, const char* to)> rename;
     std::function<int(int fd, off_t size)> allocate;
 };
 
@@ -43,37 +44,51 @@ struct LoadedFile {
     Status status = Status::Missing;
     std::string bytes;  // empty unless Read or Oversized
     struct stat info {};
+    // The path is a symbolic link: what was read is the file it names
+    // (Missing when it names none).
+    bool link = false;
 };
 
 // The file's bytes, read up to one byte beyond `largest`: a huge file (a
 // sparse one of gigabytes, say) costs no more time or memory than a small
-// one. A FIFO or any other file that is no regular file is Unreadable, and
-// never waited on.
+// one. A symbolic link is read through. A FIFO or any other file that is no
+// regular file is Unreadable, and never waited on; so is a chain of links
+// that does not end.
 LoadedFile loadFile(const std::filesystem::path& file, std::size_t largest);
 
-// The file a path names once every symbolic link on it is followed, whether
-// that file exists or not (a dangling link names the file it would create);
-// nothing for a loop or too long a chain.
-std::optional<std::filesystem::path> linkTarget(const std::filesystem::path& file);
+// How a write of a whole file ended.
+enum class WriteOutcome {
+    Written,
+    FolderRefuses,  // the folder takes no new file, or not in that name's place
+    DiskFull,       // no space left on the file system, or the user's quota
+    NotAFile,       // a folder or a device has the name
+    Failed,         // any other error of the system
+};
 
-// Makes target (no symbolic link) hold bytes; old is target as it was read.
-// A file that holds them already is left alone.
-//
-// The new content goes to a new file in the same folder (unnamed until it is
-// whole and on the disk, where the file system allows), with the old file's
-// owner and permissions, which then replaces the old one by a rename: a
-// failed or killed write leaves the old file whole, and no temporary file
-// of its own behind. Temporary files that earlier writes of processes no
-// longer running left in the folder are removed first.
+// Makes file hold bytes: a new file in the same folder (unnamed until it is
+// whole and on the disk, where the file system allows) that then takes the
+// name's place by a rename, so a failed, refused or killed write leaves
+// what was there whole, and no temporary file of its own behind. A regular
+// file there gives the new one its read and write permissions; a symbolic
+// link there is itself replaced, and the file it names is never opened.
+// Temporary files that earlier writes of processes no longer running left
+// in the folder are removed first.
+WriteOutcome writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                 const WriteCalls& calls = {});
+
+// Makes file hold bytes as writeFileAtomically does, keeping all the
+// permission bits and the owner as well where the user may set it; old is
+// the file as it was read. A file
+// that holds them already is left alone.
 //
 // Where the folder takes no new file (the user may not write it, or it is a
-// sticky folder and the file another user's) but the file exists, it is
-// rewritten in place instead: once the disk space is reserved (a full disk
-// leaves the file as it was), the whole content in one write, then cut to
-// its length and flushed to the disk.
+// sticky folder and the file another user's) but the regular file there
+// (no link) may be written, it is rewritten in place instead: once the disk
+// space is reserved (a full disk leaves the file as it was), the whole
+// content in one write, then cut to its length and flushed to the disk.
 //
 // False when the file does not hold bytes afterwards.
-bool replaceContent(const std::filesystem::path& target, std::string_view bytes, const LoadedFile& old,
+bool replaceContent(const std::filesystem::path& file, std::string_view bytes, const LoadedFile& old,
                     const WriteCalls& calls);
 
 // Creates the missing folders above file, each private to the user.

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <optional>
 #include <utility>
 
 namespace zandrel {
@@ -27,18 +26,17 @@ bool storeValues(const fs::path& file, const std::vector<ProfileValue>& values, 
     withValues({}, values, storable);
     if (!storable || file.empty()) return false;
 
-    std::optional<fs::path> target = linkTarget(file);
-    if (!target) return false;
-    LoadedFile old = loadSettingsFile(*target);
+    LoadedFile old = loadSettingsFile(file);
     // What cannot be read cannot be rewritten without losing it; a huge file
     // is no settings file of ours.
     if (old.status == LoadedFile::Status::Unreadable || old.status == LoadedFile::Status::Oversized) return false;
-    // A file the user may not write was made so to keep it: it stays.
-    if (old.status == LoadedFile::Status::Read && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+    // A file the user may not write (or that a link names) was made so to
+    // keep it: it stays.
+    if (old.status == LoadedFile::Status::Read && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
         return false;
     bool stored = false;
     std::string bytes = withValues(old.bytes, values, stored);
-    if (!replaceContent(*target, bytes, old, calls)) return false;
+    if (!replaceContent(file, bytes, old, calls)) return false;
     if (content) *content = std::move(bytes);
     return true;
 }

@@ -40,16 +40,18 @@ inline constexpr std::size_t kLargestSettingsFile = std::size_t{1} << 20;
 // all of them. A missing file is created; a value the file cannot hold is
 // left out, and the others are stored.
 //
-// A symbolic link is followed to the file it names, which is written
-// (created, when the link dangles) while the link stays. The file is
-// replaced or, where its folder takes no new file, rewritten in place, as
-// replaceContent does.
+// A symbolic link in the file's place is read through, but never written
+// through: the first save puts a file of its own in the link's place (the
+// settings read through the link with the new values), and the file the
+// link names stays as it was. The file is replaced or, where its folder
+// takes no new file, rewritten in place, as replaceContent does.
 //
 // Returns false when nothing was stored: a file that exists but cannot be
 // read, or that the user may not write (a read-only file is kept as it is,
-// even in a writable folder), a file larger than kLargestSettingsFile, a
-// missing file in a folder that refuses new files, a failed write, a chain
-// of links that does not end, or no value the file can hold.
+// even in a writable folder, and so is a link to one), a file larger than
+// kLargestSettingsFile, a missing file in a folder that refuses new files, a
+// failed write, a chain of links that does not end, or no value the file can
+// hold.
 bool writeProfileValues(const std::filesystem::path& file, const std::vector<ProfileValue>& values,
                         const WriteCalls& calls = {});
 

@@ -1,11 +1,15 @@
 #include "engine/settings/settings_location.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/auxv.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -35,12 +39,80 @@ fs::path startedAs() {
     return name ? fs::path(name).filename() : fs::path();
 }
 
+// The account the program runs as: its name and its own group.
+struct Account {
+    std::string name;
+    gid_t group = 0;
+    bool known = false;
+};
+
+Account account() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
+    return {found->pw_name ? found->pw_name : "", found->pw_gid, true};
+}
+
+// Whether an account other than the user's belongs to the group: by the
+// group's list of members, or as its own group.
+bool groupHasOthers(gid_t group) {
+    const Account me = account();
+    if (!me.known || me.group != group) return true;
+    long size = ::sysconf(_SC_GETGR_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    while (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == ERANGE) buffer.resize(buffer.size() * 2);
+    if (!found) return true;
+    for (char** member = found->gr_mem; member && *member; ++member)
+        if (me.name != *member) return true;
+    bool others = false;
+    ::setpwent();
+    std::vector<char> accountBuffer(16384);
+    passwd user{};
+    passwd* next = nullptr;
+    while (!others && ::getpwent_r(&user, accountBuffer.data(), accountBuffer.size(), &next) == 0 && next)
+        others = next->pw_gid == group && next->pw_uid != ::geteuid();
+    ::endpwent();
+    return others;
+}
+
+// Whether another account may create, remove or rename files in the folder:
+// anyone may write it (a sticky /tmp as well), or a group that has other
+// members than the user, or an access list gives others the right (its
+// mask then stands in the group's bits).
+bool othersMayWrite(const fs::path& folder, const struct stat& info) {
+    if (info.st_mode & S_IWOTH) return true;
+    if (!(info.st_mode & S_IWGRP)) return false;
+    if (::getxattr(folder.c_str(), "system.posix_acl_access", nullptr, 0) >= 0) return true;
+    return groupHasOthers(info.st_gid);
+}
+
+// Whether another account may put a folder of its own in place of this one:
+// a folder above it that is not root's or the user's, or that others may
+// write without its sticky bit (which keeps them from renaming what is not
+// theirs).
+bool replaceableByOthers(const fs::path& folder) {
+    for (fs::path above = folder.parent_path(); ; above = above.parent_path()) {
+        struct stat info {};
+        if (::stat(above.c_str(), &info) != 0) return true;
+        if (info.st_uid != 0 && info.st_uid != ::geteuid()) return true;
+        if (!(info.st_mode & S_ISVTX) && othersMayWrite(above, info)) return true;
+        if (above == above.parent_path()) return false;
+    }
+}
+
 // Whether a program in folder is an installed one (see the header).
 bool installed(const fs::path& folder, const std::vector<fs::path>& installFolders) {
     struct stat info {};
     // A folder that cannot be looked at is nobody's own.
     if (::stat(folder.c_str(), &info) != 0) return true;
     if (info.st_uid != ::geteuid()) return true;
+    // Not the user's own either: a folder in which another user may plant a
+    // file or a link by the settings file's name, or swap the folder.
+    if (othersMayWrite(folder, info) || replaceableByOthers(folder)) return true;
     for (const fs::path& install : installFolders) {
         struct stat other {};
         // The same folder by any name (/bin and /usr/bin on a merged system).

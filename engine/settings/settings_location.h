@@ -40,8 +40,13 @@ std::vector<std::filesystem::path> installFolders();
 // An installed program never keeps its settings beside itself, so that one
 // run by root cannot leave a file there that every user then reads and
 // cannot write. It is installed when it runs from one of installFolders, or
-// from a folder whose owner is not the user who runs it (root included:
-// root's settings then go to root's own configuration folder).
+// from a folder that is not the user's own (root included: root's settings
+// then go to root's own configuration folder): a folder of another owner,
+// one that others may write (anyone, as a sticky /tmp; a group with other
+// members than the user; an access list), or one below a folder that is
+// neither root's nor the user's or that others may write without its sticky
+// bit. So no other user can plant the settings file or a link by its name
+// where the program keeps it.
 //
 // A copy in a folder of the user's own keeps its settings beside itself when
 // that file (or a link by its name) already exists, or when the user may

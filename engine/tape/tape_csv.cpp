@@ -61,4 +61,15 @@ std::string tapeCsv(const Tape& tape) {
     return out;
 }
 
+std::optional<Message> writeTapeCsv(const std::filesystem::path& file, const Tape& tape, const WriteCalls& calls) {
+    switch (writeFileAtomically(file, tapeCsv(tape), calls)) {
+        case WriteOutcome::Written: return std::nullopt;
+        case WriteOutcome::FolderRefuses: return Message::HistoryFolderRefuses;
+        case WriteOutcome::DiskFull: return Message::HistoryDiskFull;
+        case WriteOutcome::NotAFile: return Message::HistoryNotAFile;
+        case WriteOutcome::Failed: return Message::HistoryNotWritten;
+    }
+    return Message::HistoryNotWritten;
+}
+
 }  // namespace zandrel

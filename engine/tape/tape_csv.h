@@ -1,7 +1,12 @@
 // The history tape as a table, for a spreadsheet or a script.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
+
+#include "engine/messages.h"
+#include "engine/settings/atomic_file.h"
 
 namespace zandrel {
 
@@ -15,5 +20,11 @@ class Tape;
 // and marks, without the padding; a point typed alone in seconds form as
 // 0), and the value in seconds as an exact decimal without trailing zeros.
 std::string tapeCsv(const Tape& tape);
+
+// Writes tapeCsv(tape) to file as writeFileAtomically does (a file there is
+// replaced whole or stays as it was; a link there is replaced itself, never
+// written through). The box that says why it failed, nothing once written.
+std::optional<Message> writeTapeCsv(const std::filesystem::path& file, const Tape& tape,
+                                    const WriteCalls& calls = {});
 
 }  // namespace zandrel

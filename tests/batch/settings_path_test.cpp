@@ -415,7 +415,9 @@ TEST_F(SettingsPath, AFourGigabyteSettingsFileUnderAThreeGigabyteLimitStartsAndS
 }
 
 // A settings file the user may write in a folder they may not: the save
-// rewrites it in place.
+// rewrites it in place. A link beside the program to a file that anyone may
+// write elsewhere is never written through: the save puts a file of the
+// user's own in the link's place, and the file elsewhere stays as it was.
 TEST_F(SettingsPath, AWritableFileInAFolderTheUserCannotWriteKeepsTheSession) {
     if (!HasWindow(ZANDREL32_PATH)) GTEST_SKIP() << "built without the desktop window";
     const std::string stored = "[INIT_MODE]\nHMS=1\n";
@@ -452,15 +454,91 @@ TEST_F(SettingsPath, AWritableFileInAFolderTheUserCannotWriteKeepsTheSession) {
         Started program(x, AsUser((bin_ / "zandrel32").string(), "", OnScreen(x)));
         ASSERT_TRUE(program.WaitForWindow()) << c.name << ": no window: " << program.Output();
         EXPECT_EQ(program.Terminate(), 0) << c.name;
-        const std::string now = ReadBytes(ini);
-        EXPECT_EQ(now, saved) << c.name;
+        EXPECT_EQ(ReadBytes(ini), c.linkToRootsFolder ? stored : saved) << c.name;
         struct stat after {};
         ASSERT_EQ(::stat(ini.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, old.st_ino) << c.name;
         EXPECT_EQ(after.st_uid, old.st_uid) << c.name;
         EXPECT_EQ(after.st_mode, old.st_mode) << c.name;
+        if (c.linkToRootsFolder) {
+            const fs::path beside = bin_ / "zandrel32.INI";
+            EXPECT_FALSE(fs::is_symlink(beside)) << c.name;
+            EXPECT_EQ(ReadBytes(beside), saved) << c.name;
+            struct stat own {};
+            ASSERT_EQ(::stat(beside.c_str(), &own), 0);
+            EXPECT_EQ(own.st_uid, RunningAsRoot() ? kNobody : ::geteuid()) << c.name;
+        }
         fs::remove_all(shared);
     }
+}
+
+// Root runs a copy of the program from a folder of root's that other users
+// may write, where one of them planted a link by the settings file's name to
+// a file of root's elsewhere: the folder is not root's own, so the settings
+// go to root's configuration folder, and neither the file the link names nor
+// the link is touched. A group-writable folder whose group has no member but
+// root is still root's own.
+TEST_F(SettingsPath, RootKeepsItsSettingsOutOfAFolderOthersMayWrite) {
+    if (!RunningAsRoot()) GTEST_SKIP() << "needs root, and another user to plant the link";
+    using fs::perms;
+    const perms open = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                       perms::others_exec;
+    const perms groupWrites = open | perms::group_write;
+    struct Case {
+        const char* name;
+        perms folderPerms;
+        gid_t group;        // of the program's folder
+        bool aboveIsOpen;   // the folder above it: anyone may write it, without the sticky bit
+        bool beside;        // the settings stay beside the program
+    };
+    const Case cases[] = {
+        {"sticky, anyone may write (as /tmp)", perms::all | perms::sticky_bit, 0, false, false},
+        {"anyone may write", perms::all, 0, false, false},
+        {"the group may write, another account's own group", groupWrites, kNobody, false, false},
+        {"root's own, below a folder anyone may write", open, 0, true, false},
+        {"the group may write, root's own group", groupWrites, 0, false, true},
+    };
+    const fs::path roots = root_ / "roothome", etc = root_ / "etc", target = etc / "passwd";
+    fs::create_directories(etc);
+    fs::create_directories(roots);
+    std::ofstream(target) << "root:x:0:0\n";
+    const std::string rootEnv = "env -i HOME='" + roots.string() + "' ";
+    for (const Case& c : cases) {
+        fs::permissions(root_, open);
+        fs::permissions(bin_, perms::owner_all, fs::perm_options::add);
+        for (const auto& entry : fs::directory_iterator(bin_)) fs::remove(entry.path());
+        Install(ZANDREL32_PATH, Folder::kRoots);
+        ASSERT_EQ(::chown(bin_.c_str(), 0, c.group), 0);
+        fs::permissions(bin_, c.folderPerms);
+        if (c.aboveIsOpen) fs::permissions(root_, perms::all);
+        // Another user's link.
+        fs::create_symlink(target, bin_ / "zandrel32.INI");
+        ASSERT_EQ(::lchown((bin_ / "zandrel32.INI").c_str(), kNobody, kNobody), 0);
+        const Outcome where = RunCommand(rootEnv + "'" + (bin_ / "zandrel32").string() + "' --settings-path");
+        EXPECT_EQ(where.out, (c.beside ? bin_ / "zandrel32.INI" : roots / ".config/zandrel/zandrel32.INI").string() + "\n")
+            << c.name;
+    }
+    fs::permissions(root_, open);
+
+    // The window opened and closed by root from the sticky folder.
+    if (!HasWindow(ZANDREL32_PATH)) GTEST_SKIP() << "built without the desktop window";
+    fs::permissions(bin_, perms::owner_all, fs::perm_options::add);
+    for (const auto& entry : fs::directory_iterator(bin_)) fs::remove(entry.path());
+    Install(ZANDREL32_PATH, Folder::kRoots);
+    fs::permissions(bin_, perms::all | perms::sticky_bit);
+    fs::create_symlink(target, bin_ / "zandrel32.INI");
+    ASSERT_EQ(::lchown((bin_ / "zandrel32.INI").c_str(), kNobody, kNobody), 0);
+    const std::string found = Fingerprint(target);
+    const XServer x;
+    ASSERT_FALSE(x.name().empty()) << "Xvfb did not start";
+    Started program(x, rootEnv + OnScreen(x) + " '" + (bin_ / "zandrel32").string() + "'");
+    ASSERT_TRUE(program.WaitForWindow()) << "no window: " << program.Output();
+    EXPECT_EQ(program.Terminate(), 0);
+    EXPECT_EQ(ReadBytes(target), "root:x:0:0\n");
+    EXPECT_EQ(Fingerprint(target), found);
+    EXPECT_EQ(fs::read_symlink(bin_ / "zandrel32.INI"), target);
+    EXPECT_EQ(Tree(etc), std::set<std::string>{"passwd"});
+    EXPECT_NE(ReadBytes(roots / ".config/zandrel/zandrel32.INI").find("[INIT_XY]"), std::string::npos);
 }
 
 }  // namespace

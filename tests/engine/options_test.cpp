@@ -38,9 +38,9 @@ protected:
     Options Run(const std::string& before, std::optional<bool> onTop, std::optional<bool> mainKeyboard, int& renames) {
         std::ofstream(ini_, std::ios::binary) << before;
         WriteCalls calls;
-        calls.rename = [&renames](const char* from, const char* to) {
+        calls.rename = [&renames](int dir, const char* from, const char* to) {
             ++renames;
-            return std::rename(from, to);
+            return ::renameat(dir, from, dir, to);
         };
         PlainPorts ports;
         ports.left = 1500;

@@ -428,18 +428,14 @@ TEST_F(SettingsFile, WriteRefusesWhatALineCannotHold) {
     }
 }
 
-TEST_F(SettingsFile, WriteKeepsPermissionsAndFollowsALink) {
-    fs::path real = folder_ / "elsewhere.ini";
-    WriteBytes(real, "[INIT_XY]\nX=1\n");
-    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    fs::create_symlink(real, ini_);
-
+TEST_F(SettingsFile, WriteKeepsPermissions) {
+    WriteBytes(ini_, "[INIT_XY]\nX=1\n");
+    fs::permissions(ini_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(Write(u"INIT_XY", u"X", u"1530"));
-    EXPECT_TRUE(fs::is_symlink(ini_));
-    EXPECT_EQ(ReadBytes(real), "[INIT_XY]\nX=1530\n");
-    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+    EXPECT_EQ(ReadBytes(ini_), "[INIT_XY]\nX=1530\n");
+    EXPECT_EQ(fs::status(ini_).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Entries(folder_), (std::set<std::string>{"elsewhere.ini", "zandrel32.INI"}));
+    EXPECT_EQ(Entries(folder_), (std::set<std::string>{"zandrel32.INI"}));
 }
 
 TEST_F(SettingsFile, NewFileGetsThePermissionsTheUmaskAllows) {
@@ -470,12 +466,12 @@ WriteCalls FullDisk() {
 // A folder that refuses new files, as a read-only one does for anyone but
 // root; the file itself still opens for writing.
 WriteCalls FolderRefusesNewFiles(WriteCalls calls = {}) {
-    calls.open = [](const char* path, int flags, mode_t mode) {
+    calls.open = [](int dir, const char* name, int flags, mode_t mode) {
         if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
             errno = EACCES;
             return -1;
         }
-        return ::open(path, flags, mode);
+        return ::openat(dir, name, flags, mode);
     };
     return calls;
 }
@@ -483,7 +479,7 @@ WriteCalls FolderRefusesNewFiles(WriteCalls calls = {}) {
 // Neither a new file nor the file itself opens for writing.
 WriteCalls NothingOpensForWriting() {
     WriteCalls calls;
-    calls.open = [](const char*, int, mode_t) {
+    calls.open = [](int, const char*, int, mode_t) {
         errno = EACCES;
         return -1;
     };
@@ -492,7 +488,7 @@ WriteCalls NothingOpensForWriting() {
 
 WriteCalls RenameFails() {
     WriteCalls calls;
-    calls.rename = [](const char*, const char*) {
+    calls.rename = [](int, const char*, const char*) {
         errno = EIO;
         return -1;
     };
@@ -595,12 +591,12 @@ const std::string kNew = "[INIT_XY]\nX=1530\n[INIT_MODE]\nHMS=2\n";
 // A file system without unnamed files (EOPNOTSUPP), or a kernel that does
 // not know them (EISDIR): the new file is a named one.
 WriteCalls UnnamedFilesFail(int error, WriteCalls calls = {}) {
-    calls.open = [error](const char* path, int flags, mode_t mode) {
+    calls.open = [error](int dir, const char* name, int flags, mode_t mode) {
         if ((flags & O_TMPFILE) == O_TMPFILE) {
             errno = error;
             return -1;
         }
-        return ::open(path, flags, mode);
+        return ::openat(dir, name, flags, mode);
     };
     return calls;
 }
@@ -608,7 +604,7 @@ WriteCalls UnnamedFilesFail(int error, WriteCalls calls = {}) {
 // No way to give the unnamed file a name (no /proc mounted).
 WriteCalls LinkFails() {
     WriteCalls calls;
-    calls.link = [](int, const char*) {
+    calls.link = [](int, int, const char*) {
         errno = ENOENT;
         return -1;
     };
@@ -715,9 +711,9 @@ const std::vector<ProfileValue> kSave = {
 // Counts the renames, each a replacement of the file.
 WriteCalls CountingRenames(int& renames) {
     WriteCalls calls;
-    calls.rename = [&renames](const char* from, const char* to) {
+    calls.rename = [&renames](int dir, const char* from, const char* to) {
         ++renames;
-        return std::rename(from, to);
+        return ::renameat(dir, from, dir, to);
     };
     return calls;
 }
@@ -797,12 +793,12 @@ struct Kill {
 WriteCalls KilledAt(const Kill& k) {
     WriteCalls calls;
     if (!k.unnamedFiles) {
-        calls.open = [](const char* path, int flags, mode_t mode) {
+        calls.open = [](int dir, const char* name, int flags, mode_t mode) {
             if ((flags & O_TMPFILE) == O_TMPFILE) {
                 errno = EOPNOTSUPP;
                 return -1;
             }
-            return ::open(path, flags, mode);
+            return ::openat(dir, name, flags, mode);
         };
     }
     auto die = [] { ::kill(::getpid(), SIGKILL); };
@@ -815,13 +811,13 @@ WriteCalls KilledAt(const Kill& k) {
             };
             break;
         case KillAt::kNaming:
-            calls.link = [die](int, const char*) {
+            calls.link = [die](int, int, const char*) {
                 die();
                 return -1;
             };
             break;
         case KillAt::kRenaming:
-            calls.rename = [die](const char*, const char*) {
+            calls.rename = [die](int, const char*, const char*) {
                 die();
                 return -1;
             };
@@ -1207,36 +1203,54 @@ TEST_F(SettingsFile, AFileWithCrLineEndsKeepsItsValuesAndItsLineEnds) {
 
 // --- Symbolic links ----------------------------------------------------------------
 
-TEST_F(SettingsFile, ADanglingLinkIsFollowedAndKept) {
+// A link by the settings file's name is read through, but the save never
+// writes through it: the link itself gives way to a file of the program's
+// own, and what it names (a file elsewhere, or a file it would create) is
+// left as it was. A link that leads nowhere readable, or to a file the user
+// may not write, keeps everything as it is.
+TEST_F(SettingsFile, ASaveReplacesALinkItselfAndNeverWritesThroughIt) {
     fs::create_directory(folder_ / "sub");
+    const std::string theirs = "[INIT_XY]\nX=1\nY=2\n";
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> links;  // link, what it names
-        const char* created;                                     // the file the write makes, if any
+        const char* existing;  // a file a link names, holding `theirs`, if any
+        bool readOnly;         // that file is read-only
+        const char* saved;     // the file zandrel32.INI becomes; nothing: the save is refused
     };
     const Case cases[] = {
-        {"absolute", {{"zandrel32.INI", (folder_ / "real.ini").string()}}, "real.ini"},
-        {"relative, into a folder", {{"zandrel32.INI", "sub/real.ini"}}, "sub/real.ini"},
-        {"relative from the link's folder", {{"zandrel32.INI", "sub/link"}, {"sub/link", "../real.ini"}}, "real.ini"},
-        {"a loop", {{"zandrel32.INI", "loop"}, {"loop", "zandrel32.INI"}}, nullptr},
-        {"into a missing folder", {{"zandrel32.INI", "missing/real.ini"}}, nullptr},
+        {"absolute, to a file", {{"zandrel32.INI", (folder_ / "real.ini").string()}}, "real.ini", false,
+         "[INIT_XY]\nX=1530\nY=2\n"},
+        {"relative, through a second link", {{"zandrel32.INI", "sub/link"}, {"sub/link", "../real.ini"}}, "real.ini",
+         false, "[INIT_XY]\nX=1530\nY=2\n"},
+        {"dangling", {{"zandrel32.INI", "sub/real.ini"}}, nullptr, false, "[INIT_XY]\nX=1530\n"},
+        {"into a missing folder", {{"zandrel32.INI", "missing/real.ini"}}, nullptr, false, "[INIT_XY]\nX=1530\n"},
+        {"a loop", {{"zandrel32.INI", "loop"}, {"loop", "zandrel32.INI"}}, nullptr, false, nullptr},
+        {"to a read-only file", {{"zandrel32.INI", "real.ini"}}, "real.ini", true, nullptr},
     };
     for (const Case& c : cases) {
+        if (c.readOnly && RunningAsRoot()) continue;  // root writes any file; see AFileTheUserMayNotWriteIsKept
+        if (c.existing) {
+            WriteBytes(folder_ / c.existing, theirs);
+            if (c.readOnly) fs::permissions(folder_ / c.existing, fs::perms::owner_read);
+        }
         for (const auto& [link, to] : c.links) fs::create_symlink(to, folder_ / link);
-        EXPECT_EQ(Write(u"INIT_XY", u"X", u"1530"), c.created != nullptr) << c.name;
-        for (const auto& [link, to] : c.links) {
-            EXPECT_TRUE(fs::is_symlink(folder_ / link)) << c.name << ": " << link;
-            EXPECT_EQ(fs::read_symlink(folder_ / link), to) << c.name;
+        EXPECT_EQ(Write(u"INIT_XY", u"X", u"1530"), c.saved != nullptr) << c.name;
+        if (c.existing) {
+            EXPECT_EQ(ReadBytes(folder_ / c.existing), theirs) << c.name << ": written through";
         }
-        if (c.created) {
-            EXPECT_EQ(ReadBytes(folder_ / c.created), "[INIT_XY]\nX=1530\n") << c.name;
+        if (c.saved) {
+            EXPECT_FALSE(fs::is_symlink(ini_)) << c.name;
+            EXPECT_EQ(ReadBytes(ini_), c.saved) << c.name;
             EXPECT_EQ(Read(u"INIT_XY", u"X"), u"1530") << c.name;
+        } else {
+            EXPECT_EQ(fs::read_symlink(ini_), c.links.front().second) << c.name;
         }
-        std::set<std::string> expected{"sub"};
+        std::set<std::string> expected{"sub", "zandrel32.INI"};
         for (const auto& [link, to] : c.links) expected.insert(fs::path(link).begin()->string());
-        if (c.created) expected.insert(fs::path(c.created).begin()->string());
-        EXPECT_EQ(Entries(folder_), expected) << c.name;
-        EXPECT_LE(Entries(folder_ / "sub").size(), 2u) << c.name;
+        if (c.existing) expected.insert(c.existing);
+        EXPECT_EQ(Entries(folder_), expected) << c.name << ": nothing created where a link points";
+        EXPECT_LE(Entries(folder_ / "sub").size(), 1u) << c.name;
         for (const auto& entry : fs::directory_iterator(folder_ / "sub")) fs::remove(entry.path());
         for (const auto& entry : fs::directory_iterator(folder_))
             if (entry.path().filename() != "sub") fs::remove(entry.path());
