@@ -251,20 +251,37 @@ bool reserveSpace(int fd, off_t size, const WriteCalls& calls) {
     return r == 0 || (errno != ENOSPC && errno != EDQUOT && errno != EFBIG);
 }
 
-// Rewrites the regular file that was read as `old` where it is: the whole
-// content in one write, the rest of the old content cut off, then on the
-// disk. Only for a folder that takes no new file, where no replacement is
-// possible.
+bool truncateTo(int fd, off_t size, const WriteCalls& calls) {
+    return (calls.truncate ? calls.truncate(fd, size) : ::ftruncate(fd, size)) == 0;
+}
+
+// Rewrites the regular file that was read as `old` where it is (see
+// replaceContent): only the bytes that change, in one write, the new text
+// padded with blanks to the old length, and the file cut to the new length
+// once that is on the disk. Every moment a kill can come at leaves the old
+// text, the padded new one, or the new one.
 bool rewriteInPlace(const Folder& folder, const std::string& name, std::string_view bytes, const LoadedFile& old,
                     const WriteCalls& calls) {
     int fd = openIn(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0, calls);
     if (fd < 0) return false;
     struct stat info {};
-    // Still the very file that was read, and still a regular file.
+    // Still the very file that was read, as it was read, and still a
+    // regular file.
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == old.info.st_dev &&
-              info.st_ino == old.info.st_ino;
-    ok = ok && reserveSpace(fd, static_cast<off_t>(bytes.size()), calls) && writeAll(fd, bytes, calls) == 0 &&
-         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+              info.st_ino == old.info.st_ino && info.st_size == static_cast<off_t>(old.bytes.size());
+    std::string padded(bytes);
+    if (padded.size() < old.bytes.size()) padded.append(old.bytes.size() - padded.size(), ' ');
+    // The bytes that change: from the first that differs to the last.
+    std::size_t from = 0;
+    while (from < old.bytes.size() && from < padded.size() && old.bytes[from] == padded[from]) ++from;
+    std::size_t to = padded.size();
+    if (padded.size() == old.bytes.size())
+        while (to > from && old.bytes[to - 1] == padded[to - 1]) --to;
+    ok = ok && reserveSpace(fd, static_cast<off_t>(padded.size()), calls) &&
+         ::lseek(fd, static_cast<off_t>(from), SEEK_SET) == static_cast<off_t>(from) &&
+         writeAll(fd, std::string_view(padded).substr(from, to - from), calls) == 0 && ::fsync(fd) == 0;
+    if (ok && padded.size() > bytes.size())
+        ok = truncateTo(fd, static_cast<off_t>(bytes.size()), calls) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     return ok;
 }

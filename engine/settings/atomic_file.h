@@ -27,13 +27,15 @@ namespace zandrel {
 // file (by its descriptor) its temporary name in the folder. allocate
 // reserves the disk space of the first size bytes of a file that is
 // rewritten in place, before anything in it is changed (fallocate keeping
-// the size; the call returns -1 and sets errno).
+// the size), and truncate cuts that file to its new length. Each call
+// returns -1 and sets errno when it fails.
 struct WriteCalls {
     std::function<int(int dirFd, const char* name, int flags, mode_t mode)> open;
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
     std::function<int(int fd, int dirFd, const char* to)> link;
     std::function<int(int dirFd, const char* from, const char* to)> rename;
     std::function<int(int fd, off_t size)> allocate;
+    std::function<int(int fd, off_t size)> truncate;
 };
 
 // A file as it was read.
@@ -83,9 +85,13 @@ WriteOutcome writeFileAtomically(const std::filesystem::path& file, std::string_
 //
 // Where the folder takes no new file (the user may not write it, or it is a
 // sticky folder and the file another user's) but the regular file there
-// (no link) may be written, it is rewritten in place instead: once the disk
-// space is reserved (a full disk leaves the file as it was), the whole
-// content in one write, then cut to its length and flushed to the disk.
+// (no link) may be written, it is rewritten in place instead, so that
+// whatever moment a kill comes at, the file holds the old text or the new:
+// once the disk space is reserved (a full disk leaves the file as it was),
+// the bytes that change are written in one write, the new text padded with
+// blanks to the old length when it is shorter (blanks at the end of the last
+// line, or a blank line, read as nothing), and only once that is on the disk
+// is the file cut to the new text's length.
 //
 // False when the file does not hold bytes afterwards.
 bool replaceContent(const std::filesystem::path& file, std::string_view bytes, const LoadedFile& old,

@@ -36,6 +36,8 @@ bool storeValues(const fs::path& file, const std::vector<ProfileValue>& values, 
         return false;
     bool stored = false;
     std::string bytes = withValues(old.bytes, values, stored);
+    // Never a file that the next start would not read whole.
+    if (bytes.size() > kLargestSettingsFile) return false;
     if (!replaceContent(file, bytes, old, calls)) return false;
     if (content) *content = std::move(bytes);
     return true;

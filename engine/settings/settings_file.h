@@ -12,8 +12,9 @@
 // - Lines end in "\r\n", "\n" or "\r" alone; a UTF-8 byte-order mark at the
 //   start of the file is passed over.
 // - A file larger than kLargestSettingsFile is no settings file the program
-//   wrote: its values are taken from its first kLargestSettingsFile bytes
-//   (whole lines only) and it is never rewritten.
+//   wrote (no save makes it larger than that): its values are taken from its
+//   first kLargestSettingsFile bytes (whole lines only) and it is never
+//   rewritten.
 // - Bytes are characters one for one (Latin-1): names and values the program
 //   stores are ASCII, and any other byte read comes back as the code point of
 //   the same number, so a value's length in characters is its length in bytes.
@@ -49,9 +50,10 @@ inline constexpr std::size_t kLargestSettingsFile = std::size_t{1} << 20;
 // Returns false when nothing was stored: a file that exists but cannot be
 // read, or that the user may not write (a read-only file is kept as it is,
 // even in a writable folder, and so is a link to one), a file larger than
-// kLargestSettingsFile, a missing file in a folder that refuses new files, a
-// failed write, a chain of links that does not end, or no value the file can
-// hold.
+// kLargestSettingsFile or a save that would make it larger (the program never
+// writes a file that it would not read back whole), a missing file in a
+// folder that refuses new files, a failed write, a chain of links that does
+// not end, or no value the file can hold.
 bool writeProfileValues(const std::filesystem::path& file, const std::vector<ProfileValue>& values,
                         const WriteCalls& calls = {});
 

@@ -523,6 +523,13 @@ std::string CutAtTheLimit() {
     return bytes;
 }
 
+// A file of exactly the size limit, ending in `line`.
+std::string AtTheLimit(const std::string& line) {
+    std::string bytes = "[INIT_XY]\n; ";
+    bytes += std::string(kLargestSettingsFile - bytes.size() - 1 - line.size(), 'n') + "\n" + line;
+    return bytes;
+}
+
 enum class Setup { kNone, kFile, kDirectory, kUnreadableFile, kReadOnlyFolder };
 
 struct BadFile {
@@ -652,9 +659,11 @@ INSTANTIATE_TEST_SUITE_P(
                 .afterWrite = std::nullopt},
         BadFile{.name = "KeyLineCutByTheSizeLimit", .setup = Setup::kFile, .bytes = CutAtTheLimit(), .read = u"-",
                 .afterWrite = std::nullopt},
-        BadFile{.name = "FileOfExactlyTheSizeLimit", .setup = Setup::kFile,
-                .bytes = CutAtTheLimit().substr(0, kLargestSettingsFile), .read = u"15",
-                .afterWrite = CutAtTheLimit().substr(0, kLargestSettingsFile - 2) + "1530"},
+        // A save never makes a file the next start would not read whole.
+        BadFile{.name = "FileOfExactlyTheSizeLimit", .setup = Setup::kFile, .bytes = AtTheLimit("X=15"),
+                .read = u"15", .afterWrite = std::nullopt},
+        BadFile{.name = "FileOfExactlyTheSizeLimitKeptAtIt", .setup = Setup::kFile, .bytes = AtTheLimit("X=9999"),
+                .read = u"9999", .afterWrite = AtTheLimit("X=1530")},
         BadFile{.name = "FullDisk", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
                 .afterWrite = std::nullopt, .calls = FullDisk()},
         BadFile{.name = "RenameFails", .setup = Setup::kFile, .bytes = kOld, .read = u"7",
@@ -854,6 +863,101 @@ TEST_F(SettingsFile, ASaveKilledHalfWayLeavesTheOldFileAndTheNextWriteClearsUp) 
         ASSERT_TRUE(writeProfileValues(ini_, kSave)) << k.name;
         EXPECT_EQ(ReadBytes(ini_), "[INIT_XY]\nX=1530\nY=-300\n[INIT_MODE]\nHMS=1\nHIS=0\n") << k.name;
         EXPECT_EQ(Entries(folder_), std::set<std::string>{"zandrel32.INI"}) << k.name;
+    }
+}
+
+// A rewrite in place (the folder takes no new file) killed before or after
+// any of its system calls: the file holds the old text or the new (padded
+// with blanks to the old length when it is shorter, which reads as nothing),
+// and the values read are the old ones or the new ones, never a mix; the
+// next save finds the new values.
+TEST_F(SettingsFile, ARewriteInPlaceKilledAtAnyStepLeavesTheOldOrTheNewText) {
+    struct Case {
+        const char* name;
+        std::string before;
+    };
+    const Case cases[] = {
+        {"the new text is shorter", "; kept\n[INIT_XY]\nX=1234567\nY=1234567\n[INIT_MODE]\nHMS=2\nHIS=1\n[LAST]\n"},
+        {"the new text is longer", "[INIT_XY]\nX=7\n[INIT_MODE]\nHMS=2\n"},
+        {"as long as the old", "[INIT_XY]\nX=7777\nY=-999\n[INIT_MODE]\nHMS=2\nHIS=1\n"},
+    };
+    auto valuesOf = [this] {
+        std::string values;
+        for (const ProfileValue& v : kSave) values += toUtf8(Read(v.section, v.key)) + ",";
+        return values;
+    };
+    for (const Case& c : cases) {
+        WriteBytes(ini_, c.before);
+        const std::string oldValues = valuesOf();
+        ASSERT_TRUE(writeProfileValues(ini_, kSave, FolderRefusesNewFiles())) << c.name;
+        const std::string after = ReadBytes(ini_), newValues = valuesOf();
+        int kills = 0;
+        for (int step = 1;; ++step) {
+            bool ended = false;
+            for (bool afterTheCall : {false, true}) {
+                WriteBytes(ini_, c.before);
+                pid_t child = ::fork();
+                if (child == 0) {
+                    // Counts the calls that reach the file and dies at the
+                    // step-th, before it or once it is made.
+                    int calls = 0;
+                    auto at = [&calls, step, afterTheCall](bool made) {
+                        if ((made ? calls : ++calls) == step && made == afterTheCall) ::kill(::getpid(), SIGKILL);
+                    };
+                    WriteCalls seam = FolderRefusesNewFiles();
+                    const auto refuse = seam.open;
+                    seam.open = [&](int dir, const char* name, int flags, mode_t mode) {
+                        if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) return refuse(dir, name, flags, mode);
+                        at(false);
+                        const int fd = ::openat(dir, name, flags, mode);
+                        at(true);
+                        return fd;
+                    };
+                    seam.allocate = [&](int fd, off_t size) {
+                        at(false);
+                        const int r = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+                        at(true);
+                        return r;
+                    };
+                    seam.write = [&](int fd, const void* data, std::size_t size) {
+                        at(false);
+                        const ssize_t n = ::write(fd, data, size);
+                        at(true);
+                        return n;
+                    };
+                    seam.truncate = [&](int fd, off_t size) {
+                        at(false);
+                        const int r = ::ftruncate(fd, size);
+                        at(true);
+                        return r;
+                    };
+                    ::_exit(writeProfileValues(ini_, kSave, seam) ? 0 : 1);
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                const std::string where = std::string(c.name) + ", killed " + (afterTheCall ? "after" : "before") +
+                                          " call " + std::to_string(step);
+                if (WIFEXITED(status)) {
+                    EXPECT_EQ(WEXITSTATUS(status), 0) << where;
+                    ended = true;
+                    break;
+                }
+                ++kills;
+                auto newText = [&after](const std::string& now) {
+                    return now.starts_with(after) && now.find_first_not_of(' ', after.size()) == std::string::npos;
+                };
+                const std::string now = ReadBytes(ini_);
+                EXPECT_TRUE(now == c.before || newText(now)) << where << ":\n" << now;
+                const std::string values = valuesOf();
+                EXPECT_TRUE(values == oldValues || values == newValues) << where << ": " << values;
+                ASSERT_TRUE(writeProfileValues(ini_, kSave, FolderRefusesNewFiles())) << where;
+                EXPECT_TRUE(newText(ReadBytes(ini_))) << where << ": the next save";
+                EXPECT_EQ(valuesOf(), newValues) << where << ": the next save";
+                EXPECT_EQ(Entries(folder_), std::set<std::string>{"zandrel32.INI"}) << where;
+            }
+            if (ended) break;
+        }
+        EXPECT_GE(kills, 4) << c.name << ": the rewrite made fewer calls than it has steps";
     }
 }
 
