@@ -6,7 +6,11 @@ Root saving into a folder anyone may write (sticky, as /tmp), where another
 user left links by the chosen names, replaces each link itself: the file a
 link names stays as it was, and a dangling link makes no file where it
 points. A full file system (a real tmpfs) leaves the file that was there
-whole, with a message box that says so, and no temporary file.
+whole, with a message box that says so, and no temporary file. Typing
+/proc/ into the dialog never freezes the program (Qt's own dialog reads the
+first bytes of every file it lists, and /proc/kmsg never answers root): the
+dialog closes on Escape and the keys reach the calculator again. The dialog
+leaves no QtProject.conf in the user's configuration folder.
 
     save_dialog_test.py PATH/TO/zandrel32
 """
@@ -37,6 +41,12 @@ def managed(program):
 
 def titles(program):
     return sorted(program.title(w) for w in managed(program))
+
+
+def selection(display):
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True,
+                            timeout=10)
+    return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
 
 
 def expected_csv(program_path):
@@ -90,11 +100,14 @@ def main():
         program.start()
         program.type_keys(*KEYS.split())
 
-        # A plain save.
+        # A plain save, then the user's configuration folder.
         plain = os.path.join(program.folder, "plain.csv")
         save_as(program, plain, question=False)
         check(wait_for(lambda: os.path.exists(plain)), "the plain save wrote nothing")
         check(open(plain, newline="").read() == csv, "the plain save holds %r" % open(plain).read())
+        config = os.path.join(program.home, ".config")
+        left = [n for n in os.listdir(config)] if os.path.isdir(config) else []
+        check("QtProject.conf" not in left, "the file dialog left %s/QtProject.conf" % config)
 
         # Another user's links in the sticky folder: to root's file, and dangling.
         link = os.path.join(shared, "history.csv")
@@ -141,9 +154,27 @@ def main():
             display.xdotool("key", "Return")
             check(wait_for(lambda: len(managed(program)) == 1), "the message box stayed")
 
+        # /proc/ typed into the dialog.
+        if not root:
+            print("skipped: /proc/, only root's reads of /proc/kmsg wait for ever", file=sys.stderr)
+        else:
+            open_dialog(program)
+            display.xdotool("key", "ctrl+a")
+            display.xdotool("type", "--delay", 20, "/proc/")
+            time.sleep(2)
+            for _ in range(3):
+                if "Save History as CSV" not in titles(program):
+                    break
+                display.xdotool("key", "Escape")
+                wait_for(lambda: "Save History as CSV" not in titles(program), 3)
+            check("Save History as CSV" not in titles(program), "the dialog froze on /proc/")
+            program.type_keys("c")
+            check(wait_for(lambda: selection(display) == "1345"),
+                  "after /proc/ the keys do not reach the calculator: %r" % selection(display))
         program.signal(15)
         rc, _, err = program.wait(20)
         check(rc == 0, "exit status %d: %s" % (rc, err))
+        check(not os.path.exists(os.path.join(config, "QtProject.conf")), "QtProject.conf after the session")
     finally:
         if mounted:
             subprocess.run(["umount", "-l", mounted])
