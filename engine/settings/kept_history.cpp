@@ -35,14 +35,12 @@ KeptHistoryFile loadKeptHistory(const fs::path& file) {
 bool storeKeptHistory(const fs::path& file, std::string_view bytes, const WriteCalls& calls) {
     if (file.empty()) return false;
     makePrivateFolders(file);
-    const std::optional<fs::path> target = linkTarget(file);
-    if (!target) return false;
-    const LoadedFile old = loadFile(*target, kLargestHistoryFile);
+    const LoadedFile old = loadFile(file, kLargestHistoryFile);
     // A file that cannot be read is set aside before anything is stored.
     if (old.status == LoadedFile::Status::Unreadable || old.status == LoadedFile::Status::Oversized) return false;
-    if (old.status == LoadedFile::Status::Read && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+    if (old.status == LoadedFile::Status::Read && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
         return false;
-    return replaceContent(*target, bytes, old, calls);
+    return replaceContent(file, bytes, old, calls);
 }
 
 std::optional<fs::path> setAsideKeptHistory(const fs::path& file) {

@@ -30,7 +30,8 @@ KeptHistoryFile loadKeptHistory(const std::filesystem::path& file);
 
 // Replaces the file's content (a missing file and its folders are created);
 // false, leaving the old file as it was, when the write is refused or fails.
-// A symbolic link is followed to the file it names.
+// A symbolic link by the name is never written through, as with the
+// settings file: the link itself is replaced, and the file it names stays.
 bool storeKeptHistory(const std::filesystem::path& file, std::string_view bytes, const WriteCalls& calls = {});
 
 // Moves a file that cannot be read out of the way, as "<name>.unreadable"
