@@ -195,6 +195,9 @@ std::optional<UnitAmounts> parseUnits(TextView text, const EntryCapacity& room) 
     };
     while (i < text.size()) {
         while (isPastedBlank(text[i])) ++i;  // blanks between parts; the text ends in none
+        // A number may begin with its point ("0.5h" as ".5h") where it
+        // stands on its own: at the start or after a blank.
+        const bool standsAlone = i == 0 || isPastedBlank(text[i - 1]);
         const std::string whole = digitsFrom();
         std::string fraction;
         if (i < text.size() && (text[i] == u'.' || text[i] == u',')) {
@@ -203,8 +206,9 @@ std::optional<UnitAmounts> parseUnits(TextView text, const EntryCapacity& room) 
             fraction = digitsFrom();
             if (fraction.empty() || (comma && fraction.size() > kMaxDecimalCommaDigits)) return std::nullopt;
         }
-        // A digit first, so that "1h,5m" or "1h.5m" is no half minute.
-        if (whole.empty()) return std::nullopt;
+        // Right after a unit a digit first, so that "1h,5m" or "1h.5m" is
+        // no half minute.
+        if (whole.empty() && (fraction.empty() || !standsAlone)) return std::nullopt;
         const std::optional<std::size_t> unit = i < text.size() ? unitNamed(text[i]) : std::nullopt;
         if (!unit || *unit < nextUnit) return std::nullopt;
         ++i;

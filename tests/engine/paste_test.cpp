@@ -94,6 +94,10 @@ TEST(Paste, DurationsWithUnitsBecomeTheKeysOfTheMode) {
         {"1.5h", "CE 1 3 0 0 0", "CE 5 4 0 0", "CE 1 H 3 0 M"},
         {"1.50H", "CE 1 3 0 0 0", "CE 5 4 0 0", "CE 1 H 3 0 M"},
         {"0.5h 45m", "CE 1 1 5 0 0", "CE 4 5 0 0", "CE 7 5 M"},
+        // A number may begin with its point where it stands on its own.
+        {".5h", "CE 3 0 0 0", "CE 1 8 0 0", "CE 3 0 M"},
+        {",5h", "CE 3 0 0 0", "CE 1 8 0 0", "CE 3 0 M"},
+        {"1h .5m", "CE 1 0 0 3 0", "CE 3 6 3 0", "CE 1 H 3 0 S"},
         {"1h 90m", "CE 2 3 0 0 0", "CE 9 0 0 0", "CE 1 H 9 0 M"},
         {"2.25m", "CE 2 1 5", "CE 1 3 5", "CE 2 M 1 5 S"},
         {"0.01h", "CE 3 6", "CE 3 6", "CE 3 6 S"},
@@ -166,7 +170,7 @@ TEST(Paste, OtherTextsAreRefusedInEveryMode) {
                              "12,500", "1,234", "1,2345", "1,234.5", "1.5,5", "1,5.5", "12,", ",", "1,2,3",
                              "1:30,255", "1:30:15,", "12, 5", "12 ,5",
                              // Every number needs its unit, the units their order.
-                             "1h30", "2d 3h", "2d", "1h 30", "30m 1h", "1h 1h", "1s 1m", "1 h", "1.h", ".5h",
+                             "1h30", "2d 3h", "2d", "1h 30", "30m 1h", "1h 1h", "1s 1m", "1 h", "1.h", ". 5h", ".h",
                              "1h.5m", "1h,5m", "h", "1hm", "1h30m15.5", "-1h", "+1h", "1hour", "1min", "1:30m",
                              "1h:30m", "1,500h", "1.5.5h", "1h\x01"}) {
         for (Mode mode : {Mode::HmsAuto, Mode::Seconds, Mode::HmsUnit})
