@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -37,15 +38,43 @@ qreal widestTapeLine(const QFontMetricsF& metrics) {
            5 * widest(digits + QLatin1Char('.')) + widest(u"”") + widest(u" ＋－×÷＝％√");
 }
 
+// Whether the lines are wider at `size` than `room`, judged from their
+// width at the font's own smaller size without making the font of that
+// size: true only where that is certain. It is for a font whose advances
+// are its design advances (not rounded to whole pixels by hinting, as with
+// Qt's slight hinting, the default), which grow in step with the size; each
+// is rounded to 1/64 pixel, so 18 places can be off by less than a pixel.
+bool provenTooWide(const QFont& font, qreal width, int size, int room) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("- 0123456789.°’”＋－×÷＝％√"));
+    if (glyphs.contains(0)) return false;  // a character from another font
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    const QList<QPointF> design = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    if (advances != design) return false;
+    return width * size / font.pixelSize() - 1 > room;
+}
+
 // The list's font: the layout's size, or as much smaller as it takes for
 // every character of every line to stay clear of the scroll bar, which
-// shows from the 15th line on.
+// shows from the 15th line on. The size below the layout's is measured
+// first: the lines, which are too wide at the layout's size in the usual
+// fonts, usually fit there, and the layout's size is then ruled out from
+// that size's widths, so that no font is made that is never drawn.
 QFont fittingFont(QListWidget* list) {
     QFont font = withoutShaping(makeFont(FontFace::FixedCells, 13.5));
     const QStyle* style = list->style();
     const int textMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const int room = list->width() - 2 * list->frameWidth() - textMargins -
                      style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+    const int layoutSize = font.pixelSize();
+    font.setPixelSize(layoutSize - 1);
+    const qreal width = widestTapeLine(QFontMetricsF(font));
+    if (width <= room) {
+        if (provenTooWide(font, width, layoutSize, room)) return font;
+        QFont layoutFont = font;
+        layoutFont.setPixelSize(layoutSize);
+        return widestTapeLine(QFontMetricsF(layoutFont)) <= room ? layoutFont : font;
+    }
     while (font.pixelSize() > 8 && widestTapeLine(QFontMetricsF(font)) > room) font.setPixelSize(font.pixelSize() - 1);
     return font;
 }

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 namespace zandrel::gui::testing {
 namespace {
@@ -178,6 +179,20 @@ TEST(HistoryTest, EveryCharacterOfEveryLineStaysClearOfTheScrollBar) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_LE(list->visualItemRect(list->item(i)).left() + margin + metrics.horizontalAdvance(text),
                   list->viewport()->width());
+    }
+    // And the font is as large as that allows, up to the layout's 18 pixels:
+    // a pixel larger, the widest line would reach under the scroll bar.
+    if (list->font().pixelSize() < 18) {
+        QFont larger = list->font();
+        larger.setPixelSize(larger.pixelSize() + 1);
+        const QFontMetricsF largerMetrics(larger);
+        qreal widest = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            if (!list->item(i)->text().contains(u'￣'))
+                widest = std::max(widest, largerMetrics.horizontalAdvance(list->item(i)->text()));
+        }
+        EXPECT_GT(list->visualItemRect(list->item(0)).left() + margin + widest, list->viewport()->width())
+            << list->font().pixelSize() << " px";
     }
 }
 
