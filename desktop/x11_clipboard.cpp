@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdint>
@@ -20,8 +21,9 @@ struct FreeDeleter {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
-// A property's whole value, in the 32-bit units GetProperty counts in.
-constexpr std::uint32_t kWholeProperty = 0x1fffffff;
+// GetProperty counts in 32-bit units: one more than the bytes left room
+// for shows a property that is too large.
+std::uint32_t unitsFor(int bytes) { return static_cast<std::uint32_t>(bytes) / 4 + 1; }
 
 enum class Step { Idle, Asking, InParts, HandingOver };
 
@@ -50,6 +52,8 @@ private:
     void ask(xcb_atom_t selection, xcb_atom_t target);
     void answered(const xcb_selection_notify_event_t& event);
     void partArrived();
+    bool isText(const xcb_get_property_reply_t& reply) const;
+    void giveUp();
     void timedOut();
     void finishRead(std::optional<QString> text);
     void finishHandOver();
@@ -58,7 +62,7 @@ private:
 
     xcb_connection_t* c_;
     xcb_window_t root_ = XCB_NONE;
-    xcb_atom_t clipboard_, utf8_, text_, compoundText_, incr_, keeper_, saveTargets_, property_;
+    xcb_atom_t clipboard_, utf8_, text_, compoundText_, plainUtf8_, incr_, keeper_, saveTargets_, property_;
     Step step_ = Step::Idle;
     // The window the answer goes to: a new one for every question, so that
     // a late answer to a question given up is no answer to the next one.
@@ -68,7 +72,10 @@ private:
     QByteArray parts_;
     std::function<void(std::optional<QString>)> textDone_;
     std::function<void()> handOverDone_;
+    // The question's one deadline, for the timer and for a stream of parts
+    // that could keep the timer from its turn.
     QTimer timer_;
+    QDeadlineTimer deadline_;
 };
 
 X11Clipboard::Connection::Connection(xcb_connection_t* connection) : c_(connection) {
@@ -78,6 +85,7 @@ X11Clipboard::Connection::Connection(xcb_connection_t* connection) : c_(connecti
     utf8_ = intern("UTF8_STRING");
     text_ = intern("TEXT");
     compoundText_ = intern("COMPOUND_TEXT");
+    plainUtf8_ = intern("text/plain;charset=utf-8");
     incr_ = intern("INCR");
     keeper_ = intern("CLIPBOARD_MANAGER");
     saveTargets_ = intern("SAVE_TARGETS");
@@ -140,14 +148,17 @@ void X11Clipboard::Connection::readText(std::function<void(std::optional<QString
     textDone_ = std::move(done);
     step_ = Step::Asking;
     window_ = newWindow();
+    timer_.start(kAnswerMs);
+    deadline_.setRemainingTime(kAnswerMs);
     ask(clipboard_, utf8_);
 }
 
+// The deadline is the question's, set once: a second question (the owner's
+// own text type) and every part of a text in parts come within it.
 void X11Clipboard::Connection::ask(xcb_atom_t selection, xcb_atom_t target) {
     asked_ = target;
     xcb_convert_selection(c_, window_, selection, target, property_, XCB_CURRENT_TIME);
     xcb_flush(c_);
-    timer_.start(kAnswerMs);
 }
 
 void X11Clipboard::Connection::answered(const xcb_selection_notify_event_t& event) {
@@ -156,6 +167,12 @@ void X11Clipboard::Connection::answered(const xcb_selection_notify_event_t& even
         return;
     }
     if (step_ != Step::Asking) return;
+    // An answer about another selection, or put in another property, is
+    // not the clipboard's text.
+    if (event.selection != clipboard_ || (event.property != XCB_NONE && event.property != property_)) {
+        giveUp();
+        return;
+    }
     if (event.property == XCB_NONE) {
         // No UTF-8: the owner's own text type; no text at all: an empty text.
         if (asked_ == utf8_) {
@@ -165,49 +182,87 @@ void X11Clipboard::Connection::answered(const xcb_selection_notify_event_t& even
         }
         return;
     }
+    // At most one unit more than the largest text: a larger value is not
+    // read, only seen to be larger.
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c_, xcb_get_property(c_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty), nullptr));
+        c_, xcb_get_property(c_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, unitsFor(kMaxTextBytes)),
+        nullptr));
     if (!reply || reply->type == XCB_NONE) {
         finishRead(QString());
         return;
     }
     if (reply->type == incr_) {
         // A large text comes in parts: each part follows the deletion of the
-        // one before (this read deleted the announcement).
+        // one before (this read deleted the announcement, which gives at
+        // least the size to come).
+        const bool sized = reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4;
+        if (sized && *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())) >
+                         static_cast<std::uint32_t>(kMaxTextBytes)) {
+            giveUp();
+            return;
+        }
         step_ = Step::InParts;
         partsType_ = XCB_NONE;
         parts_.clear();
         xcb_flush(c_);
-        timer_.start(kAnswerMs);
-        return;
-    }
-    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    const QByteArray value = reply->format == 8 ? QByteArray(bytes, xcb_get_property_value_length(reply.get())) : QByteArray();
-    finishRead(decoded(reply->type, value));
-}
-
-void X11Clipboard::Connection::partArrived() {
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c_, xcb_get_property(c_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, kWholeProperty), nullptr));
-    if (!reply) {
-        finishRead(std::nullopt);
         return;
     }
     const int length = xcb_get_property_value_length(reply.get());
-    if (length == 0) {  // the last part
+    if (!isText(*reply) || reply->bytes_after > 0 || length > kMaxTextBytes) {
+        giveUp();
+        return;
+    }
+    finishRead(decoded(reply->type, QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), length)));
+}
+
+void X11Clipboard::Connection::partArrived() {
+    if (deadline_.hasExpired()) {
+        giveUp();
+        return;
+    }
+    const int room = kMaxTextBytes - static_cast<int>(parts_.size());
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, unitsFor(room)), nullptr));
+    if (!reply) {
+        giveUp();
+        return;
+    }
+    const int length = xcb_get_property_value_length(reply.get());
+    if (length == 0 && reply->bytes_after == 0) {  // the last part
         finishRead(decoded(partsType_ != XCB_NONE ? partsType_ : reply->type, parts_));
         return;
     }
-    if (reply->format == 8) {
-        partsType_ = reply->type;
-        parts_.append(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+    // Every part is text of the first part's type, and all of them together
+    // no more than the largest text.
+    if (!isText(*reply) || (partsType_ != XCB_NONE && reply->type != partsType_) || reply->bytes_after > 0 ||
+        length > room) {
+        giveUp();
+        return;
     }
+    partsType_ = reply->type;
+    parts_.append(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
     xcb_flush(c_);
-    timer_.start(kAnswerMs);
+}
+
+// Text is what the owner says is text, in bytes: UTF-8, Latin-1 or the
+// owner's own text type; an image, a number or a list of atoms is not.
+bool X11Clipboard::Connection::isText(const xcb_get_property_reply_t& reply) const {
+    const xcb_atom_t t = reply.type;
+    return reply.format == 8 &&
+           (t == utf8_ || t == plainUtf8_ || t == XCB_ATOM_STRING || t == text_ || t == compoundText_);
+}
+
+// The transfer is dropped: the property the owner writes into is deleted and
+// the window that listens for its parts goes (with endQuestion), so that
+// nothing more is read, and the paste gets the refusal beep.
+void X11Clipboard::Connection::giveUp() {
+    if (window_ != XCB_NONE) xcb_delete_property(c_, window_, property_);
+    finishRead(std::nullopt);
 }
 
 // Latin-1 for STRING and for COMPOUND_TEXT (whose Latin-1 part is all a
-// number needs); UTF-8 for UTF8_STRING and any other text type an owner names.
+// number needs); UTF-8 for the others (UTF8_STRING, text/plain;charset=utf-8,
+// and TEXT where an owner names that as the type).
 QString X11Clipboard::Connection::decoded(xcb_atom_t type, const QByteArray& bytes) const {
     if (type == XCB_ATOM_STRING || type == compoundText_) return QString::fromLatin1(bytes);
     return QString::fromUtf8(bytes);
@@ -240,6 +295,7 @@ void X11Clipboard::Connection::handOver(std::function<void()> done) {
     }
     step_ = Step::HandingOver;
     window_ = newWindow();
+    timer_.start(kAnswerMs);
     ask(keeper_, saveTargets_);
 }
 

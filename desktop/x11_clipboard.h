@@ -15,8 +15,14 @@ namespace zandrel::gui {
 class X11Clipboard final {
 public:
     // How long the owner of the clipboard, or the clipboard keeper, is given
-    // to answer (each part of a text sent in parts as well).
+    // to answer: the whole text, all its parts where it comes in parts.
     static constexpr int kAnswerMs = 1000;
+    // The largest text taken. A pasted value is a few dozen characters;
+    // this is far above anything a paste enters, even with blanks or zeros
+    // around it, and above what one X request carries, so that a text an
+    // ordinary owner sends in parts still arrives, while what the window
+    // holds of a hostile owner's endless text stays a few megabytes.
+    static constexpr int kMaxTextBytes = 2 * 1024 * 1024;
 
     // Null on a platform other than X11.
     static std::unique_ptr<X11Clipboard> open();
@@ -33,8 +39,10 @@ public:
 
     // Asks the clipboard's owner once for its text (as UTF-8, else as the
     // owner's text). `done` runs from the event loop with the text, empty
-    // where the clipboard has no owner or no text, or with nothing when the
-    // owner has not answered in time.
+    // where the clipboard has no owner or no text; or with nothing when the
+    // owner has not answered in time, sends more than kMaxTextBytes, or
+    // answers with something that is no text (an image, a number, another
+    // selection): the transfer is then given up.
     void readText(std::function<void(std::optional<QString>)> done);
 
     // Where a clipboard keeper runs, asks it to keep the clipboard's content

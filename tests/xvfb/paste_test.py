@@ -17,133 +17,12 @@ import sys
 import threading
 import time
 
+from x_clients import (SELECTION_NOTIFY, SELECTION_REQUEST, X11, Bells, Client, SelectionRequestEvent,
+                       clipboard_text, offer_with_xclip)
 from xsession import Display, Program, check, fail, wait_for
 
 STORED = "[INIT_XY]\r\nX=1500\r\nY=1500\r\n[INIT_MODE]\r\nHMS=0\r\nHIS=0\r\n"
 WITH_HISTORY = {"INIT_XY/X": "1500", "INIT_XY/Y": "1500", "INIT_MODE/HMS": "0", "INIT_MODE/HIS": "1"}
-
-# --- A few X clients of the test's own, through Xlib. ---
-
-SELECTION_CLEAR, SELECTION_REQUEST, SELECTION_NOTIFY = 29, 30, 31
-PROPERTY_CHANGE_MASK = 1 << 22
-XKB_BELL_NOTIFY = 8
-
-
-class SelectionRequestEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("owner", ctypes.c_ulong), ("requestor", ctypes.c_ulong),
-                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
-                ("time", ctypes.c_ulong)]
-
-
-class SelectionEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
-                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
-
-
-class XkbAnyEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("time", ctypes.c_ulong), ("xkb_type", ctypes.c_int)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("request", SelectionRequestEvent), ("selection", SelectionEvent),
-                ("xkb", XkbAnyEvent), ("pad", ctypes.c_long * 24)]
-
-
-def xlib():
-    x11 = ctypes.CDLL("libX11.so.6")
-    ulong, ptr, cint = ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int
-    signatures = {
-        "XOpenDisplay": (ptr, [ctypes.c_char_p]),
-        "XCloseDisplay": (cint, [ptr]),
-        "XDefaultRootWindow": (ulong, [ptr]),
-        "XCreateSimpleWindow": (ulong, [ptr, ulong, cint, cint, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint,
-                                        ulong, ulong]),
-        "XInternAtom": (ulong, [ptr, ctypes.c_char_p, cint]),
-        "XSetSelectionOwner": (cint, [ptr, ulong, ulong, ulong]),
-        "XGetSelectionOwner": (ulong, [ptr, ulong]),
-        "XConvertSelection": (cint, [ptr, ulong, ulong, ulong, ulong, ulong]),
-        "XChangeProperty": (cint, [ptr, ulong, ulong, ulong, cint, cint, ptr, cint]),
-        "XGetWindowProperty": (cint, [ptr, ulong, ulong, ctypes.c_long, ctypes.c_long, cint, ulong,
-                                      ctypes.POINTER(ulong), ctypes.POINTER(cint), ctypes.POINTER(ulong),
-                                      ctypes.POINTER(ulong), ctypes.POINTER(ctypes.c_void_p)]),
-        "XFree": (cint, [ptr]),
-        "XSendEvent": (cint, [ptr, ulong, cint, ctypes.c_long, ptr]),
-        "XSelectInput": (cint, [ptr, ulong, ctypes.c_long]),
-        "XPending": (cint, [ptr]),
-        "XNextEvent": (cint, [ptr, ptr]),
-        "XSync": (cint, [ptr, cint]),
-        "XFlush": (cint, [ptr]),
-        "XkbQueryExtension": (cint, [ptr, ctypes.POINTER(cint), ctypes.POINTER(cint), ctypes.POINTER(cint),
-                                     ctypes.POINTER(cint), ctypes.POINTER(cint)]),
-        "XkbSelectEvents": (cint, [ptr, ctypes.c_uint, ulong, ulong]),
-    }
-    for name, (restype, argtypes) in signatures.items():
-        function = getattr(x11, name)
-        function.restype, function.argtypes = restype, argtypes
-    return x11
-
-
-X11 = xlib()
-
-
-class Client:
-    """One connection to the display, with a window of its own."""
-
-    def __init__(self, display):
-        self.dpy = X11.XOpenDisplay(display.name.encode())
-        check(self.dpy, "cannot open " + display.name)
-        self.window = X11.XCreateSimpleWindow(self.dpy, X11.XDefaultRootWindow(self.dpy), 0, 0, 1, 1, 0, 0, 0)
-        X11.XSelectInput(self.dpy, self.window, PROPERTY_CHANGE_MASK)
-
-    def atom(self, name):
-        return X11.XInternAtom(self.dpy, name.encode(), 0)
-
-    def own(self, selection):
-        X11.XSetSelectionOwner(self.dpy, self.atom(selection), self.window, 0)
-        X11.XSync(self.dpy, 0)
-        check(X11.XGetSelectionOwner(self.dpy, self.atom(selection)) == self.window, "cannot own " + selection)
-
-    def events(self):
-        """The events that have come so far."""
-        X11.XSync(self.dpy, 0)
-        out = []
-        while X11.XPending(self.dpy):
-            event = XEvent()
-            X11.XNextEvent(self.dpy, ctypes.byref(event))
-            out.append(event)
-        return out
-
-    def next_event(self, stop):
-        while not stop.is_set():
-            if X11.XPending(self.dpy):
-                event = XEvent()
-                X11.XNextEvent(self.dpy, ctypes.byref(event))
-                return event
-            time.sleep(0.005)
-        return None
-
-    def read_property(self, window, prop):
-        kind, fmt, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
-        data = ctypes.c_void_p()
-        X11.XGetWindowProperty(self.dpy, window, prop, 0, 1 << 24, 1, 0, ctypes.byref(kind), ctypes.byref(fmt),
-                               ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
-        value = ctypes.string_at(data, count.value) if data.value and fmt.value == 8 else b""
-        if data.value:
-            X11.XFree(data)
-        return value
-
-    def notify(self, request, prop):
-        event = XEvent()
-        event.selection = SelectionEvent(SELECTION_NOTIFY, 0, 1, None, request.requestor, request.selection,
-                                         request.target, prop, request.time)
-        X11.XSendEvent(self.dpy, request.requestor, 0, 0, ctypes.byref(event))
-        X11.XFlush(self.dpy)
-
-    def close(self):
-        X11.XCloseDisplay(self.dpy)
 
 
 class SilentOwner(Client):
@@ -234,39 +113,6 @@ class Keeper(Client):
         self.thread.join()
         super().close()
 
-
-class Bells(Client):
-    """Counts the bells rung on the display."""
-
-    def __init__(self, display):
-        super().__init__(display)
-        opcode, event, error = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
-        major, minor = ctypes.c_int(1), ctypes.c_int(0)
-        check(X11.XkbQueryExtension(self.dpy, ctypes.byref(opcode), ctypes.byref(event), ctypes.byref(error),
-                                    ctypes.byref(major), ctypes.byref(minor)), "no XKB")
-        self.event = event.value
-        X11.XkbSelectEvents(self.dpy, 0x100, 1 << XKB_BELL_NOTIFY, 1 << XKB_BELL_NOTIFY)  # the core keyboard
-        X11.XSync(self.dpy, 0)
-        self.count = 0
-
-    def rung(self):
-        for event in self.events():
-            if event.type == self.event and event.xkb.xkb_type == XKB_BELL_NOTIFY:
-                self.count += 1
-        return self.count
-
-
-def clipboard_text(display):
-    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True,
-                            timeout=30)
-    return result.stdout.decode() if result.returncode == 0 else None
-
-
-def offer_with_xclip(display, text):
-    """xclip owns the clipboard with `text` until another owner takes it."""
-    subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=display.env, input=text.encode(), check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-    check(wait_for(lambda: clipboard_text(display) == text), "xclip does not offer the text")
 
 
 def copies(program, display, expected):
