@@ -37,6 +37,13 @@ TEST(Display, ShowsTheCurrentRegisterInTheFormOfTheMode) {
         EXPECT_TEXT(e.c.display().operatorSymbol, c.op);
         EXPECT_TEXT(e.c.display().sign, u" ");
         EXPECT_EQ(e.c.display().value.size(), 15u);
+        // The record says the same as data.
+        const DisplayRecord& shown = e.c.display().record;
+        EXPECT_FALSE(shown.clockShown);
+        EXPECT_TEXT(shown.value.text, c.regText);
+        EXPECT_EQ(shown.value.mode, c.mode);
+        EXPECT_TEXT(operatorSymbol(shown.value.pendingOperator), c.op);
+        EXPECT_EQ(shown.value.unitEntry, c.reg == 2);
     }
 }
 
@@ -96,6 +103,12 @@ TEST(Clock, TickShowsTheDateAndTime) {
     EXPECT_TEXT(e.c.display().modeName, u"NOW");
     EXPECT_TEXT(e.c.display().operatorSymbol, u"");
     EXPECT_TEXT(e.c.display().sign, u"");
+    // The record holds the time shown, and the value that comes back.
+    const DisplayRecord& shown = e.c.display().record;
+    EXPECT_TRUE(shown.clockShown);
+    EXPECT_TEXT(clockText(shown.clock), u"05-28-1997 14:03:09 ");
+    EXPECT_EQ(shown.value.sign, Sign::Negative);
+    EXPECT_EQ(shown.value.pendingOperator, Operator::Add);
     // The next tick comes when the shown second changes.
     EXPECT_EQ(e.c.display().idleTimer.interval, 1000);
     EXPECT_TRUE(e.c.display().idleTimer.enabled);
