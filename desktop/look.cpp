@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QPolygonF>
@@ -163,18 +164,82 @@ void paintDrawing(QPainter& painter, Drawing drawing, QSizeF size) {
     painter.restore();
 }
 
-QIcon builtInIcon(const char* name) {
-    QIcon icon;
-    for (const IconPixels& pixels : windowIconPixels()) {
-        if (std::strcmp(pixels.name, name) != 0) continue;
-        // The pixels stay where they are; the pixmap takes a copy, as it did of the decoded PNG.
-        QImage image(pixels.bits, pixels.width, pixels.height, pixels.bytesPerLine, pixels.format);
-        if (image.dotsPerMeterX() != pixels.dotsPerMeterX) image.setDotsPerMeterX(pixels.dotsPerMeterX);
-        if (image.dotsPerMeterY() != pixels.dotsPerMeterY) image.setDotsPerMeterY(pixels.dotsPerMeterY);
-        icon.addPixmap(QPixmap::fromImage(image));
+namespace {
+
+// A built-in window icon that holds no pixels of its own: each pixmap asked
+// for is made then from the pixels built into the program and goes when the
+// caller is done with it. A window's icon is asked for when it is sent to
+// the X server (on the window's creation or a new icon), which keeps it for
+// the window manager from there on; a pixmap icon would keep a copy of every
+// size for the program's whole run. Sizes are chosen as Qt's own pixmap
+// icons choose them, so the same pixels are sent.
+class BuiltInIconEngine final : public QIconEngine {
+public:
+    explicit BuiltInIconEngine(const char* name) : name_(name) {}
+
+    QIconEngine* clone() const override { return new BuiltInIconEngine(name_); }
+    bool isNull() override { return sizes().isEmpty(); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return mode == QIcon::Normal && state == QIcon::Off ? sizes() : QList<QSize>();
     }
-    return icon;
-}
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QSize actual = bestSize(size);
+        if (actual.width() > size.width() || actual.height() > size.height()) actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
+        const QSize best = bestSize(size);
+        for (const IconPixels& pixels : windowIconPixels()) {
+            if (std::strcmp(pixels.name, name_) != 0 || QSize(pixels.width, pixels.height) != best) continue;
+            // The pixels stay where they are; the pixmap takes a copy, as it did of the decoded PNG.
+            QImage image(pixels.bits, pixels.width, pixels.height, pixels.bytesPerLine, pixels.format);
+            if (image.dotsPerMeterX() != pixels.dotsPerMeterX) image.setDotsPerMeterX(pixels.dotsPerMeterX);
+            if (image.dotsPerMeterY() != pixels.dotsPerMeterY) image.setDotsPerMeterY(pixels.dotsPerMeterY);
+            QPixmap pixmap = QPixmap::fromImage(image);
+            const QSize shown = actualSize(size, mode, state);
+            if (pixmap.size() != shown) pixmap = pixmap.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            return pixmap;
+        }
+        return {};
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+
+private:
+    QList<QSize> sizes() const {
+        QList<QSize> sizes;
+        for (const IconPixels& pixels : windowIconPixels())
+            if (std::strcmp(pixels.name, name_) == 0) sizes.push_back(QSize(pixels.width, pixels.height));
+        return sizes;
+    }
+    // The smallest size at least as large as the one asked for, or else the
+    // largest.
+    QSize bestSize(const QSize& size) const {
+        QSize best;
+        const qint64 wanted = qint64(size.width()) * size.height();
+        for (const QSize& s : sizes()) {
+            if (best.isEmpty()) {
+                best = s;
+                continue;
+            }
+            const qint64 a = qint64(best.width()) * best.height(), b = qint64(s.width()) * s.height();
+            const qint64 chosen = std::min(a, b) >= wanted ? std::min(a, b) : std::max(a, b);
+            if (chosen == b) best = s;
+        }
+        return best;
+    }
+
+    const char* name_;
+};
+
+}  // namespace
+
+QIcon builtInIcon(const char* name) { return QIcon(new BuiltInIconEngine(name)); }
 
 QPixmap builtInPicture(const char* name, int logicalSize) {
     static constexpr int kRendered[] = {32, 40, 48, 56, 64, 72, 80, 96, 128};
