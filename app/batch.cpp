@@ -1,11 +1,9 @@
-// The batch driver: presses keys read from a stream and prints the state
-// after each one as a JSON line.
+// The batch driver: performs the commands named on a stream, each as one
+// click, and prints the state after each one as a JSON line.
 #include "app/batch.h"
 
-#include "engine/clipboard/copy_formats.h"
-#include "engine/keypad/key_table.h"
+#include "engine/command/command_table.h"
 #include "engine/session/plain_ports.h"
-#include "engine/tape/tape_csv.h"
 
 #include <istream>
 #include <ostream>
@@ -32,86 +30,21 @@ public:
     std::vector<Text> messages;
 };
 
-// A key name of the input and what pressing it means.
-struct Key {
-    enum class Kind { Pad, Clip, Recall, Paste, Copy, HistoryCsv } kind = Kind::Pad;
-    KeyId pad = KeyId::Digit0;
-    long line = -1;
-    Text pasted;  // what PASTE: puts on the clipboard
-    CopyFormat format = CopyFormat::Duration;  // COPY:
-};
-
-// The context menu's Copy as items by their batch names.
-constexpr struct {
-    std::string_view name;
-    CopyFormat format;
-} kCopyFormats[] = {
-    {"COPY:duration", CopyFormat::Duration},
-    {"COPY:seconds", CopyFormat::Seconds},
-    {"COPY:hours", CopyFormat::Hours},
-    {"COPY:minutes", CopyFormat::Minutes},
-};
-
-bool parseKey(std::string_view name, Key& key) {
-    if (std::optional<KeyId> pad = keyNamed(name)) {
-        key = {Key::Kind::Pad, *pad, -1, {}};
-        return true;
-    }
-    if (name == "CLIP") {
-        key = {Key::Kind::Clip, KeyId::Digit0, -1, {}};
-        return true;
-    }
-    for (const auto& copy : kCopyFormats) {
-        if (name != copy.name) continue;
-        key = {Key::Kind::Copy, KeyId::Digit0, -1, {}, copy.format};
-        return true;
-    }
-    if (name == "HISTORY:csv") {
-        key = {Key::Kind::HistoryCsv, KeyId::Digit0, -1, {}};
-        return true;
-    }
-    constexpr std::string_view recall = "RECALL:";
-    if (name.substr(0, recall.size()) == recall && name.size() > recall.size()) {
-        long line = 0;
-        for (char c : name.substr(recall.size())) {
-            if (c < '0' || c > '9') return false;
-            if (line < 1000000) line = line * 10 + (c - '0');  // far beyond any tape line
-        }
-        key = {Key::Kind::Recall, KeyId::Digit0, line, {}};
-        return true;
-    }
-    constexpr std::string_view paste = "PASTE:";
-    if (name.substr(0, paste.size()) == paste) {
-        // The text must be UTF-8, as the output that echoes it is. It is
-        // pasted as the clipboard would give it (full-width digits are
-        // accepted); a character beyond U+FFFF stands as one that the paste
-        // refuses.
-        const std::string_view text = name.substr(paste.size());
-        if (!isUtf8(text)) return false;
-        key = {Key::Kind::Paste, KeyId::Digit0, -1, {}};
-        for (std::size_t i = 0; i < text.size();) {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            char32_t c = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
-            for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-            key.pasted.push_back(c > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(c));
-            i += length;
-        }
-        return true;
-    }
-    return false;
+// A word of the input as the command it names; none for a word the batch
+// driver does not take.
+std::optional<CommandCall> batchCommand(std::string_view word) {
+    std::optional<CommandCall> call = commandNamed(word);
+    if (call && !commandRow(call->command).inBatch) return std::nullopt;
+    return call;
 }
 
-// The order in which the batch output lists disabled and dim keys.
-constexpr struct {
-    const char* name;
-    KeyId id;
-} kListed[] = {
-    {"+", KeyId::Add},    {"-", KeyId::Subtract},   {"*", KeyId::Multiply},     {"/", KeyId::Divide},
-    {"=", KeyId::Equals},  {".", KeyId::Point},   {"H", KeyId::Hours},     {"M", KeyId::Minutes},
-    {"S", KeyId::Seconds},   {"%", KeyId::Percent}, {"R", KeyId::Root},      {"UNIT", KeyId::AutoUnit},
-    {"HMS", KeyId::SecondsMode},
-};
+// The commands whose line shows what went to the clipboard, and the one
+// whose line shows the table it saved.
+bool copies(Command command) {
+    const Operation op = commandRow(command).operation;
+    return op == Operation::Copy || op == Operation::CopyAs;
+}
+bool savesTable(Command command) { return commandRow(command).operation == Operation::SaveHistoryCsv; }
 
 class JsonLine {
 public:
@@ -193,22 +126,25 @@ void writeState(JsonLine& j, const Session& c, const std::string* key, bool igno
     j.name("saved"); j.integer(number(c.state().modeBeforeSeconds));
     j.name("toggled"); j.integer(c.state().firstEntryNegated ? 1 : 0);
     j.name("resultsign"); j.integer(number(c.state().lastResultSign));
-    std::vector<const char*> off, dim;
-    for (const auto& k : kListed) {
-        if (!c.keypad()[k.id].enabled) off.push_back(k.name);
-        if (c.keypad()[k.id].captionColor == kDimColor) dim.push_back(k.name);
+    std::vector<std::string_view> off, dim;
+    for (const CommandRow& row : keypadRows()) {
+        if (!c.keypad()[row.command].enabled) off.push_back(row.name);
+        if (c.keypad()[row.command].captionColor == kDimColor) dim.push_back(row.name);
     }
-    j.name("off"); j.array(off, [&](const char* n) { j.string(std::string_view(n)); });
-    j.name("dim"); j.array(dim, [&](const char* n) { j.string(std::string_view(n)); });
+    j.name("off"); j.array(off, [&](std::string_view n) { j.string(n); });
+    j.name("dim"); j.array(dim, [&](std::string_view n) { j.string(n); });
+    // The captions of the two mode keys, which follow the mode.
     j.name("captions");
     j.raw('{');
-    j.string(std::string_view("UNIT"));
-    j.raw(':');
-    j.string(c.keypad()[KeyId::AutoUnit].caption);
-    j.raw(',');
-    j.string(std::string_view("HMS"));
-    j.raw(':');
-    j.string(c.keypad()[KeyId::SecondsMode].caption);
+    bool firstCaption = true;
+    for (const CommandRow& row : keypadRows()) {
+        if (row.operation != Operation::AutoUnit && row.operation != Operation::SecondsMode) continue;
+        if (!firstCaption) j.raw(',');
+        firstCaption = false;
+        j.string(row.name);
+        j.raw(':');
+        j.string(c.keypad()[row.command].caption);
+    }
     j.raw('}');
     j.name("tape"); j.array(c.tape().lines(), [&](const TapeLine& l) { j.string(tapeLineText(l)); });
     // Each entry as its layout letter, sign character and register text.
@@ -251,34 +187,6 @@ std::string printable(const std::string& name) {
     return out;
 }
 
-// Presses one key as the mouse would; false when its button was disabled.
-// A copy leaves its text in clip, the table in csv.
-bool press(Session& c, const Key& key, Text& clip, std::string& csv) {
-    switch (key.kind) {
-        case Key::Kind::Clip:
-            c.copyValue();
-            clip = c.clipboardText();
-            return true;
-        case Key::Kind::Copy:
-            clip = fromAscii(copyText(key.format, c.copiedSeconds()));
-            return true;
-        case Key::Kind::HistoryCsv:
-            csv = tapeCsv(c.tape());
-            return true;
-        case Key::Kind::Recall:
-            c.selectTapeLine(key.line < c.tape().lineCount() ? static_cast<int>(key.line) : -1);
-            c.recallLine();
-            return true;
-        case Key::Kind::Paste:
-            return c.paste(key.pasted);
-        case Key::Kind::Pad:
-            if (!c.mouseDownOnKey(key.pad)) return false;
-            c.mouseUpOnKey(key.pad);
-            return true;
-    }
-    return true;
-}
-
 }  // namespace
 
 int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const BuildTexts& build,
@@ -286,7 +194,7 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
     // Error lines name the program, so that a script's log says who spoke.
     const std::string prefix = program.empty() ? std::string() : std::string(program) + ": ";
     BatchPorts batch(storedHms);
-    Session c(build, Ports{batch, batch, batch, batch, batch, batch});
+    Session c(build, Ports{batch, batch, batch, batch, batch, batch, batch});
     JsonLine j;
     c.start();
 
@@ -314,17 +222,18 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
         if (hash != std::string::npos) line.resize(hash);
         for (const std::string_view word : words(line)) {
             const std::string name(word);
-            Key key;
-            if (!parseKey(name, key)) {
+            const std::optional<CommandCall> call = batchCommand(name);
+            if (!call) {
                 err << prefix << "unknown key name: " << printable(name) << '\n';
                 return 2;
             }
-            Text clip;
-            std::string csv;
-            const bool pressed = press(c, key, clip, csv);
-            const bool copies = key.kind == Key::Kind::Clip || key.kind == Key::Kind::Copy;
-            writeState(j, c, &name, !pressed, batch.messages, copies ? &clip : nullptr,
-                       key.kind == Key::Kind::HistoryCsv ? &csv : nullptr);
+            // Each command as one click; what it copies or saves is shown
+            // on its line only.
+            batch.clipboard.clear();
+            batch.savedCsv.clear();
+            const CommandOutcome outcome = c.perform(*call);
+            writeState(j, c, &name, outcome.ignored, batch.messages, copies(call->command) ? &batch.clipboard : nullptr,
+                       savesTable(call->command) ? &batch.savedCsv : nullptr);
             if (!emit()) return 1;
             batch.messages.clear();
         }

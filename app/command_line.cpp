@@ -30,6 +30,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (!asked) asked = Action::Version;
         } else if (arg == "--settings-path") {
             if (!asked) asked = Action::SettingsPath;
+        } else if (arg == "--list-commands") {
+            if (!asked) asked = Action::ListCommands;
         } else if (arg == "--batch") {
             batch = true;
         } else if (arg == "--new-instance") {
@@ -72,7 +74,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 std::string usageText(std::string_view program) {
     return "Usage: " + std::string(program) +
            " [--new-instance | --batch [--hms N] | --screenshot FILE [--hms N] [--keys KEYS] |"
-           " --settings-path | --version | --help]\n";
+           " --settings-path | --list-commands | --version | --help]\n";
 }
 
 std::string helpText(std::string_view program) {
@@ -89,6 +91,8 @@ std::string helpText(std::string_view program) {
            "                         over the same settings file (otherwise that one's\n"
            "                         window comes forward and this start ends)\n"
            "  --settings-path        print where the settings file is kept\n"
+           "  --list-commands        print the key names, one a line, with what each does\n"
+           "                         and whether --batch takes it or only --keys\n"
            "  --version              print the name, version and build texts\n"
            "  -h, --help             print this help\n\n"
            "In the window, a right-click on the display, the Menu key or Shift+F10 opens a\n"

@@ -14,6 +14,7 @@ enum class Action {
     Batch,         // --batch
     Screenshot,    // --screenshot FILE
     SettingsPath,  // --settings-path
+    ListCommands,  // --list-commands
     Version,       // --version
     Help,          // --help, -h
     Refuse,        // a command line the program does not take

@@ -13,6 +13,7 @@
 #include "app/batch.h"
 #include "app/command_line.h"
 #include "app/standard_streams.h"
+#include "engine/command/command_table.h"
 #include "engine/session/session.h"
 #include "engine/settings/settings_location.h"
 #ifdef ZANDREL_WITH_GUI
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
             return 0;
         case zandrel::Action::Version:
             printVersion();
+            return 0;
+        case zandrel::Action::ListCommands:
+            std::fputs(zandrel::commandListText().c_str(), stdout);
             return 0;
         case zandrel::Action::SettingsPath:
             std::printf("%s\n", zandrel::settingsLocationFor(zandrel::runningExecutable()).file.string().c_str());

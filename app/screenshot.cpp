@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "desktop/widget_mirror.h"
-#include "engine/keypad/key_table.h"
+#include "engine/command/command_table.h"
 #include "engine/settings/memory_settings.h"
 #include "engine/text.h"
 
@@ -20,32 +20,14 @@ namespace zandrel {
 namespace {
 
 using gui::WidgetMirror;
-using gui::FunctionKey;
 
-// One key name of --keys: a keypad key clicked with the mouse, or a
-// function key.
+// One word of --keys: the command it names, as a click (a key that is off
+// takes no press).
 bool clickNamedKey(WidgetMirror& desk, std::string_view name) {
-    static constexpr struct {
-        std::string_view name;
-        FunctionKey key;
-    } kFunctions[] = {
-        {"CLIP", FunctionKey::Clip}, {"HIS", FunctionKey::History}, {"TIME", FunctionKey::Time},
-        {"ABOUT", FunctionKey::About},
-    };
-    if (std::optional<KeyId> key = keyNamed(name)) {
-        // A click: only an available key takes the press.
-        if (desk.mainWindow().key(*key)->isEnabled()) {
-            desk.mousePressedOnKey(*key);
-            desk.mouseReleasedOnKey(*key);
-        }
-        return true;
-    }
-    for (const auto& f : kFunctions) {
-        if (f.name != name) continue;
-        desk.functionClicked(f.key);
-        return true;
-    }
-    return false;
+    const std::optional<CommandCall> call = commandNamed(name);
+    if (!call) return false;
+    desk.perform(*call);
+    return true;
 }
 
 // The main window and the shown secondary windows, placed as on the screen.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/keypad/key_table.h"
+#include "engine/command/command_table.h"
 #include "engine/session/plain_ports.h"
 #include "engine/session/session.h"
 
@@ -24,7 +24,7 @@ const std::vector<KeyId>& Mix() {
     static const std::vector<KeyId> keys = [] {
         std::vector<KeyId> k;
         for (std::string_view name : zandrel::words(kMix))
-            if (auto key = zandrel::keyNamed(name)) k.push_back(*key);
+            if (auto call = zandrel::commandNamed(name)) k.push_back(call->command);
         return k;
     }();
     return keys;
@@ -32,13 +32,13 @@ const std::vector<KeyId>& Mix() {
 
 void BM_KeyMix(benchmark::State& state) {
     zandrel::PlainPorts p;
-    Session c(zandrel::buildTexts32(), zandrel::Ports{p, p, p, p, p, p});
+    Session c(zandrel::buildTexts32(), zandrel::Ports{p, p, p, p, p, p, p});
     c.start();
     const auto& keys = Mix();
     std::size_t i = 0;
     for (auto _ : state) {
         const KeyId k = keys[i];
-        if (c.mouseDownOnKey(k)) c.mouseUpOnKey(k);
+        c.perform(k);
         benchmark::DoNotOptimize(c.display().value.data());
         if (++i == keys.size()) i = 0;
     }

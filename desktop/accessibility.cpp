@@ -13,7 +13,7 @@
 
 #include "desktop/history_window.h"
 #include "desktop/main_window.h"
-#include "engine/keypad/key_table.h"
+#include "engine/command/command_table.h"
 #include "engine/session/session.h"
 #include "engine/speech/spoken_value.h"
 
@@ -351,42 +351,13 @@ void installAccessibility() {
 }
 
 QString spokenKeyName(KeyId key, const QString& caption) {
-    const char16_t* spoken = keyRow(key).spokenName;
+    const char16_t* spoken = commandRow(key).spokenName;
     // The mode keys have no name of their own: they say the mode they lead to.
     if (*spoken == u'\0') return modeKeyName(caption);
     return QString::fromUtf16(spoken);
 }
 
-QString keyboardKeyName(KeyId key) {
-    switch (key) {
-        case KeyId::Add: return QStringLiteral("keypad plus");
-        case KeyId::Subtract: return QStringLiteral("keypad minus");
-        case KeyId::Multiply: return QStringLiteral("keypad asterisk");
-        case KeyId::Divide: return QStringLiteral("keypad slash");
-        case KeyId::Point: return QStringLiteral("keypad point");
-        case KeyId::Equals: return QStringLiteral("Enter");
-        case KeyId::ClearAll: return QStringLiteral("Home");
-        case KeyId::ClearEntry: return QStringLiteral("Delete");
-        case KeyId::Hours: return QStringLiteral("H");
-        case KeyId::Minutes: return QStringLiteral("M");
-        case KeyId::Seconds: return QStringLiteral("S");
-        case KeyId::Percent: return QStringLiteral("P");
-        case KeyId::Root: return QStringLiteral("R");
-        case KeyId::SecondsMode: return QStringLiteral("Space");
-        case KeyId::AutoUnit: return QStringLiteral("U");
-        case KeyId::Digit0:
-        case KeyId::Digit1:
-        case KeyId::Digit2:
-        case KeyId::Digit3:
-        case KeyId::Digit4:
-        case KeyId::Digit5:
-        case KeyId::Digit6:
-        case KeyId::Digit7:
-        case KeyId::Digit8:
-        case KeyId::Digit9: break;
-    }
-    return QStringLiteral("keypad ") + QString::number(static_cast<int>(key));  // a digit
-}
+QString keyboardKeyName(KeyId key) { return QString::fromUtf16(commandRow(key).keyboardName); }
 
 void nameControls(MainWindow& window) {
     struct Name {

@@ -157,37 +157,24 @@ void ContextMenus::openMainMenu(QPoint at) {
     open_ = false;
     if (!chosen || desk_.ended()) return;
 
-    auto copy = [&](const Text& text) {
-        desk_.clearClipboard();
-        desk_.setClipboardText(text);
-        desk_.focusEntryTarget();
-    };
-    auto copyAsFormat = [&](CopyFormat format) {
-        const std::string text = copyText(format, session.copiedSeconds());
-        if (text.empty()) {
-            QApplication::beep();  // no number to write in that form
-            return;
-        }
-        copy(fromAscii(text));
-    };
     switch (static_cast<Item>(chosen->data().toInt())) {
         case Item::Copy: desk_.functionClicked(FunctionKey::Clip); break;
-        case Item::CopyDuration: copyAsFormat(CopyFormat::Duration); break;
-        case Item::CopySeconds: copyAsFormat(CopyFormat::Seconds); break;
-        case Item::CopyHours: copyAsFormat(CopyFormat::Hours); break;
-        case Item::CopyMinutes: copyAsFormat(CopyFormat::Minutes); break;
+        case Item::CopyDuration: desk_.perform(Command::CopyAsDuration); break;
+        case Item::CopySeconds: desk_.perform(Command::CopyAsSeconds); break;
+        case Item::CopyHours: desk_.perform(Command::CopyAsHours); break;
+        case Item::CopyMinutes: desk_.perform(Command::CopyAsMinutes); break;
         case Item::Paste: desk_.pasteRequested(); break;
-        case Item::CopyHistory: copy(historyText(session.tape())); break;
+        case Item::CopyHistory: desk_.perform(Command::CopyHistory); break;
         case Item::SaveHistory:
             saveHistoryAsCsv(&main, desk_, session.tape());
             desk_.focusEntryTarget();
             break;
         case Item::AlwaysOnTop:
-            session.setAlwaysOnTop(chosen->isChecked());
+            desk_.perform(Command::AlwaysOnTop);
             applyWindowOptions(desk_);
             break;
         case Item::MainKeyboard:
-            session.setMainKeyboard(chosen->isChecked());
+            desk_.perform(Command::MainKeyboard);
             applyWindowOptions(desk_);
             break;
         case Item::History: desk_.functionClicked(FunctionKey::History); break;

@@ -61,7 +61,7 @@ void keepTheDialogsStateOut() {
 
 }  // namespace
 
-void saveHistoryAsCsv(QWidget* parent, MessagePort& messages, const Tape& tape) {
+std::optional<std::filesystem::path> chooseCsvFile(QWidget* parent) {
     keepTheDialogsStateOut();
     NameOnlyIconProvider icons;
     QFileDialog dialog(parent, translated(QT_TRANSLATE_NOOP("Zandrel", "Save History as CSV")), lastFolder());
@@ -73,11 +73,15 @@ void saveHistoryAsCsv(QWidget* parent, MessagePort& messages, const Tape& tape) 
                            translated(QT_TRANSLATE_NOOP("Zandrel", "All files (*)"))});
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.selectFile(QStringLiteral("history.csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = dialog.selectedFiles().first();
     lastFolder() = QFileInfo(path).absolutePath();
-    if (const std::optional<Message> failed = writeTapeCsv(QFile::encodeName(path).toStdString(), tape))
-        messages.showMessage(*failed);
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+void saveHistoryAsCsv(QWidget* parent, MessagePort& messages, const Tape& tape) {
+    if (const std::optional<std::filesystem::path> file = chooseCsvFile(parent))
+        if (const std::optional<Message> failed = writeTapeCsv(*file, tape)) messages.showMessage(*failed);
 }
 
 }  // namespace zandrel::gui

@@ -29,7 +29,7 @@ struct KeyPlace {
 constexpr int kCols[] = {480, 1080, 1680, 2280};
 constexpr int kRows[] = {2100, 2580, 3060, 3540, 4020, 4500, 4980};
 
-constexpr KeyPlace kKeypad[kKeyCount] = {
+constexpr KeyPlace kKeypad[kKeypadKeyCount] = {
     {KeyId::Hours, kCols[0], kRows[0], FontFace::Arial, 11.25, true, false},
     {KeyId::Minutes, kCols[1], kRows[0], FontFace::Arial, 11.25, true, false},
     {KeyId::Seconds, kCols[2], kRows[0], FontFace::Arial, 11.25, true, false},
@@ -206,12 +206,12 @@ void MainWindow::buildKeypad() {
         auto* key = new KeyFaceWidget(k.id, face, captionRect(k.id), makeFont(k.font, k.points, k.bold, k.italic), this);
         key->pressed = [this](KeyId id) { events_.mousePressedOnKey(id); };
         key->released = [this](KeyId id) { events_.mouseReleasedOnKey(id); };
-        keys_[static_cast<int>(k.id)] = key;
+        keys_[keypadIndex(k.id)] = key;
     }
 }
 
 void MainWindow::mirror(const Session& c) {
-    for (int i = 0; i < kKeyCount; ++i) keys_[i]->mirror(c.keypad().keys()[i]);
+    for (std::size_t i = 0; i < kKeypadKeyCount; ++i) keys_[i]->mirror(c.keypad().keys()[i]);
     showText(value_, c.display().value);
     showText(sign_, c.display().sign);
     showText(operatorSymbol_, c.display().operatorSymbol);

@@ -44,7 +44,7 @@ public:
     void mirror(const Session& calculator);
     void focusEntryTarget();
 
-    KeyFaceWidget* key(KeyId key) const { return keys_[static_cast<int>(key)]; }
+    KeyFaceWidget* key(KeyId key) const { return keys_[keypadIndex(key)]; }
     QPushButton* functionButton(FunctionKey key) const { return functions_[static_cast<int>(key)]; }
     QWidget* focusTarget() const { return focusTarget_; }
     QLabel* displayBack() const { return displayBack_; }
@@ -79,7 +79,7 @@ private:
     bool keepsActivation() const;
 
     MainWindowEvents& events_;
-    std::array<KeyFaceWidget*, kKeyCount> keys_{};
+    std::array<KeyFaceWidget*, kKeypadKeyCount> keys_{};
     std::array<QPushButton*, 6> functions_{};
     QWidget* focusTarget_ = nullptr;
     QLabel* title_ = nullptr;

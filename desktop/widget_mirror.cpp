@@ -13,11 +13,13 @@
 
 #include "desktop/accessibility.h"
 #include "desktop/context_menu.h"
+#include "desktop/csv_export.h"
 #include "desktop/look.h"
 #include "desktop/translations.h"
 #include "desktop/window_options.h"
 #include "desktop/window_kind.h"
 #include "desktop/x11_clipboard.h"
+#include "engine/tape/tape_csv.h"
 
 namespace zandrel::gui {
 
@@ -99,7 +101,7 @@ QPoint placeBeside(const QRect& stored, const QRect& titleStrip, const QRect& ow
 }
 
 WidgetMirror::WidgetMirror(const BuildTexts& build, SettingsPort& settings) {
-    calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, *this, settings, *this});
+    calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, *this, settings, *this, *this});
     installAccessibility();
     mainWindow_ = std::make_unique<MainWindow>(*this);
     nameControls(*mainWindow_);
@@ -140,37 +142,42 @@ void WidgetMirror::followTimer() {
     }
 }
 
-void WidgetMirror::idleTimerFired() { afterEngine([this] { calculator_->idleTimerFired(); }); }
-void WidgetMirror::mousePressedOnKey(KeyId key) { afterEngine([this, key] { calculator_->mouseDownOnKey(key); }); }
-void WidgetMirror::mouseReleasedOnKey(KeyId key) { afterEngine([this, key] { calculator_->mouseUpOnKey(key); }); }
-void WidgetMirror::surfaceMouseMoved() { afterEngine([this] { calculator_->mouseMoveOnSurface(); }); }
+CommandOutcome WidgetMirror::perform(const CommandCall& call) {
+    const CommandOutcome outcome = calculator_->perform(call);
+    mirror();
+    if (outcome.beeps) QApplication::beep();
+    return outcome;
+}
+
+void WidgetMirror::idleTimerFired() { perform(Command::ClockTick); }
+void WidgetMirror::mousePressedOnKey(KeyId key) { perform(key, Gesture::MouseDown); }
+void WidgetMirror::mouseReleasedOnKey(KeyId key) { perform(key, Gesture::MouseUp); }
+void WidgetMirror::surfaceMouseMoved() { perform(Command::MoveOverPanel); }
 void WidgetMirror::keyboardDown(KeyCode key) {
     if (pasteAwaited_) {
         heldKeys_.push_back({key, true});
         return;
     }
-    afterEngine([this, key] { calculator_->keyDown(key); });
+    perform(keyboardCall(key, Gesture::KeyDown));
 }
 void WidgetMirror::keyboardUp(KeyCode key) {
     if (pasteAwaited_) {
         heldKeys_.push_back({key, false});
         return;
     }
-    afterEngine([this, key] { calculator_->keyUp(key); });
+    perform(keyboardCall(key, Gesture::KeyUp));
 }
-void WidgetMirror::resized() { afterEngine([this] { calculator_->mainWindowResized(); }); }
+void WidgetMirror::resized() { perform(Command::WindowStateChanged); }
 
 void WidgetMirror::functionClicked(FunctionKey key) {
-    afterEngine([this, key] {
-        switch (key) {
-            case FunctionKey::Off: calculator_->requestQuit(); break;
-            case FunctionKey::Clip: calculator_->copyValue(); break;
-            case FunctionKey::History: calculator_->toggleHistoryWindow(); break;
-            case FunctionKey::Time: calculator_->toggleClock(); break;
-            case FunctionKey::About: calculator_->toggleAboutBox(); break;
-            case FunctionKey::Minimize: minimizeMainWindow(); break;
-        }
-    });
+    switch (key) {
+        case FunctionKey::Off: perform(Command::Quit); break;
+        case FunctionKey::Clip: perform(Command::Copy); break;
+        case FunctionKey::History: perform(Command::History); break;
+        case FunctionKey::Time: perform(Command::Clock); break;
+        case FunctionKey::About: perform(Command::About); break;
+        case FunctionKey::Minimize: perform(Command::Minimize); break;
+    }
 }
 
 // The clipboard's text entered as typed; a refused text changes nothing and
@@ -211,10 +218,7 @@ void WidgetMirror::pasteRequested() {
 }
 
 void WidgetMirror::enterPastedText(const QString& text) {
-    const Text typed = text.toStdU16String();
-    bool accepted = false;
-    afterEngine([this, &typed, &accepted] { accepted = calculator_->paste(typed); });
-    if (!accepted) QApplication::beep();
+    perform(CommandCall{Command::Paste, Gesture::Click, text.toStdU16String(), -1});
 }
 
 X11Clipboard* WidgetMirror::x11Clipboard() {
@@ -227,8 +231,7 @@ X11Clipboard* WidgetMirror::x11Clipboard() {
 
 void WidgetMirror::closedBySystem() {
     if (ended_) return;
-    calculator_->closedBySystem();
-    mirror();
+    perform(Command::SystemClose);
     endProgram();
 }
 
@@ -254,6 +257,17 @@ bool WidgetMirror::askYesNo(Message question) {
 }
 
 void WidgetMirror::focusEntryTarget() { mainWindow_->focusEntryTarget(); }
+
+// The dialog opens over the window the user is in: the main window, or
+// History when its menu saves.
+std::optional<std::filesystem::path> WidgetMirror::chooseHistoryFile() {
+    QWidget* active = QApplication::activeWindow();
+    return chooseCsvFile(active && active == historyWindow_ ? static_cast<QWidget*>(historyWindow_) : mainWindow_.get());
+}
+
+std::optional<Message> WidgetMirror::writeHistoryFile(const std::filesystem::path& file, std::string_view bytes) {
+    return writeCsvFile(file, bytes);
+}
 
 // The X11 primary selection follows the clipboard, so a middle click pastes
 // the value as well.
@@ -331,15 +345,17 @@ HistoryWindow& WidgetMirror::loadHistoryWindow() {
         historyWindow_->frameChanged = [this] {
             if (historyWindow_) placeBesideMainWindow(historyWindow_, historyPlace_);
         };
-        historyWindow_->lineSelected = [this](int line) { calculator_->selectTapeLine(line); };
-        historyWindow_->doubleClicked = [this] { afterEngine([this] { calculator_->recallLine(); }); };
+        historyWindow_->lineSelected = [this](int line) {
+            calculator_->perform(CommandCall{Command::SelectLine, Gesture::Click, {}, line});
+        };
+        historyWindow_->doubleClicked = [this] {
+            perform(CommandCall{Command::RecallLine, Gesture::Click, {}, calculator_->tape().selected()});
+        };
         historyWindow_->closedByUser = [this] {
-            afterEngine([this] {
-                HistoryWindow* closing = historyWindow_;
-                historyWindow_ = nullptr;
-                calculator_->historyWindowClosed();
-                closing->deleteLater();
-            });
+            HistoryWindow* closing = historyWindow_;
+            historyWindow_ = nullptr;
+            perform(Command::HistoryClosed);
+            closing->deleteLater();
         };
         historyWindow_->mirror(calculator_->tape());
     }
@@ -420,10 +436,9 @@ void WidgetMirror::showAboutBox(float left, float top) {
         // Closing the box drops this callback while it runs; the box runs it
         // from a copy, so what it captured lives until it returns.
         aboutBox_->closedByUser = [this] {
-            afterEngine([this] {
-                calculator_->aboutBoxClosed();
-                closeAboutBox();
-            });
+            calculator_->perform(Command::AboutClosed);
+            closeAboutBox();
+            mirror();
         };
     }
     aboutPlace_ = {left, top};

@@ -41,7 +41,8 @@ class WidgetMirror final : public MainWindowEvents,
                       public FocusPort,
                       public ClipboardPort,
                       public ClockPort,
-                      public WindowPort {
+                      public WindowPort,
+                      public FilePort {
 public:
     WidgetMirror(const BuildTexts& build, SettingsPort& settings);
     ~WidgetMirror() override;
@@ -55,6 +56,11 @@ public:
     AboutBox* aboutBox() const { return aboutBox_; }
     QTimer& idleTimer() { return idleTimer_; }
     bool ended() const { return ended_; }
+
+    // Performs a command as the user gave it, then mirrors the model onto
+    // the widgets; beeps where the outcome says so.
+    CommandOutcome perform(const CommandCall& call);
+    CommandOutcome perform(Command command, Gesture gesture = Gesture::Click) { return perform(CommandCall{command, gesture, {}, -1}); }
 
     // Mirrors the model onto every widget and the timer.
     void mirror();
@@ -91,7 +97,7 @@ public:
     float mainWindowLeft() override;
     float mainWindowTop() override;
     bool mainWindowMinimized() override;
-    void minimizeMainWindow();
+    void minimizeMainWindow() override;
     void placeHistoryWindow(float left, float top) override;
     void showHistoryWindow() override;
     void hideHistoryWindow() override;
@@ -99,15 +105,10 @@ public:
     void showAboutBox(float left, float top) override;
     void closeAboutBox() override;
     void endProgram() override;
+    std::optional<std::filesystem::path> chooseHistoryFile() override;
+    std::optional<Message> writeHistoryFile(const std::filesystem::path& file, std::string_view bytes) override;
 
 private:
-    // One engine step, then the model mirrored onto the widgets: what every
-    // widget event comes to.
-    template <typename Step>
-    void afterEngine(Step step) {
-        step();
-        mirror();
-    }
     HistoryWindow& loadHistoryWindow();
     void placeBesideMainWindow(QWidget* window, QPointF place);
     bool historyWaitsForFirstFrame() const;

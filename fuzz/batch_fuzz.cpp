@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "engine/command/command_table.h"
 
 namespace {
 
@@ -22,20 +23,11 @@ namespace {
 
 // --- The key names of the input, by the documented rules ----------------
 
+// A name the batch driver takes, as the command table names them: a
+// refused paste is still a key.
 bool KnownName(std::string_view n) {
-    static constexpr std::string_view kNames[] = {
-        "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "+", "-", "*", "/",
-        "=", "H", "M", "S", "%", "R", "CE", "AC", "HMS", "UNIT", "CLIP",
-        "COPY:duration", "COPY:seconds", "COPY:hours", "COPY:minutes", "HISTORY:csv"};
-    for (auto k : kNames)
-        if (n == k) return true;
-    // Any UTF-8 text: a refused paste is still a key.
-    if (n.starts_with("PASTE:")) return zandrel::isUtf8(n.substr(6));
-    constexpr std::string_view recall = "RECALL:";
-    if (!n.starts_with(recall) || n.size() == recall.size()) return false;
-    for (char c : n.substr(recall.size()))
-        if (c < '0' || c > '9') return false;
-    return true;
+    const std::optional<zandrel::CommandCall> call = zandrel::commandNamed(n);
+    return call && zandrel::commandRow(call->command).inBatch;
 }
 
 // Names are separated by blanks (space, tab, and the control blanks \r, \v

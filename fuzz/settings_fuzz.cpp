@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     zandrel::check::DrivePorts ports;
     zandrel::ProfileSettings settings(file);
-    zandrel::Session c(zandrel::buildTexts32(), zandrel::Ports{ports, ports, ports, ports, settings, ports});
+    zandrel::Session c(zandrel::buildTexts32(), zandrel::Ports{ports, ports, ports, ports, settings, ports, ports});
     c.start();
 
     // What startup took from the file. A stored mode other than 0, 1 or 2
@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(ports.left == left && ports.top == top)) Fail("position not read by the rules");
     if (!zandrel::check::Violations(c).empty()) Fail("invariants broken after startup");
 
-    c.closedBySystem();
+    c.perform(zandrel::Command::SystemClose);
     const std::string after = Contents(file);
     if (oversized) {
         if (after != before) Fail("a file beyond the size limit was rewritten");

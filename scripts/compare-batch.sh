@@ -16,7 +16,7 @@ count=${3:-3000}
 seed=${4:-1}
 jobs=${JOBS:-6}
 
-python3 "$here/random-keys.py" "$work/keys" "$count" "$seed"
+python3 "$here/random-keys.py" "$work/keys" "$count" "$seed" --program "$old" --program "$new"
 
 # One sequence in one mode: both programs' output and exit status, compared.
 compare_one() {

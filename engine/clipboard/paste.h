@@ -6,7 +6,7 @@
 
 #include "engine/calc/codes.h"
 #include "engine/calc/entry.h"
-#include "engine/keypad/key_table.h"
+#include "engine/command/command_table.h"
 #include "engine/text.h"
 
 namespace zandrel {

@@ -3,22 +3,45 @@
 namespace zandrel {
 
 bool keyAvailable(KeyId key, const CalculationState& s) {
-    switch (keyRow(key).action) {
-        case KeyAction::Digit:
-        case KeyAction::ClearEntry:
-        case KeyAction::ClearAll: return true;
+    switch (commandRow(key).operation) {
+        case Operation::Digit:
+        case Operation::ClearEntry:
+        case Operation::ClearAll: return true;
         // A unit entry ends only with a unit key (or a clear).
-        case KeyAction::Operator:
-        case KeyAction::Equals:
-        case KeyAction::SecondsMode: return !s.enteringUnit();
+        case Operation::Operator:
+        case Operation::Equals:
+        case Operation::SecondsMode: return !s.enteringUnit();
         // Unit entry types whole numbers for the unit keys.
-        case KeyAction::Point: return s.mode != Mode::HmsUnit;
-        case KeyAction::Unit: return s.mode == Mode::HmsUnit;
-        case KeyAction::Percent:
-        case KeyAction::Root: return s.mode == Mode::Seconds;
+        case Operation::Point: return s.mode != Mode::HmsUnit;
+        case Operation::Unit: return s.mode == Mode::HmsUnit;
+        case Operation::Percent:
+        case Operation::Root: return s.mode == Mode::Seconds;
         // Switching between the H:M:S modes in the middle of a number would
         // change what the typed digits mean.
-        case KeyAction::AutoUnit: return s.mode != Mode::Seconds && !s.typedSinceOperator;
+        case Operation::AutoUnit: return s.mode != Mode::Seconds && !s.typedSinceOperator;
+        // Not keys of the keypad.
+        case Operation::Copy:
+        case Operation::CopyAs:
+        case Operation::Paste:
+        case Operation::CopyLine:
+        case Operation::CopyHistory:
+        case Operation::SaveHistoryCsv:
+        case Operation::RecallLine:
+        case Operation::AlwaysOnTop:
+        case Operation::MainKeyboard:
+        case Operation::ToggleHistory:
+        case Operation::ToggleClock:
+        case Operation::ToggleAbout:
+        case Operation::Quit:
+        case Operation::Minimize:
+        case Operation::SelectLine:
+        case Operation::MoveOverPanel:
+        case Operation::UnreadKey:
+        case Operation::WindowStateChanged:
+        case Operation::HistoryClosed:
+        case Operation::AboutClosed:
+        case Operation::SystemClose:
+        case Operation::ClockTick: return true;
     }
     return true;
 }

@@ -4,9 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/calc/calculation_state.h"
-#include "engine/keypad/key_table.h"
+#include "engine/command/command_table.h"
 #include "engine/text.h"
 
 namespace zandrel {
@@ -31,17 +32,18 @@ class KeypadModel {
 public:
     KeypadModel();
 
-    const KeyState& operator[](KeyId k) const { return keys_[static_cast<std::size_t>(k)]; }
-    const std::array<KeyState, kKeyCount>& keys() const { return keys_; }
-    KeyGroup heldKey() const { return heldKey_; }
+    const KeyState& operator[](KeyId k) const { return keys_[keypadIndex(k)]; }
+    const std::array<KeyState, kKeypadKeyCount>& keys() const { return keys_; }
+    // The key held down, whose face and those of its group come up together.
+    std::optional<KeyId> heldKey() const { return heldKey_; }
 
     // The face shows pressed and the key is held.
     void showPressed(KeyId k);
     // The face shows pressed; the held key stays.
     void showFacePressed(KeyId k);
     // The key is held without a change of face.
-    void hold(KeyId k) { heldKey_ = keyGroup(k); }
-    void forgetHeldKey() { heldKey_ = KeyGroup::None; }
+    void hold(KeyId k) { heldKey_ = k; }
+    void forgetHeldKey() { heldKey_.reset(); }
     // The face shows released; the held key stays.
     void showReleased(KeyId k);
     // Restores the faces of the held key's group, and no key is held.
@@ -66,10 +68,10 @@ public:
     }
 
 private:
-    KeyState& key(KeyId k) { return keys_[static_cast<std::size_t>(k)]; }
+    KeyState& key(KeyId k) { return keys_[keypadIndex(k)]; }
 
-    std::array<KeyState, kKeyCount> keys_;
-    KeyGroup heldKey_ = KeyGroup::None;
+    std::array<KeyState, kKeypadKeyCount> keys_;
+    std::optional<KeyId> heldKey_;
 };
 
 }  // namespace zandrel

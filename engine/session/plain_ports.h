@@ -14,7 +14,8 @@ class PlainPorts : public MessagePort,
                    public ClipboardPort,
                    public ClockPort,
                    public MemorySettings,
-                   public WindowPort {
+                   public WindowPort,
+                   public FilePort {
 public:
     using MemorySettings::MemorySettings;
 
@@ -35,12 +36,19 @@ public:
     void closeHistoryWindow() override {}
     void showAboutBox(float, float) override {}
     void closeAboutBox() override {}
+    void minimizeMainWindow() override { minimized = true; }
     void endProgram() override { ended = true; }
+    std::optional<std::filesystem::path> chooseHistoryFile() override { return "history.csv"; }
+    std::optional<Message> writeHistoryFile(const std::filesystem::path&, std::string_view bytes) override {
+        savedCsv = bytes;
+        return std::nullopt;
+    }
 
     bool answerYes = true;
     bool minimized = false;
     bool ended = false;
     Text clipboard;
+    std::string savedCsv;  // the bytes of the last file saved
     DateTime now;
     float left = 0, top = 0;
 };

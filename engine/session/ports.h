@@ -3,6 +3,11 @@
 // one for the batch driver and tests (plain_ports.h).
 #pragma once
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "engine/display/clock_text.h"
 #include "engine/messages.h"
 #include "engine/text.h"
@@ -71,8 +76,21 @@ public:
     // The About box: created, placed and shown; or closed and destroyed.
     virtual void showAboutBox(float left, float top) = 0;
     virtual void closeAboutBox() = 0;
+    // The main window minimised (its ▼ key).
+    virtual void minimizeMainWindow() = 0;
     // Leave through the normal end of the event loop.
     virtual void endProgram() = 0;
+};
+
+// Files the user saves.
+class FilePort {
+public:
+    virtual ~FilePort() = default;
+    // Asks the user where to save the History as CSV; none when they cancel.
+    virtual std::optional<std::filesystem::path> chooseHistoryFile() = 0;
+    // Writes the bytes to the file, which is replaced whole or stays as it
+    // was; the box that says why it failed, none once written.
+    virtual std::optional<Message> writeHistoryFile(const std::filesystem::path& file, std::string_view bytes) = 0;
 };
 
 }  // namespace zandrel

@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include "engine/clipboard/copy_formats.h"
 #include "engine/clipboard/paste.h"
 #include "engine/messages.h"
 #include "engine/number/number_text.h"
 #include "engine/settings/options.h"
 #include "engine/settings/stored_numbers.h"
+#include "engine/tape/tape_csv.h"
 
 namespace zandrel {
 
@@ -34,41 +36,120 @@ void Session::act(Report report) {
     }
 }
 
-// ---- Keys
+// ---- The one door
 
-void Session::runOperation(KeyId key) {
-    switch (keyRow(key).action) {
-        case KeyAction::Digit: calc_.pressDigit(digitOf(key)); break;
-        case KeyAction::Point: calc_.pressPoint(); break;
-        case KeyAction::Operator: calc_.pressOperator(operatorOf(key)); break;
-        case KeyAction::Equals: calc_.pressEquals(); break;
-        case KeyAction::Unit: calc_.pressUnit(unitOf(key)); break;
-        case KeyAction::Percent: calc_.pressPercent(); break;
-        case KeyAction::Root: calc_.pressRoot(); break;
-        case KeyAction::ClearEntry: calc_.clearEntry(); break;
-        case KeyAction::ClearAll: calc_.clearAll(); break;
-        case KeyAction::SecondsMode: calc_.toggleSecondsMode(); break;
-        case KeyAction::AutoUnit: calc_.toggleUnitEntry(); break;
+CommandOutcome Session::perform(const CommandCall& call) {
+    const CommandRow& row = commandRow(call.command);
+    switch (row.operation) {
+        case Operation::Digit: return keypadKey(call, [&] { calc_.pressDigit(row.digit); });
+        case Operation::Point: return keypadKey(call, [&] { calc_.pressPoint(); });
+        case Operation::Operator: return keypadKey(call, [&] { calc_.pressOperator(row.op); });
+        case Operation::Equals: return keypadKey(call, [&] { calc_.pressEquals(); });
+        case Operation::Unit: return keypadKey(call, [&] { calc_.pressUnit(row.unit); });
+        case Operation::Percent: return keypadKey(call, [&] { calc_.pressPercent(); });
+        case Operation::Root: return keypadKey(call, [&] { calc_.pressRoot(); });
+        case Operation::ClearEntry: return keypadKey(call, [&] { calc_.clearEntry(); });
+        case Operation::ClearAll: return keypadKey(call, [&] { calc_.clearAll(); });
+        case Operation::SecondsMode: return keypadKey(call, [&] { calc_.toggleSecondsMode(); });
+        case Operation::AutoUnit: return keypadKey(call, [&] { calc_.toggleUnitEntry(); });
+        case Operation::Copy: return functionKey(call, [&] { copyValue(); });
+        case Operation::ToggleHistory: return functionKey(call, [&] { toggleHistoryWindow(); });
+        case Operation::ToggleClock: return functionKey(call, [&] { toggleClock(); });
+        case Operation::ToggleAbout: return functionKey(call, [&] { toggleAboutBox(); });
+        case Operation::Quit: return functionKey(call, [&] { requestQuit(); });
+        case Operation::Minimize: return functionKey(call, [&] { ports_.windows.minimizeMainWindow(); });
+        case Operation::CopyAs: return copyAs(row.format);
+        case Operation::Paste: return paste(call.text) ? CommandOutcome{} : CommandOutcome{true, true};
+        case Operation::CopyLine: copyLine(call.line); return {};
+        case Operation::CopyHistory: copyText(historyText()); return {};
+        case Operation::SaveHistoryCsv: saveHistoryCsv(); return {};
+        case Operation::RecallLine:
+            selectTapeLine(call.line < tape_.lineCount() ? call.line : -1);
+            recallLine();
+            return {};
+        case Operation::AlwaysOnTop: options_.alwaysOnTop = !options_.alwaysOnTop; return {};
+        case Operation::MainKeyboard: options_.mainKeyboard = !options_.mainKeyboard; return {};
+        case Operation::SelectLine: selectTapeLine(call.line); return {};
+        case Operation::MoveOverPanel: keypad_.releaseHeldKey(); return {};
+        case Operation::UnreadKey:
+            // Any other key only lets go of the held key.
+            if (call.gesture == Gesture::KeyDown) keypad_.forgetHeldKey();
+            return {};
+        case Operation::WindowStateChanged: mainWindowResized(); return {};
+        case Operation::HistoryClosed: historyWindowClosed(); return {};
+        case Operation::AboutClosed: aboutBoxShown_ = false; return {};
+        case Operation::SystemClose: saveSettings(); return {};
+        case Operation::ClockTick: idleTimerFired(); return {};
     }
+    return {};
 }
 
-void Session::press(KeyId key) {
+// A key of the keypad, as the mouse, the keyboard or a whole click gives
+// it. Every way follows its button: a key that is off takes no press.
+template <typename Operate>
+CommandOutcome Session::keypadKey(const CommandCall& call, Operate operate) {
+    const KeyId key = call.command;
+    switch (call.gesture) {
+        case Gesture::Click:
+            if (!keypad_[key].enabled) return {true};
+            mouseDown(key, operate);
+            mouseUp(key);
+            return {};
+        case Gesture::MouseDown:
+            if (!keypad_[key].enabled) return {true};
+            mouseDown(key, operate);
+            return {};
+        case Gesture::MouseUp: mouseUp(key); return {};
+        case Gesture::KeyDown:
+            if (!keypad_[key].enabled) return {true};
+            // The held key stays for the key-up, but the Auto/Unit key's.
+            press(key, operate);
+            if (key == KeyId::AutoUnit) keypad_.forgetHeldKey();
+            return {};
+        case Gesture::KeyUp:
+            keypad_.showReleased(key);
+            keypad_.forgetHeldKey();
+            return {};
+    }
+    return {};
+}
+
+// A function key: clicked, or its keyboard key, which also lets go of the
+// held keypad key. Its release does nothing.
+template <typename Operate>
+CommandOutcome Session::functionKey(const CommandCall& call, Operate operate) {
+    switch (call.gesture) {
+        case Gesture::Click:
+        case Gesture::MouseUp: operate(); return {};
+        case Gesture::KeyDown:
+            operate();
+            keypad_.forgetHeldKey();
+            return {};
+        case Gesture::MouseDown:
+        case Gesture::KeyUp: return {};
+    }
+    return {};
+}
+
+// ---- Keys
+
+template <typename Operate>
+void Session::press(KeyId key, Operate operate) {
     if (!calc_.typingNumber()) captionsBeforeTyping_ = keypad_.modeCaptions();
     // A digit's face goes down without holding the key: the mouse holds it.
     if (isDigit(key)) keypad_.showFacePressed(key);
     else keypad_.showPressed(key);
-    runOperation(key);
+    operate();
     act(calc_.takeReport());
 }
 
-bool Session::mouseDownOnKey(KeyId key) {
-    if (!keypad_[key].enabled) return false;
+template <typename Operate>
+void Session::mouseDown(KeyId key, Operate operate) {
     if (isDigit(key)) keypad_.hold(key);
-    press(key);
-    return true;
+    press(key, operate);
 }
 
-void Session::mouseUpOnKey(KeyId key) {
+void Session::mouseUp(KeyId key) {
     keypad_.releaseHeldKey();
     if (key == KeyId::SecondsMode || key == KeyId::AutoUnit) {
         keypad_.showReleased(key);
@@ -76,41 +157,12 @@ void Session::mouseUpOnKey(KeyId key) {
     }
 }
 
-void Session::mouseMoveOnSurface() { keypad_.releaseHeldKey(); }
-
-void Session::keyDown(KeyCode code) {
-    const std::optional<KeyId> key = keyFor(code);
-    if (!key) {
-        // The function keys; any other key only lets go of the held key.
-        if (code == KeyCode::T) toggleClock();
-        else if (code == KeyCode::C) copyValue();
-        else if (code == KeyCode::L) toggleHistoryWindow();
-        else if (code == KeyCode::A) toggleAboutBox();
-        else if (code == KeyCode::F) requestQuit();
-        keypad_.forgetHeldKey();
-        return;
-    }
-    // Digits, AC and CE run always; every other key only while its button
-    // is on. The held key stays for the key-up, but the Auto/Unit key's.
-    const KeyAction action = keyRow(*key).action;
-    const bool always = action == KeyAction::Digit || action == KeyAction::ClearAll || action == KeyAction::ClearEntry;
-    if (!always && !keypad_[*key].enabled) return;
-    press(*key);
-    if (*key == KeyId::AutoUnit) keypad_.forgetHeldKey();
-}
-
-void Session::keyUp(KeyCode code) {
-    const std::optional<KeyId> key = keyFor(code);
-    if (!key) return;  // T and keys without a keypad key
-    keypad_.showReleased(*key);
-    keypad_.forgetHeldKey();
-}
-
+// The keys a person would press, each as a click: Clear entry first, then
+// the value as typed. A key that is off takes no press.
 bool Session::paste(TextView text) {
     const std::optional<std::vector<KeyId>> keys = pasteKeys(text, entryCapacity(calc_.state()));
     if (!keys) return false;
-    for (KeyId key : *keys)
-        if (mouseDownOnKey(key)) mouseUpOnKey(key);
+    for (KeyId key : *keys) perform(key);
     return true;
 }
 
@@ -190,8 +242,6 @@ void Session::toggleAboutBox() {
     ports_.focus.focusEntryTarget();
 }
 
-void Session::aboutBoxClosed() { aboutBoxShown_ = false; }
-
 // ---- Clock and clipboard
 
 void Session::idleTimerFired() { display_.showClock(ports_.clock.currentTime()); }
@@ -207,10 +257,42 @@ void Session::toggleClock() {
     ports_.focus.focusEntryTarget();
 }
 
-void Session::copyValue() {
+void Session::copyValue() { copyText(calc_.clipboardText()); }
+
+void Session::copyText(const Text& text) {
     ports_.clipboard.clearClipboard();
-    ports_.clipboard.setClipboardText(clipboardText());
+    ports_.clipboard.setClipboardText(text);
     ports_.focus.focusEntryTarget();
+}
+
+CommandOutcome Session::copyAs(CopyFormat format) {
+    const std::string text = zandrel::copyText(format, calc_.copiedSeconds());
+    if (text.empty()) return {false, true};  // no number to write in that form
+    copyText(fromAscii(text));
+    return {};
+}
+
+void Session::copyLine(int line) {
+    if (line < 0 || line >= tape_.lineCount()) return;
+    ports_.clipboard.clearClipboard();
+    ports_.clipboard.setClipboardText(tapeLineText(tape_.lines()[static_cast<std::size_t>(line)]));
+}
+
+void Session::saveHistoryCsv() {
+    const std::optional<std::filesystem::path> file = ports_.files.chooseHistoryFile();
+    if (!file) return;
+    if (const std::optional<Message> failed = ports_.files.writeHistoryFile(*file, tapeCsv(tape_)))
+        ports_.messages.showMessage(*failed);
+}
+
+// Every line of the tape as the History window shows it, one per line.
+Text Session::historyText() const {
+    Text text;
+    for (const TapeLine& line : tape_.lines()) {
+        text += tapeLineText(line);
+        text += u'\n';
+    }
+    return text;
 }
 
 // ---- Start and end
@@ -273,7 +355,7 @@ void Session::saveSettings() {
     ports_.windows.closeHistoryWindow();
     historyWindowClosed();
     ports_.windows.closeAboutBox();
-    aboutBoxClosed();
+    aboutBoxShown_ = false;
 }
 
 void Session::requestQuit() {
@@ -284,7 +366,5 @@ void Session::requestQuit() {
         ports_.focus.focusEntryTarget();
     }
 }
-
-void Session::closedBySystem() { saveSettings(); }
 
 }  // namespace zandrel

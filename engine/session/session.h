@@ -1,13 +1,14 @@
-// The calculator as the user meets it: the one holder of the ports. It
-// turns mouse, keyboard and window events into the calculation's
-// operations, acts on what each one reports (message boxes, tape lines,
-// key faces, the display), and runs start, save and quit, the History
-// window, the About box, the clock and the clipboard.
+// The calculator as the user meets it: the one holder of the ports. Every
+// command comes in through perform(), the one door: the calculation's
+// operations, the windows, the clock, the clipboard, start, save and quit.
+// It acts on what each one reports (message boxes, tape lines, key faces,
+// the display) through the ports.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/calc/calculation.h"
+#include "engine/command/command_table.h"
 #include "engine/display/display.h"
 #include "engine/keypad/key_code.h"
 #include "engine/keypad/keypad_model.h"
@@ -27,6 +28,14 @@ struct BuildTexts {
 BuildTexts buildTexts32();
 BuildTexts buildTexts16();
 
+// What came of a command.
+struct CommandOutcome {
+    // Not taken: a key whose button is off, a pasted text that is no value.
+    bool ignored = false;
+    // The window beeps: a refused paste, a value with no form to copy it in.
+    bool beeps = false;
+};
+
 struct Ports {
     MessagePort& messages;
     FocusPort& focus;
@@ -34,6 +43,7 @@ struct Ports {
     ClockPort& clock;
     SettingsPort& settings;
     WindowPort& windows;
+    FilePort& files;
 };
 
 // Where the secondary windows open, in twips from the main window's corner.
@@ -59,26 +69,17 @@ public:
     bool starting() const { return starting_; }
     // Read at start, stored at shutdown.
     const Options& options() const { return options_; }
-    void setAlwaysOnTop(bool on) { options_.alwaysOnTop = on; }
-    void setMainKeyboard(bool on) { options_.mainKeyboard = on; }
+    Text clipboardText() const { return calc_.clipboardText(); }
+    ExactNumber copiedSeconds() const { return calc_.copiedSeconds(); }
 
     // The window placed and shown, the state read from the settings.
     void start();
-    // The settings stored and the secondary windows closed.
-    void saveSettings();
-    void closedBySystem();
-    // The quit key: asks first.
-    void requestQuit();
+    // The one door: performs a command as the user gave it.
+    CommandOutcome perform(const CommandCall& call);
+    CommandOutcome perform(Command command, Gesture gesture = Gesture::Click) { return perform(CommandCall{command, gesture, {}, -1}); }
 
-    // A mouse press on a keypad key; false when its button is off.
-    bool mouseDownOnKey(KeyId key);
-    void mouseUpOnKey(KeyId key);
-    void mouseMoveOnSurface();
-    void keyDown(KeyCode code);
-    void keyUp(KeyCode code);
-    // A pasted text entered as the keys a person would press (Clear entry
-    // first); false, with nothing changed, when the text is refused.
-    bool paste(TextView text);
+    // The operations of commands still to get their rows in the command
+    // table; they go behind perform() with them.
     // Backspace: the last digit or point of the number being typed taken
     // back; false, with nothing changed, where none is being typed.
     bool backspace();
@@ -88,23 +89,36 @@ public:
     // Wrap to a day; false, with nothing changed, where there is nothing to wrap.
     bool wrapToDay();
 
+private:
+    template <typename Operate>
+    CommandOutcome keypadKey(const CommandCall& call, Operate operate);
+    template <typename Operate>
+    CommandOutcome functionKey(const CommandCall& call, Operate operate);
+    template <typename Operate>
+    void press(KeyId key, Operate operate);
+    template <typename Operate>
+    void mouseDown(KeyId key, Operate operate);
+    void mouseUp(KeyId key);
+    void copyText(const Text& text);
+    CommandOutcome copyAs(CopyFormat format);
+    void copyLine(int line);
+    Text historyText() const;
+    void saveHistoryCsv();
+    bool paste(TextView text);
+
+    // The settings stored and the secondary windows closed.
+    void saveSettings();
+    // The quit key: asks first.
+    void requestQuit();
     void mainWindowResized();
     void toggleHistoryWindow();
     void historyWindowClosed();  // by its close box: the lines go with it
     void selectTapeLine(int line);  // -1 for none
-    void recallLine();              // a double-click on the selected line
+    void recallLine();              // the selected line
     void toggleAboutBox();
-    void aboutBoxClosed();          // OK or the box's close box
-
     void toggleClock();
     void idleTimerFired();
-    Text clipboardText() const { return calc_.clipboardText(); }
-    ExactNumber copiedSeconds() const { return calc_.copiedSeconds(); }
     void copyValue();
-
-private:
-    void press(KeyId key);
-    void runOperation(KeyId key);
     // Shows and records what the calculation reported.
     void act(Report report);
     // The main window placed where the settings say.

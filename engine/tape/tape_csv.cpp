@@ -62,7 +62,11 @@ std::string tapeCsv(const Tape& tape) {
 }
 
 std::optional<Message> writeTapeCsv(const std::filesystem::path& file, const Tape& tape, const WriteCalls& calls) {
-    switch (writeFileAtomically(file, tapeCsv(tape), calls)) {
+    return writeCsvFile(file, tapeCsv(tape), calls);
+}
+
+std::optional<Message> writeCsvFile(const std::filesystem::path& file, std::string_view csv, const WriteCalls& calls) {
+    switch (writeFileAtomically(file, csv, calls)) {
         case WriteOutcome::Written: return std::nullopt;
         case WriteOutcome::FolderRefuses: return Message::HistoryFolderRefuses;
         case WriteOutcome::DiskFull: return Message::HistoryDiskFull;

@@ -26,5 +26,8 @@ std::string tapeCsv(const Tape& tape);
 // written through). The box that says why it failed, nothing once written.
 std::optional<Message> writeTapeCsv(const std::filesystem::path& file, const Tape& tape,
                                     const WriteCalls& calls = {});
+// The same for a table already made.
+std::optional<Message> writeCsvFile(const std::filesystem::path& file, std::string_view csv,
+                                    const WriteCalls& calls = {});
 
 }  // namespace zandrel

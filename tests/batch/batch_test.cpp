@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +126,53 @@ Outcome Shell(const std::string& line) {
     run.err.assign(std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>());
     std::remove(err.c_str());
     return run;
+}
+
+// What --list-commands prints, one row of tab-separated fields a line.
+std::vector<std::vector<std::string>> ListedCommands() {
+    std::vector<std::vector<std::string>> rows;
+    FILE* pipe = ::popen((std::string("'") + ZANDREL32_PATH + "' --list-commands").c_str(), "r");
+    if (!pipe) return rows;
+    std::string out;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// The listed names are exactly the words the batch driver takes (each
+// with an argument where it takes one) and those only the window knows.
+TEST(Batch, ListedCommandsAreTheNamesTheBatchDriverTakes) {
+    const auto rows = ListedCommands();
+    std::string documented = "0 1 2 3 4 5 6 7 8 9 . + - * / = H M S % R CE AC HMS UNIT CLIP RECALL: PASTE: "
+                             "COPY:duration COPY:seconds COPY:hours COPY:minutes HISTORY:csv";
+    std::vector<std::string> batchNames;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 6u) << (row.empty() ? "" : row[0]);
+        const std::string word = row[0] + (row[4] == "line" ? "2" : row[4] == "text" ? "12" : "");
+        const Outcome run = Batch(word + "\n");
+        if (row[5] == "batch") {
+            batchNames.push_back(row[0]);
+            EXPECT_EQ(run.status, 0) << word << ": " << run.err;
+            EXPECT_EQ(run.lines.size(), 2u) << word;
+        } else {
+            EXPECT_EQ(row[5], "window") << word;
+            EXPECT_EQ(run.status, 2) << word << " is the window's only";
+        }
+    }
+    std::vector<std::string> expected;
+    for (std::string_view name : words(documented)) expected.emplace_back(name);
+    std::sort(expected.begin(), expected.end());
+    std::sort(batchNames.begin(), batchNames.end());
+    EXPECT_EQ(batchNames, expected);
 }
 
 TEST(Batch, FaultsOfInputOutputAndOptionsAreReportedWithTheirStatus) {

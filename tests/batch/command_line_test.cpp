@@ -106,7 +106,7 @@ TEST(CommandLine, EachLineHasItsOutputStatusAndMessage) {
         // --new-instance is about windows.
         {z32, {"--new-instance", "--batch"}, "", 2, "", "zandrel32: option --new-instance does not go with --batch\n"
          "Usage: zandrel32 [--new-instance | --batch [--hms N] | --screenshot FILE [--hms N] [--keys KEYS] |"
-         " --settings-path | --version | --help]\n"},
+         " --settings-path | --list-commands | --version | --help]\n"},
         // --version: the program and its version, then the build texts.
         {z32, {"--version"}, "", 0, VersionText("zandrel32", zandrel::buildTexts32()), ""},
         {z16, {"--version"}, "", 0, VersionText("zandrel16", zandrel::buildTexts16()), ""},
@@ -134,7 +134,7 @@ TEST(CommandLine, HelpListsEveryOptionItTakes) {
     const Outcome help = Invocation{ZANDREL32_PATH, {"--help"}}();
     ASSERT_EQ(help.status, 0);
     for (const char* option : {"--new-instance", "--batch", "--hms N", "--screenshot FILE", "--keys", "--settings-path",
-                               "--version", "-h, --help"}) {
+                               "--list-commands", "--version", "-h, --help"}) {
         EXPECT_NE(help.out.find("\n  " + std::string(option)), std::string::npos) << option << " in\n" << help.out;
     }
     const Outcome h = Invocation{ZANDREL32_PATH, {"-h"}}();
@@ -276,7 +276,8 @@ TEST(CommandLine, EveryLineOfTheManualPageSynopsisIsTaken) {
             EXPECT_EQ(outcome.status, 0) << outcome.err;
             EXPECT_TRUE(fs::exists(shot));
             fs::remove(shot);
-        } else if (Has(line.args, "--settings-path") || Has(line.args, "--version") || Has(line.args, "--help")) {
+        } else if (Has(line.args, "--settings-path") || Has(line.args, "--list-commands") || Has(line.args, "--version") ||
+                   Has(line.args, "--help")) {
             const Outcome outcome = run();
             EXPECT_EQ(outcome.status, 0) << outcome.err;
             EXPECT_FALSE(outcome.out.empty());

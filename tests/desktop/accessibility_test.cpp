@@ -170,7 +170,7 @@ TEST(AccessibilityTest, TheTreeHasFramesOneDisplayAndAlerts) {
             EXPECT_NE(child, drawn);
         EXPECT_EQ(window->indexOfChild(window->child(i)), i);
     }
-    EXPECT_EQ(window->childCount(), 2 + 1 + 5 + kKeyCount);  // title, minimise, display, function keys, keys
+    EXPECT_EQ(window->childCount(), 2 + 1 + 5 + kKeypadKeyCount);  // title, minimise, display, function keys, keys
     // The announcement lies in the display.
     ASSERT_EQ(displayOf(s)->childCount(), 1);
     EXPECT_EQ(displayOf(s)->child(0)->role(), QAccessible::Notification);

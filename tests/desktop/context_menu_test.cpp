@@ -127,7 +127,7 @@ TEST(ContextMenuTest, FromTheKeyboardTheMenuOpensAtTheDisplay) {
         {});
     ASSERT_EQ(menuKey.menus.size(), 1);
     EXPECT_EQ(menuKey.at, below);
-    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), KeyGroup::None);
+    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), std::nullopt);
 }
 
 TEST(ContextMenuTest, CopyAsPutsEachFormOnTheClipboard) {
@@ -185,7 +185,7 @@ TEST(ContextMenuTest, TheOptionsReachTheWindowsAndAreStored) {
     EXPECT_FALSE(s.desk.historyWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // Stored as they are at the end; always on top, turned on and off
     // again, adds no line.
-    s.desk.calculator().saveSettings();
+    s.desk.calculator().perform(Command::SystemClose);
     EXPECT_NE(s.iniText().find("[OPTIONS]\nMAINKEYS=1\n"), std::string::npos) << s.iniText();
     EXPECT_EQ(s.iniText().find("ONTOP"), std::string::npos) << s.iniText();
 }

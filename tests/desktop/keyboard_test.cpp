@@ -159,7 +159,7 @@ TEST(KeyboardTest, KeyUpReleasesTheKeysFace) {
         EXPECT_EQ(s.mainWindow().key(c.face)->shownFace(), c.pressed);
         QTest::keyRelease(s.mainWindow().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
         EXPECT_EQ(s.mainWindow().key(c.face)->shownFace(), c.released);
-        EXPECT_EQ(s.desk.calculator().keypad().heldKey(), KeyGroup::None);
+        EXPECT_EQ(s.desk.calculator().keypad().heldKey(), std::nullopt);
     }
 }
 

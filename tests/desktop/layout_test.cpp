@@ -259,11 +259,11 @@ TEST(LayoutTest, TextsDrawnWithoutShapingLieAsShaped) {
     for (FunctionKey f : {FunctionKey::Off, FunctionKey::Clip, FunctionKey::History, FunctionKey::Time, FunctionKey::About,
                           FunctionKey::Minimize})
         cases.push_back({w.functionButton(f), {w.functionButton(f)->text()}});
-    for (const KeyRow& row : keyTable()) {
-        Case c{w.key(row.id), {QString::fromUtf16(row.caption), QString::fromUtf16(row.buttonCaption)}};
-        if (row.id == KeyId::AutoUnit)
+    for (const CommandRow& row : keypadRows()) {
+        Case c{w.key(row.command), {QString::fromUtf16(row.caption), QString::fromUtf16(row.buttonCaption)}};
+        if (row.command == KeyId::AutoUnit)
             for (Mode mode : {Mode::HmsAuto, Mode::HmsUnit}) c.texts << text(modeTexts(mode).unitKeyCaption);
-        if (row.id == KeyId::SecondsMode) c.texts << QStringLiteral("S>HMS");
+        if (row.command == KeyId::SecondsMode) c.texts << QStringLiteral("S>HMS");
         cases.push_back(c);
     }
     const auto layout = [](const QFont& font, const QString& text) {

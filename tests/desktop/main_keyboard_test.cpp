@@ -55,7 +55,7 @@ TEST(MainKeyboardTest, TheCharacterTypedDecides) {
 // Shift let go before the key that typed *: the key-up still releases ×.
 TEST(MainKeyboardTest, AReleaseIsTheKeyItsPressWas) {
     Session s;
-    s.desk.calculator().setMainKeyboard(true);
+    s.desk.perform(Command::MainKeyboard);  // on
     applyWindowOptions(s.desk);
     QWidget* focus = s.mainWindow().focusTarget();
     ASSERT_EQ(QApplication::focusWidget(), focus);
@@ -74,7 +74,7 @@ TEST(MainKeyboardTest, AReleaseIsTheKeyItsPressWas) {
     EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QStringLiteral("×"));
 
     // Off again: the top row does nothing.
-    s.desk.calculator().setMainKeyboard(false);
+    s.desk.perform(Command::MainKeyboard);  // off
     applyWindowOptions(s.desk);
     send(QEvent::KeyPress, Qt::Key_8, {}, "8");
     send(QEvent::KeyRelease, Qt::Key_8, {}, "8");

@@ -33,7 +33,7 @@ TEST(MouseTest, FaceShowsPressedWhileTheButtonIsDown) {
     EXPECT_EQ(seven->shownFace(), Face::Pressed);
     QTest::mouseRelease(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Digit7));
     EXPECT_EQ(seven->shownFace(), Face::Released);
-    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), KeyGroup::None);
+    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), std::nullopt);
 }
 
 TEST(MouseTest, ReleaseAwayFromTheKeyStillReleasesItsFace) {
@@ -44,7 +44,7 @@ TEST(MouseTest, ReleaseAwayFromTheKeyStillReleasesItsFace) {
     QTest::mouseMove(window, background);
     QTest::mouseRelease(window, Qt::LeftButton, {}, background);
     EXPECT_EQ(s.mainWindow().key(KeyId::Add)->shownFace(), Face::Released);
-    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), KeyGroup::None);
+    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), std::nullopt);
 }
 
 TEST(MouseTest, PressOnAnUnavailableKeyDoesNothing) {
@@ -52,7 +52,7 @@ TEST(MouseTest, PressOnAnUnavailableKeyDoesNothing) {
     KeyFaceWidget* h = s.mainWindow().key(KeyId::Hours);
     ASSERT_FALSE(h->isEnabled());
     const QString before = s.shownValue();
-    const KeyGroup pressedKey = s.desk.calculator().keypad().heldKey();
+    const std::optional<KeyId> pressedKey = s.desk.calculator().keypad().heldKey();
     QTest::mousePress(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(KeyId::Hours));
     EXPECT_EQ(h->shownFace(), Face::Released);
     EXPECT_EQ(s.desk.calculator().keypad().heldKey(), pressedKey);
@@ -152,7 +152,7 @@ TEST(MouseTest, ModeKeyReleaseShowsTheWideReleasedPicture) {
     s.click(KeyId::SecondsMode);
     EXPECT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace(), Face::WideReleased);
     EXPECT_EQ(s.mainWindow().modeName()->text(), QString());  // seconds mode
-    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), KeyGroup::None);
+    EXPECT_EQ(s.desk.calculator().keypad().heldKey(), std::nullopt);
 }
 
 // The box of a failure opens in the middle of the press: the window behind it

@@ -22,7 +22,7 @@ Shown shownBy(Session& s) {
     Shown out{{w.modeName()->text(), w.operatorSymbol()->text(), w.sign()->text(), w.value()->text()},
               {}, {}, {}};
     for (const TapeLine& line : s.desk.calculator().tape().lines()) out.tape.push_back(tapeLineText(line));
-    for (int i = 0; i < kKeyCount; ++i) {
+    for (std::size_t i = 0; i < kKeypadKeyCount; ++i) {
         out.enabled.push_back(w.key(static_cast<KeyId>(i))->isEnabled());
         out.faces.push_back(w.key(static_cast<KeyId>(i))->shownFace());
     }

@@ -101,9 +101,9 @@ TEST(Backspace, DoesNothingWhereNoNumberIsBeingTyped) {
             else e.Keys(k);
         }
         if (recall) {
-            e.c.toggleHistoryWindow();
-            e.c.selectTapeLine(0);
-            e.c.recallLine();
+            e.c.perform(Command::History);
+            e.c.perform(CommandCall{Command::SelectLine, Gesture::Click, {}, 0});
+            e.c.perform(CommandCall{Command::RecallLine, Gesture::Click, {}, e.c.tape().selected()});
         }
         const std::string before = Everything(e);
         EXPECT_FALSE(e.c.backspace()) << c.keys;
@@ -114,7 +114,7 @@ TEST(Backspace, DoesNothingWhereNoNumberIsBeingTyped) {
 TEST(Backspace, PastedAndTypedAlike) {
     Engine pasted(kAuto);
     pasted.Keys("1 +");
-    ASSERT_TRUE(pasted.c.paste(u"1:30:15.5"));
+    ASSERT_TRUE(!pasted.c.perform(CommandCall{Command::Paste, Gesture::Click, u"1:30:15.5", -1}).ignored);
     EXPECT_TRUE(pasted.c.backspace());
     EXPECT_EQ(Everything(pasted), After(kAuto, "1 + CE 1 3 0 1 5 ."));
 }
@@ -125,7 +125,7 @@ TEST(Backspace, PastedAndTypedAlike) {
 TEST(Backspace, RandomSequences) {
     std::mt19937 random(24);
     std::vector<std::string> names;
-    for (const KeyRow& row : keyTable()) names.emplace_back(row.batchName);
+    for (const CommandRow& row : keypadRows()) names.emplace_back(row.name);
     for (Mode mode : {kAuto, kSeconds, kUnit}) {
         for (int run = 0; run < 1000; ++run) {
             Engine typed(mode), plain(mode);

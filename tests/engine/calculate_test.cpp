@@ -125,7 +125,7 @@ TEST(Calculate, OverflowKeepsTheLastResultSign) {
 TEST(Calculate, OverflowClearsTheCalculator) {
     Engine e{kSeconds};
     e.Keys("- 7 + 8 * 9 9 9 9 9 9 9 9 9 9 9 9 9 9 * 1 0");
-    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Equals));
+    ASSERT_TRUE(!e.c.perform(KeyId::Equals, Gesture::MouseDown).ignored);
     EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_EQ(e.c.keypad()[KeyId::Equals].face, Face::Released) << "every key comes back up with the message";
     EXPECT_TEXT(e.reg(0), u"");

@@ -98,7 +98,7 @@ TEST(Clock, TickShowsTheDateAndTime) {
     Engine e;
     e.ports.now = DateTime{1997, 5, 28, 14, 3, 9};
     e.Keys("- 5 +");
-    e.c.idleTimerFired();
+    e.c.perform(Command::ClockTick);
     EXPECT_TEXT(e.c.display().value, u"05-28-1997 14:03:09 ");
     EXPECT_TEXT(e.c.display().modeName, u"NOW");
     EXPECT_TEXT(e.c.display().operatorSymbol, u"");
@@ -117,7 +117,7 @@ TEST(Clock, TickShowsTheDateAndTime) {
     for (const auto& [millisecond, wait] : {std::pair{750, 250}, {999, 1}, {1, 999}}) {
         e.ports.now.millisecond = millisecond;
         const int restarts = e.c.display().idleTimer.restarts;
-        e.c.idleTimerFired();
+        e.c.perform(Command::ClockTick);
         EXPECT_EQ(e.c.display().idleTimer.interval, wait) << millisecond;
         EXPECT_GT(e.c.display().idleTimer.restarts, restarts) << "every tick starts the wait anew";
         EXPECT_TEXT(e.c.display().value, u"05-28-1997 14:03:09 ");
@@ -141,10 +141,10 @@ TEST(Clock, TimeKeyTwiceBringsTheCalculatorBack) {
     Engine e;
     e.Keys("- 5 * 3 =");
     const Text disp = e.c.display().value, mode = e.c.display().modeName;
-    e.c.toggleClock();
+    e.c.perform(Command::Clock);
     EXPECT_TEXT(e.c.display().modeName, u"NOW");
     EXPECT_EQ(e.c.display().idleTimer.interval, 1000);
-    e.c.toggleClock();
+    e.c.perform(Command::Clock);
     EXPECT_TEXT(e.c.display().value, disp);
     EXPECT_TEXT(e.c.display().modeName, mode);
     EXPECT_TEXT(e.c.display().operatorSymbol, u"＝");
@@ -155,8 +155,8 @@ TEST(Clock, TimeKeyTwiceBringsTheCalculatorBack) {
 TEST(Clock, TimeKeySwitchesOffAClockThatTheIdleWaitStarted) {
     Engine e;
     e.Keys("7");
-    e.c.idleTimerFired();
-    e.c.toggleClock();
+    e.c.perform(Command::ClockTick);
+    e.c.perform(Command::Clock);
     EXPECT_TEXT(e.c.display().value, u"     °  ’ 7.00”");
     EXPECT_TEXT(e.c.display().modeName, u"H:M:S-Auto");
     EXPECT_EQ(e.c.display().idleTimer.interval, 65535);
@@ -165,7 +165,7 @@ TEST(Clock, TimeKeySwitchesOffAClockThatTheIdleWaitStarted) {
 
 TEST(Clock, AKeyThatRendersStopsTheClockButAnIgnoredZeroDoesNot) {
     Engine e;
-    e.c.idleTimerFired();
+    e.c.perform(Command::ClockTick);
     e.Keys("0");
     EXPECT_TEXT(e.c.display().modeName, u"NOW");
     e.Keys("5");
@@ -203,7 +203,7 @@ TEST(Clipboard, CopiesTheValueOfTheChosenRegister) {
         Engine e{c.mode};
         e.Keys(c.keys);
         EXPECT_TEXT(e.c.clipboardText(), c.text);
-        e.c.copyValue();
+        e.c.perform(Command::Copy);
         EXPECT_TEXT(e.ports.clipboard, c.text);
     }
 }
@@ -211,8 +211,8 @@ TEST(Clipboard, CopiesTheValueOfTheChosenRegister) {
 TEST(Clipboard, CopyingWhileTheClockShowsCopiesTheValueAndKeepsTheClock) {
     Engine e{kSeconds};
     e.Keys("4 2");
-    e.c.idleTimerFired();
-    e.c.copyValue();
+    e.c.perform(Command::ClockTick);
+    e.c.perform(Command::Copy);
     EXPECT_TEXT(e.ports.clipboard, u"42");
     EXPECT_TEXT(e.c.display().modeName, u"NOW");
     EXPECT_EQ(e.c.display().idleTimer.interval, 1000);

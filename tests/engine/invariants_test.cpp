@@ -71,10 +71,7 @@ TEST(InvariantsChecker, NoticesBrokenStates) {
     };
     for (const Case& k : cases) {
         Driver d{Start(0)};
-        for (std::string_view name : words(k.keys)) {
-            const KeyId key = *keyNamed(name);
-            if (d.calc.mouseDownOnKey(key)) d.calc.mouseUpOnKey(key);
-        }
+        for (std::string_view name : words(k.keys)) d.calc.perform(*commandNamed(name));
         Snapshot snapshot = SnapshotOf(d.calc);
         ASSERT_TRUE(Violations(snapshot).empty()) << k.what;
         k.breakIt(snapshot);

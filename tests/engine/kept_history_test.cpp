@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // A tape of every kind of line: both layouts, negative values, every
 // operator, separators, a wrap; recalled and selected lines.
 void TypeALongTape(Engine& e) {
-    e.c.toggleHistoryWindow();
+    e.c.perform(Command::History);
     e.Keys("1 3 0 0 + 4 5 = - 5 - 2 0 = 9 * 3 / 2 = HMS 9 0 % 1 6 R 2 - 7 =");
     e.c.wrapToDay();
     e.Keys("HMS UNIT 1 H 3 0 M + 2 5 M = AC");
@@ -42,7 +42,7 @@ TEST(KeptHistory, ReadsBackTheVeryLines) {
 
 TEST(KeptHistory, AFullTapeStaysFull) {
     Engine e(kSeconds);
-    e.c.toggleHistoryWindow();
+    e.c.perform(Command::History);
     for (int i = 0; i < 30; ++i) e.Keys("1 + 2 =");
     ASSERT_EQ(e.c.tape().lineCount(), Tape::kCapacity);
     const std::optional<std::vector<TapeLine>> lines = readKeptHistory(keptHistoryText(e.c.tape()));

@@ -11,48 +11,47 @@ constexpr KeyCode kLetterH = KeyCode::H, kLetterP = KeyCode::P, kLetterR = KeyCo
                   kLetterT = KeyCode::T;
 
 // Every face's picture, to see that nothing changed.
-std::array<Face, kKeyCount> Faces(const KeypadModel& pad) {
-    std::array<Face, kKeyCount> faces{};
-    for (int k = 0; k < kKeyCount; ++k) faces[static_cast<std::size_t>(k)] = pad.keys()[static_cast<std::size_t>(k)].face;
+std::array<Face, kKeypadKeyCount> Faces(const KeypadModel& pad) {
+    std::array<Face, kKeypadKeyCount> faces{};
+    for (int k = 0; k < kKeypadKeyCount; ++k) faces[static_cast<std::size_t>(k)] = pad.keys()[static_cast<std::size_t>(k)].face;
     return faces;
 }
 
-Face PressedFace(KeyId k) { return keyRow(k).wide ? Face::WidePressed : Face::Pressed; }
-Face ReleasedFace(KeyId k) { return keyRow(k).wide ? Face::WideReleased : Face::Released; }
+Face PressedFace(KeyId k) { return commandRow(k).wide ? Face::WidePressed : Face::Pressed; }
+Face ReleasedFace(KeyId k) { return commandRow(k).wide ? Face::WideReleased : Face::Released; }
 
 TEST(Keypad, StartupShowsEveryFaceReleased) {
     Engine e;
-    for (int k = 0; k < kKeyCount; ++k) {
+    for (int k = 0; k < kKeypadKeyCount; ++k) {
         const KeyState& f = e.c.keypad().keys()[static_cast<std::size_t>(k)];
         EXPECT_EQ(f.face, ReleasedFace(static_cast<KeyId>(k))) << k;
     }
-    EXPECT_TRUE(keyRow(KeyId::AutoUnit).wide);
-    EXPECT_TRUE(keyRow(KeyId::SecondsMode).wide);
-    EXPECT_FALSE(keyRow(KeyId::Digit0).wide);
+    EXPECT_TRUE(commandRow(KeyId::AutoUnit).wide);
+    EXPECT_TRUE(commandRow(KeyId::SecondsMode).wide);
+    EXPECT_FALSE(commandRow(KeyId::Digit0).wide);
 }
 
 TEST(Keypad, MousePressAndReleaseOfEachKeyCode) {
     struct Case {
         Mode mode;
         KeyId key;
-        KeyGroup code;
     };
     const Case cases[] = {
-        {kAuto, KeyId::Digit7, KeyGroup::Digit7}, {kAuto, KeyId::Add, KeyGroup::Operators},  {kAuto, KeyId::Divide, KeyGroup::Operators},
-        {kAuto, KeyId::ClearEntry, KeyGroup::ClearEntry},     {kAuto, KeyId::Point, KeyGroup::Point}, {kAuto, KeyId::Equals, KeyGroup::Equals},
-        {kUnit, KeyId::Seconds, KeyGroup::Units},  {kSeconds, KeyId::Percent, KeyGroup::Percent}, {kSeconds, KeyId::Root, KeyGroup::Root},
-        {kAuto, KeyId::AutoUnit, KeyGroup::AutoUnit}, {kAuto, KeyId::SecondsMode, KeyGroup::SecondsMode},
+        {kAuto, KeyId::Digit7}, {kAuto, KeyId::Add},  {kAuto, KeyId::Divide},
+        {kAuto, KeyId::ClearEntry},     {kAuto, KeyId::Point}, {kAuto, KeyId::Equals},
+        {kUnit, KeyId::Seconds},  {kSeconds, KeyId::Percent}, {kSeconds, KeyId::Root},
+        {kAuto, KeyId::AutoUnit}, {kAuto, KeyId::SecondsMode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
         Engine e{c.mode};
         const KeyState& f = e.c.keypad()[c.key];
-        ASSERT_TRUE(e.c.mouseDownOnKey(c.key));
+        ASSERT_TRUE(!e.c.perform(c.key, Gesture::MouseDown).ignored);
         EXPECT_EQ(f.face, PressedFace(c.key));
-        EXPECT_EQ(e.c.keypad().heldKey(), c.code);
-        e.c.mouseUpOnKey(c.key);
+        EXPECT_EQ(e.c.keypad().heldKey(), c.key);
+        e.c.perform(c.key, Gesture::MouseUp);
         EXPECT_EQ(f.face, ReleasedFace(c.key));
-        EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+        EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
     }
 }
 
@@ -60,24 +59,24 @@ TEST(Keypad, ModeKeyMouseUpShowsItsReleasedPicture) {
     for (KeyId key : {KeyId::AutoUnit, KeyId::SecondsMode}) {
         SCOPED_TRACE(static_cast<int>(key));
         Engine e;
-        ASSERT_TRUE(e.c.mouseDownOnKey(key));
-        e.c.mouseUpOnKey(key);
+        ASSERT_TRUE(!e.c.perform(key, Gesture::MouseDown).ignored);
+        e.c.perform(key, Gesture::MouseUp);
         EXPECT_EQ(e.c.keypad()[key].face, Face::WideReleased);
-        EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+        EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
     }
 }
 
 TEST(Keypad, ReleasingAGroupCodeReleasesEveryFaceOfTheGroup) {
     Engine e{kUnit};
-    for (Unit u : kUnits) ASSERT_TRUE(e.c.mouseDownOnKey(unitKey(u)));  // held, never let go
+    for (Unit u : kUnits) ASSERT_TRUE(!e.c.perform(unitKey(u), Gesture::MouseDown).ignored);  // held, never let go
     for (Unit u : kUnits) ASSERT_EQ(e.c.keypad()[unitKey(u)].face, Face::Pressed) << u;
-    e.c.mouseMoveOnSurface();
+    e.c.perform(Command::MoveOverPanel);
     for (Unit u : kUnits) EXPECT_EQ(e.c.keypad()[unitKey(u)].face, Face::Released) << u;
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+    EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
 
     Engine a{kAuto};
-    for (Operator op : kArithmeticOperators) ASSERT_TRUE(a.c.mouseDownOnKey(operatorKey(op)));
-    a.c.mouseMoveOnSurface();
+    for (Operator op : kArithmeticOperators) ASSERT_TRUE(!a.c.perform(operatorKey(op), Gesture::MouseDown).ignored);
+    a.c.perform(Command::MoveOverPanel);
     for (Operator op : kArithmeticOperators) EXPECT_EQ(a.c.keypad()[operatorKey(op)].face, Face::Released) << op;
 }
 
@@ -86,13 +85,13 @@ TEST(Keypad, AllClearShowsEveryFaceReleasedWhileTheButtonIsDown) {
         SCOPED_TRACE(mode);
         Engine e{mode};
         const auto released = Faces(e.c.keypad());
-        e.c.mouseMoveOnSurface();
+        e.c.perform(Command::MoveOverPanel);
         EXPECT_EQ(Faces(e.c.keypad()), released);
 
-        ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::ClearAll));
+        ASSERT_TRUE(!e.c.perform(KeyId::ClearAll, Gesture::MouseDown).ignored);
         EXPECT_EQ(Faces(e.c.keypad()), released);
-        e.c.mouseUpOnKey(KeyId::ClearAll);
-        EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+        e.c.perform(KeyId::ClearAll, Gesture::MouseUp);
+        EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
         EXPECT_EQ(Faces(e.c.keypad()), released);
     }
 }
@@ -109,12 +108,12 @@ TEST(Keypad, DisabledButtonsTakeNoPress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
         Engine e{c.mode};
-        e.c.mouseMoveOnSurface();
+        e.c.perform(Command::MoveOverPanel);
         const auto faces = Faces(e.c.keypad());
         const CalculationState before = e.c.state();
-        EXPECT_FALSE(e.c.mouseDownOnKey(c.key));
+        EXPECT_FALSE(!e.c.perform(c.key, Gesture::MouseDown).ignored);
         EXPECT_EQ(Faces(e.c.keypad()), faces);
-        EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+        EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
         EXPECT_EQ(e.c.state().mode, before.mode);
         EXPECT_TEXT(e.reg(0), before.accumulator.text);
     }
@@ -123,7 +122,7 @@ TEST(Keypad, DisabledButtonsTakeNoPress) {
     u.Keys("4");
     for (KeyId k : {KeyId::Add, KeyId::Equals, KeyId::SecondsMode, KeyId::AutoUnit}) {
         SCOPED_TRACE(static_cast<int>(k));
-        EXPECT_FALSE(u.c.mouseDownOnKey(k));
+        EXPECT_FALSE(!u.c.perform(k, Gesture::MouseDown).ignored);
     }
     EXPECT_EQ(u.c.state().entryRegister, Register::UnitEntry);
     EXPECT_TRUE(u.c.tape().lines().empty());
@@ -132,40 +131,40 @@ TEST(Keypad, DisabledButtonsTakeNoPress) {
 TEST(Keypad, AMessageBoxReleasesTheFacesButNotTheCode) {
     Engine e{kSeconds};
     e.Keys("5 /");
-    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Equals));
+    ASSERT_TRUE(!e.c.perform(KeyId::Equals, Gesture::MouseDown).ignored);
     EXPECT_MESSAGES(e, kDivisionByZeroMessage);
     EXPECT_EQ(e.c.keypad()[KeyId::Equals].face, Face::Released);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::Equals);
-    e.c.mouseMoveOnSurface();
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::Equals);
+    e.c.perform(Command::MoveOverPanel);
+    EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
 }
 
 TEST(Keyboard, KeypadKeysDriveACalculation) {
     Engine e{kSeconds};
     for (KeyCode code : {numpadDigit(1), KeyCode::NumpadDecimal, numpadDigit(5), KeyCode::NumpadMultiply, numpadDigit(4), KeyCode::Enter}) {
-        e.c.keyDown(code);
-        e.c.keyUp(code);
+        e.c.perform(keyboardCall(code, Gesture::KeyDown));
+        e.c.perform(keyboardCall(code, Gesture::KeyUp));
     }
     EXPECT_TEXT(e.reg(0), u" 6");
-    e.c.keyDown(KeyCode::Home);
+    e.c.perform(keyboardCall(KeyCode::Home, Gesture::KeyDown));
     EXPECT_TEXT(e.reg(0), u" 0");
     for (KeyCode code : {numpadDigit(9), KeyCode::NumpadSubtract, numpadDigit(3), KeyCode::Delete, numpadDigit(4), KeyCode::NumpadDivide,
                      numpadDigit(2), KeyCode::End})
-        e.c.keyDown(code);
+        e.c.perform(keyboardCall(code, Gesture::KeyDown));
     EXPECT_TEXT(e.reg(0), u" 2.5");
 }
 
 TEST(Keyboard, KeypadDigitLeavesTheCodeSoOnlyItsKeyUpReleases) {
     Engine e;
-    e.c.mouseMoveOnSurface();
-    e.c.keyDown(numpadDigit(5));
-    e.c.keyDown(numpadDigit(5));  // held: typed again
+    e.c.perform(Command::MoveOverPanel);
+    e.c.perform(keyboardCall(numpadDigit(5), Gesture::KeyDown));
+    e.c.perform(keyboardCall(numpadDigit(5), Gesture::KeyDown));  // held: typed again
     EXPECT_TEXT(e.reg(0), u"       55.00");
     EXPECT_EQ(e.c.keypad()[KeyId::Digit5].face, Face::Pressed);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
-    e.c.mouseMoveOnSurface();
+    EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
+    e.c.perform(Command::MoveOverPanel);
     EXPECT_EQ(e.c.keypad()[KeyId::Digit5].face, Face::Pressed);
-    e.c.keyUp(numpadDigit(5));
+    e.c.perform(keyboardCall(numpadDigit(5), Gesture::KeyUp));
     EXPECT_EQ(e.c.keypad()[KeyId::Digit5].face, Face::Released);
 }
 
@@ -184,10 +183,10 @@ TEST(Keyboard, ShortcutsOfUnavailableKeysDoNothing) {
         SCOPED_TRACE(std::string(c.setup) + " code " + std::to_string(static_cast<int>(c.code)));
         Engine e{c.mode};
         e.Keys(c.setup);
-        e.c.mouseMoveOnSurface();
+        e.c.perform(Command::MoveOverPanel);
         const CalculationState before = e.c.state();
         const auto faces = Faces(e.c.keypad());
-        e.c.keyDown(c.code);
+        e.c.perform(keyboardCall(c.code, Gesture::KeyDown));
         EXPECT_EQ(Faces(e.c.keypad()), faces);
         EXPECT_EQ(e.c.state().mode, before.mode);
         EXPECT_EQ(e.c.state().entryRegister, before.entryRegister);
@@ -200,49 +199,49 @@ TEST(Keyboard, ShortcutsOfUnavailableKeysDoNothing) {
 TEST(Keyboard, KeyUpReleasesItsFaceWithoutLookingAtAvailability) {
     Engine e{kUnit};
     e.Keys("4");
-    e.c.keyDown(KeyCode::Enter);
-    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Digit4));  // a key held with the mouse
-    e.c.keyUp(KeyCode::Enter);
+    e.c.perform(keyboardCall(KeyCode::Enter, Gesture::KeyDown));
+    ASSERT_TRUE(!e.c.perform(KeyId::Digit4, Gesture::MouseDown).ignored);  // a key held with the mouse
+    e.c.perform(keyboardCall(KeyCode::Enter, Gesture::KeyUp));
     EXPECT_EQ(e.c.keypad()[KeyId::Equals].face, Face::Released);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+    EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
 
-    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Digit4));
-    e.c.keyUp(KeyCode::Space);
+    ASSERT_TRUE(!e.c.perform(KeyId::Digit4, Gesture::MouseDown).ignored);
+    e.c.perform(keyboardCall(KeyCode::Space, Gesture::KeyUp));
     EXPECT_EQ(e.c.keypad()[KeyId::SecondsMode].face, Face::WideReleased);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+    EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
 }
 
 TEST(Keyboard, CodeAfterTheFunctionAndModeShortcuts) {
     Engine e{kAuto};
-    e.c.keyDown(kLetterU);
+    e.c.perform(keyboardCall(kLetterU, Gesture::KeyDown));
     EXPECT_EQ(e.c.state().mode, kUnit);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
-    e.c.mouseMoveOnSurface();
+    EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
+    e.c.perform(Command::MoveOverPanel);
     EXPECT_EQ(e.c.keypad()[KeyId::AutoUnit].face, Face::WidePressed) << "the mouse no longer releases it";
-    e.c.keyUp(kLetterU);
+    e.c.perform(keyboardCall(kLetterU, Gesture::KeyUp));
     EXPECT_EQ(e.c.keypad()[KeyId::AutoUnit].face, Face::WideReleased);
 
-    e.c.keyDown(KeyCode::Space);
+    e.c.perform(keyboardCall(KeyCode::Space, Gesture::KeyDown));
     EXPECT_EQ(e.c.state().mode, kSeconds);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::SecondsMode);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::SecondsMode);
 
-    e.c.keyDown(kTopRow5);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+    e.c.perform(keyboardCall(kTopRow5, Gesture::KeyDown));
+    EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
     EXPECT_TEXT(e.reg(0), u" 0");
 
-    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::ClearEntry));  // held with the mouse
-    e.c.keyUp(kTopRow5);
-    e.c.keyUp(kLetterT);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::ClearEntry);
+    ASSERT_TRUE(!e.c.perform(KeyId::ClearEntry, Gesture::MouseDown).ignored);  // held with the mouse
+    e.c.perform(keyboardCall(kTopRow5, Gesture::KeyUp));
+    e.c.perform(keyboardCall(kLetterT, Gesture::KeyUp));
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::ClearEntry);
 }
 
 TEST(Keyboard, ShiftAloneLeavesAMouseHeldFacePressed) {
     Engine e;
-    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Digit7));
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::Digit7);
-    e.c.keyDown(kShift);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
-    e.c.mouseUpOnKey(KeyId::Digit7);
+    ASSERT_TRUE(!e.c.perform(KeyId::Digit7, Gesture::MouseDown).ignored);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::Digit7);
+    e.c.perform(keyboardCall(kShift, Gesture::KeyDown));
+    EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
+    e.c.perform(KeyId::Digit7, Gesture::MouseUp);
     EXPECT_EQ(e.c.keypad()[KeyId::Digit7].face, Face::Pressed);
     e.Keys("AC");
     EXPECT_EQ(e.c.keypad()[KeyId::Digit7].face, Face::Released);

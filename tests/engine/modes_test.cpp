@@ -302,7 +302,7 @@ TEST(Startup, ShowsTheBuildTitleAndRendersTheFirstDisplay) {
     for (const Case& c : {Case{buildTexts32(), u"Zandrel 32bit "}, Case{buildTexts16(), u"Zandrel 16bit "}}) {
         SCOPED_TRACE(Shown(c.title));
         TestPorts ports;
-        Session calc(c.build, Ports{ports, ports, ports, ports, ports, ports});
+        Session calc(c.build, Ports{ports, ports, ports, ports, ports, ports, ports});
         calc.start();
         EXPECT_TEXT(calc.display().title, c.title);
         EXPECT_TEXT(calc.display().windowCaption, c.title);

@@ -51,12 +51,12 @@ TEST(Operators, MinusOnAnEmptyFirstEntryTogglesTheSign) {
 
 TEST(Operators, NothingEnteredNothingPendingChangesOnlyTheFace) {
     Engine e{kSeconds};
-    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Add));
+    ASSERT_TRUE(!e.c.perform(KeyId::Add, Gesture::MouseDown).ignored);
     EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
     EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
     EXPECT_TRUE(e.c.tape().lines().empty());
     EXPECT_EQ(e.c.keypad()[KeyId::Add].face, Face::Pressed);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::Operators);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::Add);
 }
 
 TEST(Equals, ResultsOfShortSequences) {

@@ -46,12 +46,13 @@ protected:
         ports.left = 1500;
         ports.top = 1500;
         ProfileSettings settings(ini_, calls);
-        Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+        Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports, ports});
         calc.start();
         const Options read = calc.options();
-        if (onTop) calc.setAlwaysOnTop(*onTop);
-        if (mainKeyboard) calc.setMainKeyboard(*mainKeyboard);
-        calc.closedBySystem();
+        // The menu items turn an option on or off.
+        if (onTop && *onTop != calc.options().alwaysOnTop) calc.perform(Command::AlwaysOnTop);
+        if (mainKeyboard && *mainKeyboard != calc.options().mainKeyboard) calc.perform(Command::MainKeyboard);
+        calc.perform(Command::SystemClose);
         return read;
     }
 

@@ -5,7 +5,7 @@
 
 #include "engine/calc/entry.h"
 #include "engine/clipboard/paste.h"
-#include "engine/keypad/key_table.h"
+#include "engine/command/command_table.h"
 
 namespace zandrel::test {
 namespace {
@@ -26,7 +26,7 @@ std::string keysFor(const char* text, Mode mode) {
     std::string out;
     for (KeyId k : *keys) {
         if (!out.empty()) out += ' ';
-        out += keyRow(k).batchName;
+        out += commandRow(k).name;
     }
     return out;
 }

@@ -121,7 +121,7 @@ TEST(Percent, ResultSignIsHeldApartFromTheMagnitude) {
 TEST(Root, OfANegativeValueOnlyPressesTheFace) {
     Engine e{kSeconds};
     e.Keys("- 4");
-    ASSERT_TRUE(e.c.mouseDownOnKey(KeyId::Root));
+    ASSERT_TRUE(!e.c.perform(KeyId::Root, Gesture::MouseDown).ignored);
     EXPECT_TEXT(e.reg(0), u"4");
     EXPECT_EQ(e.sign(0), Sign::Negative);
     EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
@@ -129,7 +129,7 @@ TEST(Root, OfANegativeValueOnlyPressesTheFace) {
     EXPECT_TRUE(e.c.tape().lines().empty());
     EXPECT_MESSAGES(e);
     EXPECT_EQ(e.c.keypad()[KeyId::Root].face, Face::Pressed);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::Root);
+    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::Root);
 }
 
 TEST(PercentAndRoot, DoNothingOutsideSecondsMode) {
@@ -139,14 +139,14 @@ TEST(PercentAndRoot, DoNothingOutsideSecondsMode) {
             Engine e{mode};
             e.Keys("5");
             const CalculationState before = e.c.state();
-            EXPECT_FALSE(e.c.mouseDownOnKey(*keyNamed(key))) << "the button is off";
+            EXPECT_TRUE(e.c.perform(commandNamed(key)->command, Gesture::MouseDown).ignored) << "the button is off";
             EXPECT_TEXT(e.reg(0), before.accumulator.text);
             EXPECT_TEXT(e.reg(2), before.unitEntry.text);
             EXPECT_EQ(e.c.state().entryRegister, before.entryRegister);
             EXPECT_EQ(e.c.state().pendingOperator, before.pendingOperator);
             EXPECT_EQ(e.c.state().enteredLength, before.enteredLength);
             EXPECT_TRUE(e.c.tape().lines().empty());
-            EXPECT_EQ(e.c.keypad().heldKey(), KeyGroup::None);
+            EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
         }
     }
 }
@@ -155,8 +155,8 @@ TEST(Percent, ANonFiniteResultIsAnOverflow) {
     // A recalled exponent text with digits typed behind it reads as infinity.
     Engine e{kSeconds};
     e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 %");
-    e.c.selectTapeLine(0);
-    e.c.recallLine();
+    e.c.perform(CommandCall{Command::SelectLine, Gesture::Click, {}, 0});
+    e.c.perform(CommandCall{Command::RecallLine, Gesture::Click, {}, e.c.tape().selected()});
     e.Keys("9 9 9 %");
     EXPECT_MESSAGES(e, kPercentOverflowMessage);
     EXPECT_TEXT(e.reg(0), ZeroText());
@@ -168,8 +168,8 @@ TEST(Root, OfAValueBeyondAnyNumberOnlyPressesTheFace) {
     // A recalled exponent text with digits typed behind it reads as infinity.
     Engine e{kSeconds};
     e.Keys("1 0 0 0 0 0 0 0 0 0 0 0 0 0 %");
-    e.c.selectTapeLine(0);
-    e.c.recallLine();
+    e.c.perform(CommandCall{Command::SelectLine, Gesture::Click, {}, 0});
+    e.c.perform(CommandCall{Command::RecallLine, Gesture::Click, {}, e.c.tape().selected()});
     e.Keys("9 9 9");
     const Text typed = e.reg(0);
     e.Keys("R");

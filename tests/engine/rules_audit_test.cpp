@@ -53,7 +53,7 @@ struct LoggedCalculator {
         }
     }
     LoggingPorts ports;
-    Session c{buildTexts32(), Ports{ports, ports, ports, ports, ports, ports}};
+    Session c{buildTexts32(), Ports{ports, ports, ports, ports, ports, ports, ports}};
 };
 
 TEST(StartupOrder, PositionTwiceThenModeThenTheHistoryWindowBesideTheMainWindow) {
@@ -102,8 +102,8 @@ TEST(ShutdownOrder, SettingsAreWrittenOnceBeforeTheOtherWindowsGo) {
         e.c.start();
         e.ports.log.clear();
         e.ports.answerYes = c.answerYes;
-        if (c.systemClose) e.c.closedBySystem();
-        else e.c.requestQuit();
+        if (c.systemClose) e.c.perform(Command::SystemClose);
+        else e.c.perform(Command::Quit);
         EXPECT_EQ(e.ports.log, c.log);
         EXPECT_EQ(e.c.historySetting(), c.answerYes ? 0 : 1);
     }
@@ -130,12 +130,12 @@ TEST(ResizeOrder, TheHistoryWindowFollowsTheMainWindowByHisVisible) {
         ASSERT_EQ(e.c.historySetting(), c.hisVisible);
         e.ports.log.clear();
         e.ports.minimized = true;
-        e.c.mainWindowResized();
+        e.c.perform(Command::WindowStateChanged);
         EXPECT_EQ(e.ports.log, c.minimised);
         EXPECT_EQ(e.c.historySetting(), c.hisVisible) << "minimising keeps the History setting";
         e.ports.log.clear();
         e.ports.minimized = false;
-        e.c.mainWindowResized();
+        e.c.perform(Command::WindowStateChanged);
         EXPECT_EQ(e.ports.log, c.restored);
     }
 }

@@ -776,11 +776,11 @@ TEST_F(SettingsFile, ShutdownStoresItsFourValuesInOneReplacement) {
     int renames = 0;
     PlainPorts ports;
     ProfileSettings settings(ini_, CountingRenames(renames));
-    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports, ports});
     calc.start();
     ports.left = 100;
     ports.top = 200.5f;
-    calc.closedBySystem();
+    calc.perform(Command::SystemClose);
     EXPECT_EQ(renames, 1);
     EXPECT_EQ(ReadBytes(ini_), "[INIT_XY]\nX=100\nY=200.5\n[INIT_MODE]\nHMS=2\nHIS=0\n");
 }
@@ -1205,7 +1205,7 @@ TEST_F(SettingsFile, StartReadsTheFileOnce) {
     ASSERT_GE(::inotify_add_watch(watch, ini_.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
     PlainPorts ports;
     ProfileSettings settings(ini_);
-    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports, ports});
     calc.start();
     int opens = 0;
     alignas(inotify_event) char buf[4096];
@@ -1245,7 +1245,7 @@ TEST_F(SettingsFile, AHugeFileIsReadOnlyAsFarAsNeededAndNeverRewritten) {
     const std::string found = Fingerprint(ini_);
     PlainPorts ports;
     ProfileSettings settings(ini_);
-    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports, ports});
     const std::uint64_t readBefore = BytesReadSoFar();
     calc.start();
     EXPECT_LT(BytesReadSoFar() - readBefore, 2 * kLargestSettingsFile);
@@ -1253,7 +1253,7 @@ TEST_F(SettingsFile, AHugeFileIsReadOnlyAsFarAsNeededAndNeverRewritten) {
     EXPECT_EQ(ports.left, 1500);
     EXPECT_EQ(ports.top, 750);
     ports.left = 100;
-    calc.closedBySystem();
+    calc.perform(Command::SystemClose);
     EXPECT_EQ(Fingerprint(ini_), found);
     EXPECT_EQ(Entries(folder_), std::set<std::string>{"zandrel32.INI"});
 }
@@ -1270,10 +1270,10 @@ TEST_F(SettingsFile, AFourGigabyteFileStartsUnderAThreeGigabyteAddressSpaceLimit
         try {
             PlainPorts ports;
             ProfileSettings settings(ini_);
-            Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+            Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports, ports});
             calc.start();
             const bool read = calc.state().mode == Mode::Seconds && ports.left == 1500 && ports.top == 750;
-            calc.closedBySystem();
+            calc.perform(Command::SystemClose);
             ::_exit(read ? 0 : 1);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "child: %s\n", e.what());
@@ -1295,13 +1295,13 @@ TEST_F(SettingsFile, AFileWithCrLineEndsKeepsItsValuesAndItsLineEnds) {
     WriteBytes(ini_, "; mine\r[INIT_XY]\rX=1500\rY=750\r[INIT_MODE]\rHMS=1\r");
     PlainPorts ports;
     ProfileSettings settings(ini_);
-    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports});
+    Session calc(buildTexts32(), Ports{ports, ports, ports, ports, settings, ports, ports});
     calc.start();
     EXPECT_EQ(calc.state().mode, Mode::Seconds);
     EXPECT_EQ(ports.left, 1500);
     EXPECT_EQ(ports.top, 750);
     ports.left = 100;
-    calc.closedBySystem();
+    calc.perform(Command::SystemClose);
     EXPECT_EQ(ReadBytes(ini_), "; mine\r[INIT_XY]\rX=100\rY=750\r[INIT_MODE]\rHMS=1\rHIS=0\r");
 }
 

@@ -90,7 +90,7 @@ TEST(SpokenValue, TheDisplayAfterKeys) {
 TEST(SpokenValue, TheClockIsReadAsShown) {
     Engine e{kAuto};
     e.ports.now = {2024, 5, 17, 14, 3, 9};
-    e.c.toggleClock();
+    e.c.perform(Command::Clock);
     EXPECT_TEXT(spokenDisplay(e.c.display().record, false, true), u"Clock 05-17-2024 14:03:09");
 }
 

@@ -136,7 +136,7 @@ TEST(Tape, ALineAfterARecallIsNotSelected) {
 TEST(Tape, ClosingTheHistoryWindowDiscardsTheLines) {
     Engine e{kSeconds};
     e.Keys("9 + 1 = 2 +");
-    e.c.historyWindowClosed();
+    e.c.perform(Command::HistoryClosed);
     EXPECT_TRUE(e.c.tape().lines().empty());
     EXPECT_EQ(e.c.tape().lineCount(), 0);
     e.Keys("-");  // replaces the operator of a line that is gone
@@ -150,8 +150,8 @@ TEST(Tape, ClosingTheHistoryWindowDiscardsTheLines) {
 // Recall: a double-click on a tape line.
 
 void RecallLine(Engine& e, int line) {
-    e.c.selectTapeLine(line);
-    e.c.recallLine();
+    e.c.perform(CommandCall{Command::SelectLine, Gesture::Click, {}, line});
+    e.c.perform(CommandCall{Command::RecallLine, Gesture::Click, {}, e.c.tape().selected()});
 }
 
 TEST(Recall, ConvertsTheRecordedValueToTheCurrentMode) {
@@ -274,7 +274,7 @@ TEST(Recall, IntoTheUnitEntryIsReadAsANumberOfUnits) {
 // anew, so a recall by number finds them), a separator stays.
 TEST(Tape, DeleteLineRemovesAValueLineOnly) {
     Engine e(kSeconds);
-    e.c.toggleHistoryWindow();
+    e.c.perform(Command::History);
     e.Keys("9 0 + 3 0 = 7 + 1 =");
     const std::vector<Text> before = LineTexts(e.c.tape());
     Tape tape = e.c.tape();

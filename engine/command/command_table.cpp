@@ -1,0 +1,325 @@
+#include "engine/command/command_table.h"
+
+#include <string>
+
+namespace zandrel {
+
+namespace {
+
+using C = Command;
+using K = KeyCode;
+using Kind = CommandKind;
+using Op = Operation;
+
+constexpr CommandRow kCommands[] = {
+    {.command = C::Digit0, .kind = Kind::Keypad, .operation = Op::Digit, .name = "0", .inBatch = true, .digit = 0,
+     .caption = u"0", .buttonCaption = u"0", .spokenName = u"0", .keyboard = {K::Numpad0}, .keyboardName = u"keypad 0"},
+    {.command = C::Digit1, .kind = Kind::Keypad, .operation = Op::Digit, .name = "1", .inBatch = true, .digit = 1,
+     .caption = u"1", .buttonCaption = u"1", .spokenName = u"1", .keyboard = {K::Numpad1}, .keyboardName = u"keypad 1"},
+    {.command = C::Digit2, .kind = Kind::Keypad, .operation = Op::Digit, .name = "2", .inBatch = true, .digit = 2,
+     .caption = u"2", .buttonCaption = u"2", .spokenName = u"2", .keyboard = {K::Numpad2}, .keyboardName = u"keypad 2"},
+    {.command = C::Digit3, .kind = Kind::Keypad, .operation = Op::Digit, .name = "3", .inBatch = true, .digit = 3,
+     .caption = u"3", .buttonCaption = u"3", .spokenName = u"3", .keyboard = {K::Numpad3}, .keyboardName = u"keypad 3"},
+    {.command = C::Digit4, .kind = Kind::Keypad, .operation = Op::Digit, .name = "4", .inBatch = true, .digit = 4,
+     .caption = u"4", .buttonCaption = u"4", .spokenName = u"4", .keyboard = {K::Numpad4}, .keyboardName = u"keypad 4"},
+    {.command = C::Digit5, .kind = Kind::Keypad, .operation = Op::Digit, .name = "5", .inBatch = true, .digit = 5,
+     .caption = u"5", .buttonCaption = u"5", .spokenName = u"5", .keyboard = {K::Numpad5}, .keyboardName = u"keypad 5"},
+    {.command = C::Digit6, .kind = Kind::Keypad, .operation = Op::Digit, .name = "6", .inBatch = true, .digit = 6,
+     .caption = u"6", .buttonCaption = u"6", .spokenName = u"6", .keyboard = {K::Numpad6}, .keyboardName = u"keypad 6"},
+    {.command = C::Digit7, .kind = Kind::Keypad, .operation = Op::Digit, .name = "7", .inBatch = true, .digit = 7,
+     .caption = u"7", .buttonCaption = u"7", .spokenName = u"7", .keyboard = {K::Numpad7}, .keyboardName = u"keypad 7"},
+    {.command = C::Digit8, .kind = Kind::Keypad, .operation = Op::Digit, .name = "8", .inBatch = true, .digit = 8,
+     .caption = u"8", .buttonCaption = u"8", .spokenName = u"8", .keyboard = {K::Numpad8}, .keyboardName = u"keypad 8"},
+    {.command = C::Digit9, .kind = Kind::Keypad, .operation = Op::Digit, .name = "9", .inBatch = true, .digit = 9,
+     .caption = u"9", .buttonCaption = u"9", .spokenName = u"9", .keyboard = {K::Numpad9}, .keyboardName = u"keypad 9"},
+    {.command = C::Add, .kind = Kind::Keypad, .operation = Op::Operator, .name = "+", .inBatch = true, .op = Operator::Add,
+     .caption = u"+", .buttonCaption = u"＋", .faceGroup = FaceGroup::Operators, .spokenName = u"Add",
+     .keyboard = {K::NumpadAdd}, .keyboardName = u"keypad plus"},
+    {.command = C::Subtract, .kind = Kind::Keypad, .operation = Op::Operator, .name = "-", .inBatch = true,
+     .op = Operator::Subtract, .caption = u"－", .buttonCaption = u"－", .faceGroup = FaceGroup::Operators,
+     .spokenName = u"Subtract", .keyboard = {K::NumpadSubtract}, .keyboardName = u"keypad minus"},
+    {.command = C::Multiply, .kind = Kind::Keypad, .operation = Op::Operator, .name = "*", .inBatch = true,
+     .op = Operator::Multiply, .caption = u"×", .buttonCaption = u"×", .faceGroup = FaceGroup::Operators,
+     .spokenName = u"Multiply", .keyboard = {K::NumpadMultiply}, .keyboardName = u"keypad asterisk"},
+    {.command = C::Divide, .kind = Kind::Keypad, .operation = Op::Operator, .name = "/", .inBatch = true,
+     .op = Operator::Divide, .caption = u"÷", .buttonCaption = u"÷", .faceGroup = FaceGroup::Operators,
+     .spokenName = u"Divide", .keyboard = {K::NumpadDivide}, .keyboardName = u"keypad slash"},
+    {.command = C::Equals, .kind = Kind::Keypad, .operation = Op::Equals, .name = "=", .inBatch = true, .caption = u"=",
+     .buttonCaption = u"=", .spokenName = u"Equals", .keyboard = {K::Enter, K::End}, .keyboardName = u"Enter"},
+    {.command = C::Point, .kind = Kind::Keypad, .operation = Op::Point, .name = ".", .inBatch = true, .caption = u".",
+     .buttonCaption = u".", .spokenName = u"Point", .keyboard = {K::NumpadDecimal}, .keyboardName = u"keypad point"},
+    {.command = C::Hours, .kind = Kind::Keypad, .operation = Op::Unit, .name = "H", .inBatch = true, .unit = Unit::Hours,
+     .caption = u"H", .buttonCaption = u"H", .faceGroup = FaceGroup::Units, .spokenName = u"Hours", .keyboard = {K::H},
+     .keyboardName = u"H"},
+    {.command = C::Minutes, .kind = Kind::Keypad, .operation = Op::Unit, .name = "M", .inBatch = true,
+     .unit = Unit::Minutes, .caption = u"M", .buttonCaption = u"M", .faceGroup = FaceGroup::Units,
+     .spokenName = u"Minutes", .keyboard = {K::M}, .keyboardName = u"M"},
+    {.command = C::Seconds, .kind = Kind::Keypad, .operation = Op::Unit, .name = "S", .inBatch = true,
+     .unit = Unit::Seconds, .caption = u"S", .buttonCaption = u"S", .faceGroup = FaceGroup::Units,
+     .spokenName = u"Seconds", .keyboard = {K::S}, .keyboardName = u"S"},
+    {.command = C::Percent, .kind = Kind::Keypad, .operation = Op::Percent, .name = "%", .inBatch = true,
+     .caption = u"％", .buttonCaption = u"%", .spokenName = u"Percent", .keyboard = {K::P}, .keyboardName = u"P"},
+    {.command = C::Root, .kind = Kind::Keypad, .operation = Op::Root, .name = "R", .inBatch = true, .caption = u"√",
+     .buttonCaption = u"√", .spokenName = u"Square root", .keyboard = {K::R}, .keyboardName = u"R"},
+    {.command = C::AutoUnit, .kind = Kind::Keypad, .operation = Op::AutoUnit, .name = "UNIT", .inBatch = true,
+     .caption = u"Auto>Unit", .buttonCaption = u"Auto→Unit", .wide = true, .keyboard = {K::U}, .keyboardName = u"U"},
+    {.command = C::SecondsMode, .kind = Kind::Keypad, .operation = Op::SecondsMode, .name = "HMS", .inBatch = true,
+     .caption = u"HMS>S", .buttonCaption = u"HMS→S", .wide = true, .keyboard = {K::Space}, .keyboardName = u"Space"},
+    {.command = C::ClearEntry, .kind = Kind::Keypad, .operation = Op::ClearEntry, .name = "CE", .inBatch = true,
+     .caption = u"CE", .buttonCaption = u"CE", .spokenName = u"Clear entry", .keyboard = {K::Delete},
+     .keyboardName = u"Delete"},
+    {.command = C::ClearAll, .kind = Kind::Keypad, .operation = Op::ClearAll, .name = "AC", .inBatch = true,
+     .caption = u"AC", .buttonCaption = u"AC", .spokenName = u"All clear", .keyboard = {K::Home}, .keyboardName = u"Home"},
+
+    {.command = C::Copy, .kind = Kind::FunctionKey, .operation = Op::Copy, .name = "CLIP", .inBatch = true,
+     .caption = u"CLIP", .spokenName = u"Copy", .keyboard = {K::C}, .keyboardName = u"C", .menuText = "&Copy",
+     .menus = Menus::Main, .menuGroup = 0},
+    {.command = C::CopyAsDuration, .kind = Kind::Menu, .operation = Op::CopyAs, .name = "COPY:duration", .inBatch = true,
+     .format = CopyFormat::Duration, .menuText = "&Duration (H:MM:SS.hh)", .menus = Menus::Main, .submenu = "Cop&y as",
+     .menuGroup = 0},
+    {.command = C::CopyAsSeconds, .kind = Kind::Menu, .operation = Op::CopyAs, .name = "COPY:seconds", .inBatch = true,
+     .format = CopyFormat::Seconds, .menuText = "&Seconds", .menus = Menus::Main, .submenu = "Cop&y as", .menuGroup = 0},
+    {.command = C::CopyAsHours, .kind = Kind::Menu, .operation = Op::CopyAs, .name = "COPY:hours", .inBatch = true,
+     .format = CopyFormat::Hours, .menuText = "Decimal &hours", .menus = Menus::Main, .submenu = "Cop&y as",
+     .menuGroup = 0},
+    {.command = C::CopyAsMinutes, .kind = Kind::Menu, .operation = Op::CopyAs, .name = "COPY:minutes", .inBatch = true,
+     .format = CopyFormat::Minutes, .menuText = "Decimal &minutes", .menus = Menus::Main, .submenu = "Cop&y as",
+     .menuGroup = 0},
+    {.command = C::Paste, .kind = Kind::Menu, .operation = Op::Paste, .name = "PASTE:", .argument = Argument::Text,
+     .inBatch = true, .keyboard = {K::Paste}, .keyboardName = u"Control V", .menuText = "&Paste", .menus = Menus::Main,
+     .menuGroup = 0},
+    {.command = C::CopyLine, .kind = Kind::Menu, .operation = Op::CopyLine, .name = "COPYLINE:", .argument = Argument::Line,
+     .menuText = "Copy &line", .menus = Menus::History, .menuGroup = 1},
+    {.command = C::CopyHistory, .kind = Kind::Menu, .operation = Op::CopyHistory, .name = "HISTORY:copy",
+     .menuText = "Copy &History", .menus = Menus::Both, .menuGroup = 1},
+    {.command = C::SaveHistoryCsv, .kind = Kind::Menu, .operation = Op::SaveHistoryCsv, .name = "HISTORY:csv",
+     .inBatch = true, .menuText = "&Save History as CSV…", .menus = Menus::Both, .menuGroup = 1},
+    // A double-click on a History line.
+    {.command = C::RecallLine, .kind = Kind::Menu, .operation = Op::RecallLine, .name = "RECALL:",
+     .argument = Argument::Line, .inBatch = true},
+    {.command = C::AlwaysOnTop, .kind = Kind::Menu, .operation = Op::AlwaysOnTop, .name = "ONTOP",
+     .menuText = "Al&ways on top", .menus = Menus::Main, .menuGroup = 2, .option = true},
+    {.command = C::MainKeyboard, .kind = Kind::Menu, .operation = Op::MainKeyboard, .name = "MAINKEYS",
+     .menuText = "Type with the main &keyboard", .menus = Menus::Main, .menuGroup = 2, .option = true},
+    {.command = C::History, .kind = Kind::FunctionKey, .operation = Op::ToggleHistory, .name = "HIS", .caption = u"HIS",
+     .spokenName = u"History", .keyboard = {K::L}, .keyboardName = u"L", .menuText = "H&istory", .menus = Menus::Main,
+     .menuGroup = 3},
+    {.command = C::Clock, .kind = Kind::FunctionKey, .operation = Op::ToggleClock, .name = "TIME", .caption = u"Time",
+     .spokenName = u"Clock", .keyboard = {K::T}, .keyboardName = u"T", .menuText = "Cl&ock", .menus = Menus::Main,
+     .menuGroup = 3},
+    {.command = C::About, .kind = Kind::FunctionKey, .operation = Op::ToggleAbout, .name = "ABOUT", .caption = u"?",
+     .spokenName = u"About", .keyboard = {K::A}, .keyboardName = u"A", .menuText = "A&bout", .menus = Menus::Main,
+     .menuGroup = 3},
+    {.command = C::Quit, .kind = Kind::FunctionKey, .operation = Op::Quit, .name = "OFF", .caption = u"OFF",
+     .spokenName = u"Off", .keyboard = {K::F}, .keyboardName = u"F", .menuText = "&Quit", .menus = Menus::Main,
+     .menuGroup = 4},
+    {.command = C::Minimize, .kind = Kind::FunctionKey, .operation = Op::Minimize, .name = "MINIMIZE", .caption = u"▼",
+     .spokenName = u"Minimise"},
+
+    {.command = C::SelectLine, .kind = Kind::Window, .operation = Op::SelectLine, .argument = Argument::Line},
+    {.command = C::MoveOverPanel, .kind = Kind::Window, .operation = Op::MoveOverPanel},
+    {.command = C::UnreadKey, .kind = Kind::Window, .operation = Op::UnreadKey},
+    {.command = C::WindowStateChanged, .kind = Kind::Window, .operation = Op::WindowStateChanged},
+    {.command = C::HistoryClosed, .kind = Kind::Window, .operation = Op::HistoryClosed},
+    {.command = C::AboutClosed, .kind = Kind::Window, .operation = Op::AboutClosed},
+    {.command = C::SystemClose, .kind = Kind::Window, .operation = Op::SystemClose},
+    {.command = C::ClockTick, .kind = Kind::Window, .operation = Op::ClockTick},
+};
+
+constexpr bool tableInCommandOrder() {
+    for (std::size_t i = 0; i < std::size(kCommands); ++i)
+        if (static_cast<std::size_t>(kCommands[i].command) != i) return false;
+    return true;
+}
+static_assert(tableInCommandOrder(), "one row per command, in the order of Command");
+static_assert(std::size(kCommands) == static_cast<std::size_t>(Command::ClockTick) + 1, "a row for every command");
+
+constexpr bool keypadFirst() {
+    for (std::size_t i = 0; i < std::size(kCommands); ++i)
+        if ((kCommands[i].kind == CommandKind::Keypad) != (i < kKeypadKeyCount)) return false;
+    return true;
+}
+static_assert(keypadFirst(), "the keypad's keys are the first kKeypadKeyCount rows");
+
+// A tape line's number as a script writes it: digits only, far beyond any
+// tape line counted as one.
+std::optional<int> lineNumber(std::string_view digits) {
+    if (digits.empty()) return std::nullopt;
+    int line = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        if (line < 1000000) line = line * 10 + (c - '0');
+    }
+    return line;
+}
+
+// UTF-8 as the clipboard would give it; a character beyond U+FFFF stands
+// as U+FFFD.
+std::optional<Text> pastedText(std::string_view utf8) {
+    if (!isUtf8(utf8)) return std::nullopt;
+    Text text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+        for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        text.push_back(c > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(c));
+        i += length;
+    }
+    return text;
+}
+
+const char* kindName(CommandKind kind) {
+    switch (kind) {
+        case CommandKind::Keypad: return "keypad";
+        case CommandKind::FunctionKey: return "function";
+        case CommandKind::Menu: return "menu";
+        case CommandKind::Window: return "window";
+    }
+    return "";
+}
+
+const char* argumentName(Argument argument) {
+    switch (argument) {
+        case Argument::None: return "none";
+        case Argument::Text: return "text";
+        case Argument::Line: return "line";
+    }
+    return "";
+}
+
+// The operation's name, as scripts and fuzzers tell the commands apart.
+const char* operationName(Operation operation) {
+    switch (operation) {
+        case Operation::Digit: return "digit";
+        case Operation::Point: return "point";
+        case Operation::Operator: return "operator";
+        case Operation::Equals: return "equals";
+        case Operation::Unit: return "unit";
+        case Operation::Percent: return "percent";
+        case Operation::Root: return "root";
+        case Operation::ClearEntry: return "clear-entry";
+        case Operation::ClearAll: return "clear-all";
+        case Operation::SecondsMode: return "seconds-mode";
+        case Operation::AutoUnit: return "auto-unit";
+        case Operation::Copy: return "copy";
+        case Operation::CopyAs: return "copy-as";
+        case Operation::Paste: return "paste";
+        case Operation::CopyLine: return "copy-line";
+        case Operation::CopyHistory: return "copy-history";
+        case Operation::SaveHistoryCsv: return "save-history-csv";
+        case Operation::RecallLine: return "recall-line";
+        case Operation::AlwaysOnTop: return "always-on-top";
+        case Operation::MainKeyboard: return "main-keyboard";
+        case Operation::ToggleHistory: return "history";
+        case Operation::ToggleClock: return "clock";
+        case Operation::ToggleAbout: return "about";
+        case Operation::Quit: return "quit";
+        case Operation::Minimize: return "minimize";
+        case Operation::SelectLine: return "select-line";
+        case Operation::MoveOverPanel: return "move-over-panel";
+        case Operation::UnreadKey: return "unread-key";
+        case Operation::WindowStateChanged: return "window-state-changed";
+        case Operation::HistoryClosed: return "history-closed";
+        case Operation::AboutClosed: return "about-closed";
+        case Operation::SystemClose: return "system-close";
+        case Operation::ClockTick: return "clock-tick";
+    }
+    return "";
+}
+
+// The digit, the operator or the unit the command means; "-" for none.
+std::string meaningText(const CommandRow& row) {
+    if (row.operation == Operation::Digit) return std::string(1, static_cast<char>('0' + row.digit));
+    if (row.operation == Operation::Operator) return std::string(operatorTexts(row.op).csvField);
+    if (row.operation == Operation::Unit) return row.unit == Unit::Hours ? "h" : row.unit == Unit::Minutes ? "m" : "s";
+    return "-";
+}
+
+KeyId keyWhere(bool (*matches)(const CommandRow&, int), int value) {
+    for (const CommandRow& row : keypadRows())
+        if (matches(row, value)) return row.command;
+    return Command::Digit0;
+}
+
+}  // namespace
+
+const CommandRow& commandRow(Command command) { return kCommands[static_cast<std::size_t>(command)]; }
+
+std::span<const CommandRow> commandTable() { return kCommands; }
+
+std::span<const CommandRow> keypadRows() { return std::span<const CommandRow>(kCommands).first(kKeypadKeyCount); }
+
+KeyId digitKey(int digit) {
+    return keyWhere([](const CommandRow& r, int d) { return r.operation == Operation::Digit && r.digit == d; }, digit);
+}
+
+KeyId operatorKey(Operator op) {
+    return keyWhere([](const CommandRow& r, int o) { return r.operation == Operation::Operator && static_cast<int>(r.op) == o; },
+                    static_cast<int>(op));
+}
+
+KeyId unitKey(Unit unit) {
+    return keyWhere([](const CommandRow& r, int u) { return r.operation == Operation::Unit && static_cast<int>(r.unit) == u; },
+                    static_cast<int>(unit));
+}
+
+std::optional<CommandCall> commandNamed(std::string_view word) {
+    for (const CommandRow& row : kCommands) {
+        if (row.name.empty()) continue;
+        switch (row.argument) {
+            case Argument::None:
+                if (word == row.name) return CommandCall{row.command, Gesture::Click, {}, -1};
+                break;
+            case Argument::Text:
+                if (word.starts_with(row.name)) {
+                    std::optional<Text> text = pastedText(word.substr(row.name.size()));
+                    if (!text) return std::nullopt;
+                    return CommandCall{row.command, Gesture::Click, std::move(*text), -1};
+                }
+                break;
+            case Argument::Line:
+                if (word.starts_with(row.name)) {
+                    const std::optional<int> line = lineNumber(word.substr(row.name.size()));
+                    if (!line) return std::nullopt;
+                    return CommandCall{row.command, Gesture::Click, {}, *line};
+                }
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Command> commandFor(KeyCode code) {
+    if (code == KeyCode::None) return std::nullopt;
+    for (const CommandRow& row : kCommands)
+        for (KeyCode c : row.keyboard)
+            if (c == code) return row.command;
+    return std::nullopt;
+}
+
+CommandCall keyboardCall(KeyCode code, Gesture gesture) {
+    return {commandFor(code).value_or(Command::UnreadKey), gesture, {}, -1};
+}
+
+std::string commandListText() {
+    std::string out;
+    for (const CommandRow& row : kCommands) {
+        if (row.name.empty()) continue;
+        out += row.name;
+        out += '\t';
+        out += kindName(row.kind);
+        out += '\t';
+        out += operationName(row.operation);
+        out += '\t';
+        out += meaningText(row);
+        out += '\t';
+        out += argumentName(row.argument);
+        out += '\t';
+        out += row.inBatch ? "batch" : "window";
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace zandrel
