@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 
 #include "engine/settings/kept_history.h"
 #include "engine/tape/tape_file.h"
@@ -127,6 +128,23 @@ TEST_F(KeptHistoryFileTest, StoredReadSetAsideRemoved) {
     removeKeptHistory(file);
     EXPECT_FALSE(fs::exists(file));
     removeKeptHistory(file);  // gone already: nothing to do
+}
+
+// A link by the History file's name, to a file elsewhere or to none: the
+// store replaces the link itself, and what it names stays as it was.
+TEST_F(KeptHistoryFileTest, ALinkByItsNameIsReplacedNeverWrittenThrough) {
+    const fs::path file = folder_ / "zandrel32.HIS", elsewhere = folder_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "theirs") << "theirs\n";
+    for (const fs::path& to : {elsewhere / "theirs", elsewhere / "missing"}) {
+        fs::remove(file);
+        fs::create_symlink(to, file);
+        ASSERT_TRUE(storeKeptHistory(file, "zandrel history 1\n")) << to;
+        EXPECT_FALSE(fs::is_symlink(file)) << to;
+        EXPECT_EQ(fixtures::ReadBytes(file), "zandrel history 1\n") << to;
+        EXPECT_EQ(fixtures::ReadBytes(elsewhere / "theirs"), "theirs\n") << to;
+        EXPECT_FALSE(fs::exists(elsewhere / "missing")) << to;
+    }
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ def main():
             f.write("root:x:0:0\n")
         csv = expected_csv(program_path)
         program.start()
+        check(wait_for(lambda: any(program.title(w).startswith("Zandrel ") for w in program.windows())),
+              "the main window is not shown")
         program.type_keys(*KEYS.split())
 
         # A plain save, then the user's configuration folder.
