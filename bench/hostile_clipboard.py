@@ -18,6 +18,7 @@ whatever it is sent). Cases:
 (the last two announce the size of one part only, as an owner may, so that
 the limit is met in the parts)
   png       "45" typed image/png
+  limit     the largest text taken, 2 MiB of "0" ending in 45 (pasted: no beep)
 """
 import os
 import subprocess
@@ -35,6 +36,7 @@ CASES = {
     "gib": (("parts", "UTF8_STRING", b"0" * (8 * MB), 128, 0, 8 * MB), 60),
     "zeros": (("parts", "UTF8_STRING", b"0" * MB, 100, 0, MB), 60),
     "png": (("whole", "image/png", 8, b"45"), 10),
+    "limit": (("whole", "UTF8_STRING", 8, b"0" * (2 * MB - 2) + b"45"), 3),
 }
 MEMORY_CAP_KB = 2500 * 1024
 
