@@ -18,6 +18,7 @@
 #include "app/display_check.h"
 #include "app/screenshot.h"
 #include "app/single_instance.h"
+#include "desktop/accessibility.h"
 #include "desktop/font_config.h"
 #include "desktop/translations.h"
 #include "desktop/widget_mirror.h"
@@ -154,7 +155,7 @@ int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine
     startWatchingMessages(argv[0], platform);
     // Read before Qt takes the startup id out of the environment.
     const std::string token = activationToken();
-    QApplication app(argc, argv);
+    gui::Application app(argc, argv);
     displayOpened();
     // A start while the program runs over the same settings file brings
     // that one's window forward and ends here, before any window is built.

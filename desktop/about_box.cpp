@@ -41,8 +41,12 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
     setWindowIcon(builtInIcon("about"));
     setFixedSize(kInner);
     setModal(false);
+    // Its own grey with its own black text, as the main window keeps its
+    // colours: a dark palette's light text would not read on the grey. The
+    // OK button keeps the palette's colours, both of them.
     QPalette p = palette();
     p.setColor(QPalette::Window, fromBgr(0x00C0C0C0));
+    p.setColor(QPalette::WindowText, fromBgr(0x00000000));
     setPalette(p);
     setAutoFillBackground(true);
 

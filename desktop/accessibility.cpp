@@ -4,6 +4,10 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QProxyStyle>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -13,7 +17,7 @@
 
 #include "desktop/history_window.h"
 #include "desktop/main_window.h"
-#include "engine/command/command_table.h"
+#include "desktop/translations.h"
 #include "engine/session/session.h"
 #include "engine/speech/spoken_value.h"
 
@@ -29,6 +33,7 @@ const char kKeyName[] = "zandrelKeyboardKey";       // a function key's keyboard
 const char kReading[] = "zandrelReading";           // the display in words
 const char kAnnouncement[] = "zandrelAnnouncementText";
 const char kLastName[] = "zandrelLastName";
+const char kListenedMenu[] = "zandrelListenedMenu";  // a menu of ours, its items as below
 
 // The key binding of a press action, as mnemonic;key sequence;accelerator:
 // screen readers say the accelerator ("keypad plus").
@@ -265,8 +270,106 @@ public:
     }
 };
 
+// The menu an item of ours lies in.
+QMenu* menuOf(const QAction* action) {
+    for (QObject* o : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(o); menu && menu != action->menu()) return menu;
+    return nullptr;
+}
+
+// An item of a menu, as a listener needs it: an option's state is spoken
+// either way ("not checked" too); an item that
+// opens a submenu says so; the key that does the same is the accelerator a
+// screen reader speaks; a disabled item is there, unavailable.
+class MenuItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuItemAccessible(QAction* action, QMenu* menu) : action_(action), menu_(menu) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    bool isValid() const override { return action_ && menu_; }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menu_); }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && action_ && action_->menu() ? QAccessible::queryAccessibleInterface(action_->menu())
+                                                        : nullptr;
+    }
+    int childCount() const override { return action_ && action_->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && action_ && child->object() == action_->menu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (!action_) return {};
+        switch (t) {
+            case QAccessible::Name: return QString(action_->text()).remove(QLatin1Char('&'));
+            case QAccessible::Accelerator: return action_->shortcut().toString(QKeySequence::NativeText);
+            // Qt cannot tell a screen reader that an item can be checked,
+            // only that it is: the description says the other state.
+            case QAccessible::Description:
+                if (action_->menu()) return translated(QT_TRANSLATE_NOOP("Zandrel", "submenu"));
+                if (action_->isCheckable() && !action_->isChecked())
+                    return translated(QT_TRANSLATE_NOOP("Zandrel", "not checked"));
+                return {};
+            default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect r = menu_->actionGeometry(action_);
+        return QRect(menu_->mapToGlobal(r.topLeft()), r.size());
+    }
+    // A menu counts only its items and separators among its children.
+    QAccessible::Role role() const override {
+        return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) return s;
+        s.focusable = true;
+        s.focused = menu_->isVisible() && menu_->activeAction() == action_;
+        s.selected = s.focused;
+        s.disabled = !action_->isEnabled();
+        s.checkable = action_->isCheckable();
+        s.checked = action_->isChecked();
+        s.invisible = !action_->isVisible() || !menu_->isVisible();
+        s.hasPopup = action_->menu() != nullptr;
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !isValid() || !action_->isEnabled()) return;
+        QPointer<QMenu> menu = menu_.data();
+        QPointer<QAction> action = action_.data();
+        pressLater(menu, [menu, action] {
+            if (!menu || !action) return;
+            menu->setActiveAction(action);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &press);
+        });
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name != pressAction() || !action_ || action_->shortcut().isEmpty()) return {};
+        return keyBinding(action_->shortcut().toString(QKeySequence::NativeText));
+    }
+
+private:
+    QPointer<QAction> action_;
+    QPointer<QMenu> menu_;
+};
+
 QAccessibleInterface* makeInterface(const QString&, QObject* object) {
     if (!object) return nullptr;
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        QMenu* menu = menuOf(action);
+        return menu && menu->property(kListenedMenu).toBool() ? new MenuItemAccessible(action, menu) : nullptr;
+    }
     if (auto* key = dynamic_cast<KeyFaceWidget*>(object)) return new KeyAccessible(key);
     if (object->objectName() == QLatin1String(kAnnouncerName)) return new AnnouncementAccessible(object);
     auto* widget = qobject_cast<QWidget*>(object);
@@ -314,18 +417,20 @@ struct Announced {
     int mode = -1;
     bool clock = false;
     bool about = false;
+    bool history = false;
     bool started = false;  // the program had started: changes from here on are announced
 };
 
 const char kAnnouncedMode[] = "zandrelAnnouncedMode";
 const char kAnnouncedClock[] = "zandrelAnnouncedClock";
 const char kAnnouncedAbout[] = "zandrelAnnouncedAbout";
+const char kAnnouncedHistory[] = "zandrelAnnouncedHistory";
 const char kAnnouncedStarted[] = "zandrelAnnouncedStarted";
 
 Announced lastAnnounced(const QWidget* entry) {
     return {entry->property(kReading).toString(), entry->property(kAnnouncedMode).toInt(),
             entry->property(kAnnouncedClock).toBool(), entry->property(kAnnouncedAbout).toBool(),
-            entry->property(kAnnouncedStarted).toBool()};
+            entry->property(kAnnouncedHistory).toBool(), entry->property(kAnnouncedStarted).toBool()};
 }
 
 void remember(QWidget* entry, const Announced& a) {
@@ -333,6 +438,7 @@ void remember(QWidget* entry, const Announced& a) {
     entry->setProperty(kAnnouncedMode, a.mode);
     entry->setProperty(kAnnouncedClock, a.clock);
     entry->setProperty(kAnnouncedAbout, a.about);
+    entry->setProperty(kAnnouncedHistory, a.history);
     entry->setProperty(kAnnouncedStarted, a.started);
 }
 
@@ -386,6 +492,118 @@ void nameControls(MainWindow& window) {
     }
 }
 
+// Qt tells a screen reader of every key before the program sees it, but
+// never that NumLock is on: a screen reader in its desktop layout then takes
+// the keypad's keys for its own commands, as it does with NumLock off. With
+// NumLock on the keypad types, so its keys go straight to the program: the
+// event is delivered as the program's own, which Qt does not report.
+bool Application::notify(QObject* receiver, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event->spontaneous() &&
+        QAccessible::isActive()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        constexpr quint32 kNumLockMask = 0x10;  // X's Mod2, where NumLock lives
+        if ((key->modifiers() & Qt::KeypadModifier) && (key->nativeModifiers() & kNumLockMask)) {
+            QKeyEvent own(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                          key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+            own.setTimestamp(key->timestamp());
+            const bool handled = QApplication::notify(receiver, &own);
+            event->setAccepted(own.isAccepted());
+            return handled;
+        }
+    }
+    return QApplication::notify(receiver, event);
+}
+
+namespace {
+
+// Lets the keyboard rest on a disabled item, so that a listener going down
+// the menu hears it as unavailable instead of never meeting it.
+class ListenedMenuStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+}  // namespace
+
+void prepareMenu(QMenu& menu, bool byKeyboard) {
+    QList<QMenu*> menus = menu.findChildren<QMenu*>(Qt::FindChildrenRecursively);
+    menus.push_back(&menu);
+    for (QMenu* m : menus) {
+        m->setProperty(kListenedMenu, true);
+        if (m->accessibleName().isEmpty())
+            m->setAccessibleName(m == &menu ? translated(QT_TRANSLATE_NOOP("Zandrel", "Menu"))
+                                            : QString(m->title()).remove(QLatin1Char('&')));
+        if (screenReaderRunning()) {
+            auto* style = new ListenedMenuStyle(m->style()->name());
+            style->setParent(m);
+            m->setStyle(style);
+        }
+    }
+    if (!byKeyboard) return;
+    // Opened from the keyboard, the first item is selected, so the menu is
+    // read with it at once and Return takes it.
+    QPointer<QMenu> m = &menu;
+    QTimer::singleShot(0, &menu, [m] {
+        if (!m || !m->isVisible() || m->activeAction()) return;
+        for (QAction* a : m->actions()) {
+            if (!a->isSeparator() && a->isVisible()) {
+                m->setActiveAction(a);
+                break;
+            }
+        }
+    });
+}
+
+void announceNote(MainWindow& window, const QString& words) { announce(window, words); }
+
+void announceNoteLater(MainWindow& window, const QString& words) {
+    QPointer<MainWindow> w = &window;
+    QTimer::singleShot(0, &window, [w, words] {
+        if (w) announce(*w, words);
+    });
+}
+
+QString copiedNote(const QString& text) {
+    return text.isEmpty() ? QString() : translated(QT_TRANSLATE_NOOP("Zandrel", "Copied %1")).arg(text);
+}
+
+QString copiedLineNote(const TapeLine& line) {
+    return translated(QT_TRANSLATE_NOOP("Zandrel", "Copied line, %1")).arg(qt(spokenTapeLine(line)));
+}
+
+QString copiedHistoryNote(int lines) {
+    return lines == 1 ? translated(QT_TRANSLATE_NOOP("Zandrel", "Copied History, 1 line"))
+                      : translated(QT_TRANSLATE_NOOP("Zandrel", "Copied History, %1 lines")).arg(lines);
+}
+
+// A Japanese item's mnemonic, "(&K)" after its name.
+const QRegularExpression kMnemonic(QStringLiteral("\\(&.\\)$"));
+
+QString toggledNote(const CommandRow& option, bool on) {
+    const QString name = QString(translated(option.menuText)).remove(kMnemonic).remove(QLatin1Char('&')).trimmed();
+    return on ? translated(QT_TRANSLATE_NOOP("Zandrel", "%1, on")).arg(name)
+              : translated(QT_TRANSLATE_NOOP("Zandrel", "%1, off")).arg(name);
+}
+
+QString historyHiddenNote() { return translated(QT_TRANSLATE_NOOP("Zandrel", "History is hidden; L shows it")); }
+
+void tellLineFocused(QListWidget* list) {
+    QPointer<QListWidget> l = list;
+    QTimer::singleShot(0, list, [l] {
+        if (!l || !l->hasFocus() || l->currentRow() < 0 || !QAccessible::isActive()) return;
+        QAccessibleEvent focused(l, QAccessible::Focus);
+        focused.setChild(l->currentRow());
+        QAccessible::updateAccessibility(&focused);
+    });
+}
+
+bool screenReaderRunning() { return QAccessible::isActive(); }
+
 QString lastAnnouncement(const MainWindow& window) {
     const QObject* announcer = announcerOf(window);
     return announcer ? announcer->property(kAnnouncement).toString() : QString();
@@ -397,7 +615,8 @@ void announceChanges(MainWindow& window, const Session& calculator) {
     const DisplayRecord& display = calculator.display().record;
     const bool typing = calculator.state().enteredLength > 0;
     Announced now{qt(spokenDisplay(display, typing, true)), static_cast<int>(calculator.state().mode),
-                  display.clockShown, calculator.aboutBoxShown(), !calculator.starting()};
+                  display.clockShown, calculator.aboutBoxShown(), calculator.historySetting() != 0,
+                  !calculator.starting()};
     remember(entry, now);
     for (KeyId mode : {KeyId::AutoUnit, KeyId::SecondsMode}) {
         KeyFaceWidget* key = window.key(mode);
@@ -424,6 +643,13 @@ void announceChanges(MainWindow& window, const Session& calculator) {
         } else {
             words << QStringLiteral("About closed");
         }
+    }
+    if (now.history != before.history) {
+        const int lines = calculator.tape().lineCount();
+        words << (now.history ? (lines == 1 ? translated(QT_TRANSLATE_NOOP("Zandrel", "History shown, 1 line"))
+                                            : translated(QT_TRANSLATE_NOOP("Zandrel", "History shown, %1 lines"))
+                                                  .arg(lines))
+                              : translated(QT_TRANSLATE_NOOP("Zandrel", "History hidden")));
     }
     if (!words.isEmpty()) announce(window, words.join(QStringLiteral(". ")));
 }

@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <utility>
 
+#include "desktop/accessibility.h"
 #include "desktop/csv_export.h"
 #include "desktop/widget_mirror.h"
 #include "desktop/translations.h"
@@ -95,6 +97,7 @@ bool ContextMenus::eventFilter(QObject* watched, QEvent* event) {
     QWidget* history = desk_.historyWindow();
     if (type == QEvent::KeyPress) {
         if (!isShiftF10(static_cast<QKeyEvent*>(event))) return false;
+        byKeyboard_ = true;
         if (widget->window() == main) openMainMenu(mainMenuPlace());
         else if (history && widget->window() == history) openHistoryMenu(historyMenuPlace());
         else return false;
@@ -104,6 +107,7 @@ bool ContextMenus::eventFilter(QObject* watched, QEvent* event) {
     // focus to the window, which opens the menu.
     auto* request = static_cast<QContextMenuEvent*>(event);
     const bool byMouse = request->reason() == QContextMenuEvent::Mouse;
+    byKeyboard_ = !byMouse;
     if (widget == main) {
         if (!byMouse) openMainMenu(mainMenuPlace());
         else if (!onKey(main, request->pos())) openMainMenu(request->globalPos());
@@ -151,6 +155,7 @@ void ContextMenus::openMainMenu(QPoint at) {
     addItem(menu, Item::About, QT_TRANSLATE_NOOP("Zandrel", "A&bout"), QKeySequence(Qt::Key_A));
     menu.addSeparator();
     addItem(menu, Item::Quit, QT_TRANSLATE_NOOP("Zandrel", "&Quit"), QKeySequence(Qt::Key_F));
+    prepareMenu(menu, std::exchange(byKeyboard_, false));
 
     open_ = true;
     QAction* chosen = menu.exec(at);
@@ -192,6 +197,7 @@ void ContextMenus::openHistoryMenu(QPoint at) {
     QMenu menu(history);
     addItem(menu, Item::CopyLine, QT_TRANSLATE_NOOP("Zandrel", "Copy &line"))->setEnabled(row >= 0 && row < tape.lineCount());
     addHistoryItems(menu, tape);
+    prepareMenu(menu, std::exchange(byKeyboard_, false));
 
     open_ = true;
     QAction* chosen = menu.exec(at);
@@ -204,13 +210,22 @@ void ContextMenus::openHistoryMenu(QPoint at) {
             if (row < tape.lineCount()) {
                 desk_.clearClipboard();
                 desk_.setClipboardText(tapeLineText(tape.lines()[static_cast<std::size_t>(row)]));
+                announceNoteLater(desk_.mainWindow(), copiedLineNote(tape.lines()[static_cast<std::size_t>(row)]));
             }
             break;
         case Item::CopyHistory:
             desk_.clearClipboard();
             desk_.setClipboardText(historyText(tape));
+            announceNoteLater(desk_.mainWindow(), copiedHistoryNote(tape.lineCount()));
             break;
-        case Item::SaveHistory: saveHistoryAsCsv(history, desk_, desk_.calculator().tape()); break;
+        case Item::SaveHistory:
+            saveHistoryAsCsv(history, desk_, desk_.calculator().tape());
+            // The focus goes back to History, where the save was asked for.
+            if (desk_.historyWindow()) {
+                desk_.historyWindow()->activateWindow();
+                desk_.historyWindow()->list()->setFocus(Qt::OtherFocusReason);
+            }
+            break;
         case Item::Copy:
         case Item::CopyDuration:
         case Item::CopySeconds:

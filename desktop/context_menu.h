@@ -33,6 +33,7 @@ private:
 
     WidgetMirror& desk_;
     bool open_ = false;
+    bool byKeyboard_ = false;  // the menu being opened was asked for from the keyboard
 };
 
 }  // namespace zandrel::gui

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRawFont>
@@ -122,6 +123,9 @@ HistoryWindow::HistoryWindow(QWidget* owner)
     setWindowTitle(QStringLiteral("History List"));
     setWindowIcon(builtInIcon("history"));
     setFixedSize(kOuter);
+    // The lines are values with their marks, not text to mirror: a
+    // right-to-left session keeps them as the tape writes them.
+    setLayoutDirection(Qt::LeftToRight);
 
     list_ = new QListWidget(this);
     list_->setAccessibleName(QStringLiteral("History"));
@@ -135,6 +139,7 @@ HistoryWindow::HistoryWindow(QWidget* owner)
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setTextElideMode(Qt::ElideNone);  // a line wider than the list is cut, not shortened
     list_->viewport()->installEventFilter(this);
+    list_->installEventFilter(this);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!mirroring_ && lineSelected) lineSelected(row);
     });
@@ -196,11 +201,27 @@ void HistoryWindow::closeEvent(QCloseEvent* event) {
 
 // The double-click counts wherever it lands in the list, on a line or below
 // the last one; the press before it has already selected the line.
+// From the keyboard, Return recalls the selected line as the double-click
+// does, and Escape or F6 goes back to the main window; the arrows, Home,
+// End and the page keys move through the lines as in any list.
 bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (doubleClicked) doubleClicked();
         return true;
+    }
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+            if (!key->isAutoRepeat() && list_->currentRow() >= 0 && doubleClicked) doubleClicked();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
+            (key->key() == Qt::Key_F6 && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)) {
+            if (!key->isAutoRepeat() && leaveRequested) leaveRequested();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -19,7 +19,8 @@ public:
     QListWidget* list() const { return list_; }
 
     std::function<void(int line)> lineSelected;  // the user selected a line
-    std::function<void()> doubleClicked;         // the list's double-click
+    std::function<void()> doubleClicked;         // the list's double-click, or Return on a line
+    std::function<void()> leaveRequested;        // Escape or F6: back to the main window
     std::function<void()> closedByUser;          // the close box
     // The window manager's frame around the window changed (it is known
     // only once the window has been shown).

@@ -322,6 +322,17 @@ bool MainWindow::handleKeyEvent(QEvent* event) {
         events_.pasteRequested();
         return true;
     }
+    // F6 moves between the windows as between panes; Escape closes what
+    // stands beside the window. Neither is a calculator key.
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_F6 && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) events_.nextPaneRequested();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) events_.escapePressed();
+        return true;
+    }
     const KeyCode code = keyboardCode(*key, typeWithMainKeyboard);
     if (event->type() == QEvent::KeyPress) {
         // The keyboard repeats a held key as a release and a press at the

@@ -32,6 +32,8 @@ public:
     virtual void keyboardUp(KeyCode key) = 0;
     virtual void functionClicked(FunctionKey key) = 0;
     virtual void pasteRequested() {}  // Ctrl+V or Shift+Insert
+    virtual void nextPaneRequested() {}  // F6: on to the History window
+    virtual void escapePressed() {}      // Escape: closes the About box
     virtual void resized() = 0;  // minimised, restored or first shown
     virtual void closedBySystem() = 0;
 };

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <langinfo.h>
 
 #include "desktop/accessibility.h"
 #include "desktop/context_menu.h"
@@ -143,13 +144,88 @@ void WidgetMirror::followTimer() {
 }
 
 CommandOutcome WidgetMirror::perform(const CommandCall& call) {
+    const Before before{calculator_->state().enteredLength, calculator_->display().record.value.text};
     const CommandOutcome outcome = calculator_->perform(call);
     mirror();
     if (outcome.beeps) QApplication::beep();
+    tellOutcome(call, outcome, before);
     return outcome;
 }
 
-void WidgetMirror::idleTimerFired() { perform(Command::ClockTick); }
+// What a listener cannot see come of a command is said: a copy's text (a
+// copy changes nothing on the screen), an option turned on or off, and why a
+// key did nothing where a sighted user sees it (its face greyed, the entry
+// full).
+void WidgetMirror::tellOutcome(const CommandCall& call, const CommandOutcome& outcome, const Before& before) {
+    const CommandRow& row = commandRow(call.command);
+    const bool press = call.gesture == Gesture::Click || call.gesture == Gesture::KeyDown ||
+                       call.gesture == Gesture::MouseDown;
+    if (!press) return;
+    const CalculationState& state = calculator_->state();
+    QString words;
+    switch (row.operation) {
+        case Operation::Copy:
+        case Operation::CopyAs:
+            if (!outcome.ignored && !outcome.beeps)
+                words = copiedNote(QGuiApplication::clipboard()->text());
+            break;
+        case Operation::CopyHistory: words = copiedHistoryNote(calculator_->tape().lineCount()); break;
+        case Operation::AlwaysOnTop: words = toggledNote(row, calculator_->options().alwaysOnTop); break;
+        case Operation::MainKeyboard: words = toggledNote(row, calculator_->options().mainKeyboard); break;
+        case Operation::Digit:
+            if (before.entered > 0 && state.enteredLength == before.entered &&
+                calculator_->display().record.value.text == before.shown)
+                words = translated(QT_TRANSLATE_NOOP("Zandrel", "no more digits"));
+            break;
+        case Operation::Point:
+        case Operation::Operator:
+        case Operation::Equals:
+        case Operation::Unit:
+        case Operation::Percent:
+        case Operation::Root:
+        case Operation::SecondsMode:
+        case Operation::AutoUnit:
+            if (!outcome.ignored) break;
+            if (state.mode == Mode::HmsUnit && state.enteredLength > 0 && row.operation != Operation::Unit)
+                words = translated(QT_TRANSLATE_NOOP("Zandrel", "press H, M or S"));
+            else if (state.mode != Mode::Seconds &&
+                     (row.operation == Operation::Percent || row.operation == Operation::Root))
+                words = translated(QT_TRANSLATE_NOOP("Zandrel", "not available in H:M:S"));
+            else
+                words = translated(QT_TRANSLATE_NOOP("Zandrel", "not available now"));
+            break;
+        case Operation::ClearEntry:
+        case Operation::ClearAll:
+        case Operation::Paste:
+        case Operation::CopyLine:
+        case Operation::SaveHistoryCsv:
+        case Operation::RecallLine:
+        case Operation::ToggleHistory:
+        case Operation::ToggleClock:
+        case Operation::ToggleAbout:
+        case Operation::Quit:
+        case Operation::Minimize:
+        case Operation::SelectLine:
+        case Operation::MoveOverPanel:
+        case Operation::UnreadKey:
+        case Operation::WindowStateChanged:
+        case Operation::HistoryClosed:
+        case Operation::AboutClosed:
+        case Operation::SystemClose:
+        case Operation::ClockTick: break;
+    }
+    // After what a screen reader says for the focus coming back from a menu.
+    if (!words.isEmpty()) announceNoteLater(*mainWindow_, words);
+}
+
+// While a screen reader reads the program, the idle clock does not take
+// the display over: it would speak unasked, in the middle of whatever the
+// listener was doing, and hide the result. T still shows the clock, and
+// its ticks run.
+void WidgetMirror::idleTimerFired() {
+    if (screenReaderRunning() && !calculator_->display().record.clockShown) return;
+    perform(Command::ClockTick);
+}
 void WidgetMirror::mousePressedOnKey(KeyId key) { perform(key, Gesture::MouseDown); }
 void WidgetMirror::mouseReleasedOnKey(KeyId key) { perform(key, Gesture::MouseUp); }
 void WidgetMirror::surfaceMouseMoved() { perform(Command::MoveOverPanel); }
@@ -168,6 +244,44 @@ void WidgetMirror::keyboardUp(KeyCode key) {
     perform(keyboardCall(key, Gesture::KeyUp));
 }
 void WidgetMirror::resized() { perform(Command::WindowStateChanged); }
+
+// F6 goes over to the History window where it is shown, as between the
+// panes of one window; a window manager's own switching (Alt+Tab) leaves
+// History out, as it leaves out every utility window.
+void WidgetMirror::nextPaneRequested() {
+    if (historyWindow_ && historyWindow_->isVisible()) {
+        enterHistoryWindow();
+    } else {
+        announceNote(*mainWindow_, historyHiddenNote());
+    }
+}
+
+void WidgetMirror::escapePressed() {
+    if (calculator_->aboutBoxShown()) perform(Command::About);
+}
+
+// The focus on the selected line, so that a screen reader reads it on the
+// way in: the value line above it where it is a rule (the tape selects the
+// rule under a new result), the newest value line where none is selected.
+void WidgetMirror::enterHistoryWindow() {
+    HistoryWindow& history = *historyWindow_;
+    const Tape& tape = calculator_->tape();
+    const auto isRule = [&tape](int line) {
+        return tape.lines()[static_cast<std::size_t>(line)].kind == TapeLineKind::Separator;
+    };
+    if (tape.selected() < 0 || tape.selected() >= tape.lineCount() || isRule(tape.selected())) {
+        int line = tape.selected() >= 0 && tape.selected() < tape.lineCount() ? tape.selected() : tape.lineCount() - 1;
+        while (line > 0 && isRule(line)) --line;
+        if (line >= 0) {
+            calculator_->perform(CommandCall{Command::SelectLine, Gesture::Click, {}, line});
+            history.mirror(tape);
+        }
+    }
+    history.raise();
+    history.activateWindow();
+    history.list()->setFocus(Qt::OtherFocusReason);
+    tellLineFocused(history.list());
+}
 
 void WidgetMirror::functionClicked(FunctionKey key) {
     switch (key) {
@@ -284,9 +398,15 @@ void WidgetMirror::setClipboardText(const Text& text) {
     if (clipboard->supportsSelection()) clipboard->setText(value, QClipboard::Selection);
 }
 
+// The clock's date in the order of the session's dates (LC_TIME): month
+// first under C and en_US as ever, day first under de_DE, year first under
+// ja_JP; its digits and dashes stay the display's.
 DateTime WidgetMirror::currentTime() {
     if (now) return now();
-    return localClock_.now();
+    static const DateOrder order = dateOrderOfFormat(nl_langinfo(D_FMT));
+    DateTime t = localClock_.now();
+    t.order = order;
+    return t;
 }
 
 // The window has no frame to drag it by but its title strip: a stored
@@ -351,6 +471,7 @@ HistoryWindow& WidgetMirror::loadHistoryWindow() {
         historyWindow_->doubleClicked = [this] {
             perform(CommandCall{Command::RecallLine, Gesture::Click, {}, calculator_->tape().selected()});
         };
+        historyWindow_->leaveRequested = [this] { mainWindow_->focusEntryTarget(); };
         historyWindow_->closedByUser = [this] {
             HistoryWindow* closing = historyWindow_;
             historyWindow_ = nullptr;

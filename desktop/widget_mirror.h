@@ -82,6 +82,8 @@ public:
     void keyboardUp(KeyCode key) override;
     void functionClicked(FunctionKey key) override;
     void pasteRequested() override;
+    void nextPaneRequested() override;
+    void escapePressed() override;
     void resized() override;
     void closedBySystem() override;
 
@@ -110,6 +112,13 @@ public:
 
 private:
     HistoryWindow& loadHistoryWindow();
+    void enterHistoryWindow();
+    // What the display held before a command, to tell a refused digit.
+    struct Before {
+        int entered;
+        Text shown;
+    };
+    void tellOutcome(const CommandCall& call, const CommandOutcome& outcome, const Before& before);
     void placeBesideMainWindow(QWidget* window, QPointF place);
     bool historyWaitsForFirstFrame() const;
     void showPendingHistoryWindow();

@@ -119,5 +119,73 @@
         <translation>履歴を保存できません。ファイルに書き込めませんでした。</translation>
         <extra-message>HistoryNotWritten</extra-message>
     </message>
+    <message>
+        <source>History shown, 1 line</source>
+        <translation>履歴を表示しました、1 行</translation>
+    </message>
+    <message>
+        <source>History shown, %1 lines</source>
+        <translation>履歴を表示しました、%1 行</translation>
+    </message>
+    <message>
+        <source>History hidden</source>
+        <translation>履歴を隠しました</translation>
+    </message>
+    <message>
+        <source>History is hidden; L shows it</source>
+        <translation>履歴は隠れています。L で表示します</translation>
+    </message>
+    <message>
+        <source>Copied %1</source>
+        <translation>%1 をコピーしました</translation>
+    </message>
+    <message>
+        <source>Copied line, %1</source>
+        <translation>行をコピーしました、%1</translation>
+    </message>
+    <message>
+        <source>Copied History, 1 line</source>
+        <translation>履歴をコピーしました、1 行</translation>
+    </message>
+    <message>
+        <source>Copied History, %1 lines</source>
+        <translation>履歴をコピーしました、%1 行</translation>
+    </message>
+    <message>
+        <source>%1, on</source>
+        <translation>%1、オン</translation>
+    </message>
+    <message>
+        <source>%1, off</source>
+        <translation>%1、オフ</translation>
+    </message>
+    <message>
+        <source>submenu</source>
+        <translation>サブメニュー</translation>
+    </message>
+    <message>
+        <source>not checked</source>
+        <translation>チェックなし</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>メニュー</translation>
+    </message>
+    <message>
+        <source>no more digits</source>
+        <translation>これ以上の桁は入りません</translation>
+    </message>
+    <message>
+        <source>press H, M or S</source>
+        <translation>H、M または S を押してください</translation>
+    </message>
+    <message>
+        <source>not available in H:M:S</source>
+        <translation>H:M:S では使えません</translation>
+    </message>
+    <message>
+        <source>not available now</source>
+        <translation>今は使えません</translation>
+    </message>
 </context>
 </TS>

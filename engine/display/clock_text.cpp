@@ -1,5 +1,7 @@
 #include "engine/display/clock_text.h"
 
+#include <algorithm>
+
 namespace zandrel {
 
 namespace {
@@ -13,12 +15,33 @@ void appendTwoDigits(Text& out, int v) {
 
 Text clockText(const DateTime& now) {
     Text t;
-    appendTwoDigits(t, now.month);
-    t += u"-";
-    appendTwoDigits(t, now.day);
-    t += u"-";
-    appendTwoDigits(t, now.year / 100);
-    appendTwoDigits(t, now.year);
+    const auto year = [&] {
+        appendTwoDigits(t, now.year / 100);
+        appendTwoDigits(t, now.year);
+    };
+    switch (now.order) {
+        case DateOrder::MonthDayYear:
+            appendTwoDigits(t, now.month);
+            t += u"-";
+            appendTwoDigits(t, now.day);
+            t += u"-";
+            year();
+            break;
+        case DateOrder::DayMonthYear:
+            appendTwoDigits(t, now.day);
+            t += u"-";
+            appendTwoDigits(t, now.month);
+            t += u"-";
+            year();
+            break;
+        case DateOrder::YearMonthDay:
+            year();
+            t += u"-";
+            appendTwoDigits(t, now.month);
+            t += u"-";
+            appendTwoDigits(t, now.day);
+            break;
+    }
     t += u" ";
     appendTwoDigits(t, now.hour);
     t += u":";
@@ -27,6 +50,35 @@ Text clockText(const DateTime& now) {
     appendTwoDigits(t, now.second);
     t += u" ";
     return t;
+}
+
+DateOrder dateOrderOfFormat(std::string_view format) {
+    std::size_t day = std::string_view::npos, month = day, year = day;
+    for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        std::size_t at = i;
+        char c = format[++i];
+        if ((c == 'E' || c == 'O') && i + 1 < format.size()) c = format[++i];  // the alternative forms
+        switch (c) {
+            case 'd':
+            case 'e': day = std::min(day, at); break;
+            case 'm':
+            case 'b':
+            case 'B':
+            case 'h': month = std::min(month, at); break;
+            case 'y':
+            case 'Y':
+            case 'C':
+            case 'G': year = std::min(year, at); break;
+            case 'D': return DateOrder::MonthDayYear;  // %m/%d/%y
+            case 'F': return DateOrder::YearMonthDay;  // %Y-%m-%d
+            default: break;
+        }
+    }
+    if (day == std::string_view::npos || month == std::string_view::npos || year == std::string_view::npos)
+        return DateOrder::MonthDayYear;
+    if (year < month && year < day) return DateOrder::YearMonthDay;
+    return day < month ? DateOrder::DayMonthYear : DateOrder::MonthDayYear;
 }
 
 }  // namespace zandrel

@@ -123,7 +123,7 @@ Text spokenRegister(TextView text, Sign sign, SpokenForm form) {
         case SpokenForm::Hms: {
             // Hours, minutes and seconds in their fixed places.
             const Text fitted = fitRight(text, kHmsWidth);
-            if (!hasDigit(fitted)) return u"empty";
+            if (!hasDigit(fitted)) return u"too large";
             const TextView t(fitted);
             value = spokenHms(t.substr(0, 5), t.substr(5, 2), t.substr(7, 5));
             break;
@@ -131,7 +131,7 @@ Text spokenRegister(TextView text, Sign sign, SpokenForm form) {
         case SpokenForm::Seconds:
         case SpokenForm::Number: {
             const Text fitted = fitRight(text, kSecondsWidth);
-            if (!hasDigit(fitted)) return u"empty";
+            if (!hasDigit(fitted)) return u"too large";
             value = spokenSeconds(fitted, form == SpokenForm::Seconds);
             break;
         }
@@ -155,8 +155,11 @@ Text spokenDisplay(const DisplayRecord& display, bool typingOperand, bool withMo
                             : shown.unitEntry           ? SpokenForm::Number
                                                         : SpokenForm::Hms;
     const Text value = spokenRegister(shown.text, shown.sign, form);
-    if (op == Operator::None) return out + value;
-    if (readsBeforeValue(op, typingOperand)) return out + Text(operatorTexts(op).spokenName) + u" " + value;
+    // Unit entry: typed digits wait for their unit key.
+    const Text waiting =
+        form == SpokenForm::Number && typingOperand && hasDigit(shown.text) ? Text(u", press H, M or S") : Text();
+    if (op == Operator::None) return out + value + waiting;
+    if (readsBeforeValue(op, typingOperand)) return out + Text(operatorTexts(op).spokenName) + u" " + value + waiting;
     return out + value + u" " + Text(operatorTexts(op).spokenName);
 }
 
@@ -166,7 +169,12 @@ Text spokenTapeLine(const TapeLine& line) {
         case TapeLineKind::Value: break;
     }
     const TapeEntry& entry = line.entry;
+    if (!hasDigit(entry.text)) return u"blank";  // the line of a result too large to write
     Text out = spokenRegister(entry.text, entry.sign, entry.layout == ValueForm::Hms ? SpokenForm::Hms : SpokenForm::Seconds);
+    // A percent or a square root line holds the result: "12 seconds,
+    // square root", not "12 seconds square root", which sounds as if 12
+    // were yet to be rooted.
+    if (line.op == Operator::Percent || line.op == Operator::Root) out += u",";
     if (line.op != Operator::None) out += u" " + Text(operatorTexts(line.op).spokenName);
     return out;
 }

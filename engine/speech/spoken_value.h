@@ -15,7 +15,8 @@ namespace zandrel {
 // The whole display: the value with its operator, the mode first when
 // `withMode` is set, and the clock while it runs. `typingOperand`: digits
 // are being entered, so a pending operator is read before the value ("plus
-// 45 seconds") instead of after it ("13 minutes plus").
+// 45 seconds") instead of after it ("13 minutes plus"). Digits of a unit
+// entry say that they wait for their unit ("times 2, press H, M or S").
 Text spokenDisplay(const DisplayRecord& display, bool typingOperand, bool withMode);
 
 // How a register's value is laid out where it is shown: H:M:S fields, a
@@ -24,12 +25,14 @@ Text spokenDisplay(const DisplayRecord& display, bool typingOperand, bool withMo
 enum class SpokenForm : std::uint8_t { Hms, Seconds, Number };
 
 // A register's value as its form shows it ("13 minutes 45 seconds",
-// "5415.5 seconds", "90"), "minus" first for a negative sign; "empty" where
-// it shows no digit at all.
+// "5415.5 seconds", "90"), "minus" first for a negative sign; "too large"
+// where it shows no digit at all: an overflow empties the register.
 Text spokenRegister(TextView text, Sign sign, SpokenForm form);
 
 // One line of the History tape: its value and its operator ("13 minutes
-// plus"), or "separator".
+// plus"; a result of percent or square root "12 seconds, square root"),
+// "separator" for the rule, "blank" for a line without a value (that of a
+// result too large to write).
 Text spokenTapeLine(const TapeLine& line);
 
 }  // namespace zandrel

@@ -4,7 +4,8 @@ screen reader finds them (AT-SPI on Xvfb): under LANG=C.UTF-8,
 en_US.UTF-8 and de_DE.UTF-8 the division by zero and the quit question
 read in English, under ja_JP.UTF-8 in the Japanese they have always been,
 with Qt's Japanese buttons (はい, いいえ). The context menu, opened with
-Shift+F10, lists its items in the same language and closes with Escape.
+Shift+F10, has its first item selected, lists its items in the same
+language and closes with Escape.
 
     languages_test.py PATH/TO/zandrel32
 """
@@ -86,9 +87,8 @@ def session(pyatspi, program, lang, expected, work, env):
         pyatspi.Registry.registerEventListener(listener, "object:state-changed:focused")
         try:
             focus()
+            # Opened from the keyboard, the menu has its first item selected.
             xdotool("key", "shift+F10")
-            time.sleep(0.3)
-            xdotool("key", "Down")
             item = wait_for(lambda: pump(GLib) or (focused[-1] if focused else None))
             check(item is not None and item.name == expected["first item"],
                   "%s: the context menu's first item is %r (%r)" % (lang, expected["first item"], item.name if item else None))

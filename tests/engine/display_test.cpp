@@ -124,7 +124,7 @@ TEST(Clock, TickShowsTheDateAndTime) {
     }
 }
 
-TEST(Clock, ClockTextIsMonthDayYearAndTwentyFourHourTime) {
+TEST(Clock, ClockTextIsTheSessionsDateOrderAndTwentyFourHourTime) {
     struct Case {
         DateTime now;
         const char16_t* text;
@@ -133,8 +133,25 @@ TEST(Clock, ClockTextIsMonthDayYearAndTwentyFourHourTime) {
         {{1997, 5, 28, 14, 3, 9}, u"05-28-1997 14:03:09 "},
         {{2024, 12, 1, 0, 0, 0}, u"12-01-2024 00:00:00 "},
         {{2000, 1, 31, 23, 59, 58}, u"01-31-2000 23:59:58 "},
+        {{2027, 1, 4, 8, 38, 25, 0, DateOrder::DayMonthYear}, u"04-01-2027 08:38:25 "},
+        {{2027, 1, 4, 8, 38, 25, 0, DateOrder::YearMonthDay}, u"2027-01-04 08:38:25 "},
     };
     for (const Case& c : cases) EXPECT_TEXT(clockText(c.now), c.text);
+}
+
+// The date formats of C, en_US, de_DE, en_GB, ja_JP, ar_EG, sv_SE and a few
+// odd ones, as nl_langinfo(D_FMT) gives them.
+TEST(Clock, DateOrderFollowsTheSessionsDateFormat) {
+    const std::pair<const char*, DateOrder> cases[] = {
+        {"%m/%d/%y", DateOrder::MonthDayYear},     {"%d.%m.%Y", DateOrder::DayMonthYear},
+        {"%d/%m/%y", DateOrder::DayMonthYear},     {"%Y年%m月%d日", DateOrder::YearMonthDay},
+        {"%d %b, %Y", DateOrder::DayMonthYear},    {"%Y-%m-%d", DateOrder::YearMonthDay},
+        {"%F", DateOrder::YearMonthDay},           {"%D", DateOrder::MonthDayYear},
+        {"%e/%m/%Ey", DateOrder::DayMonthYear},    {"%Ey %m %d", DateOrder::YearMonthDay},
+        {"", DateOrder::MonthDayYear},             {"%x %%", DateOrder::MonthDayYear},
+        {"%", DateOrder::MonthDayYear},
+    };
+    for (const auto& [format, order] : cases) EXPECT_EQ(dateOrderOfFormat(format), order) << format;
 }
 
 TEST(Clock, TimeKeyTwiceBringsTheCalculatorBack) {

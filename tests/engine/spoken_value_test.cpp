@@ -39,9 +39,9 @@ TEST(SpokenValue, ShownValuesInWords) {
         {u"          -2.5", Sign::Positive, SpokenForm::Seconds, u"minus 2.5 seconds"},
         {u"            90", Sign::Positive, SpokenForm::Number, u"90"},  // a unit entry, its unit still to come
         // Nothing to read: an overflow's empty register.
-        {u"            ", Sign::Positive, SpokenForm::Hms, u"empty"},
-        {u"              ", Sign::Negative, SpokenForm::Seconds, u"empty"},
-        {u"", Sign::Positive, SpokenForm::Seconds, u"empty"},
+        {u"            ", Sign::Positive, SpokenForm::Hms, u"too large"},
+        {u"              ", Sign::Negative, SpokenForm::Seconds, u"too large"},
+        {u"", Sign::Positive, SpokenForm::Seconds, u"too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Shown(c.text));
@@ -74,10 +74,15 @@ TEST(SpokenValue, TheDisplayAfterKeys) {
         {kSeconds, "1 / 3 =", false, u"equals 0.333333333333 seconds"},
         {kSeconds, "2 %", false, u"percent 200 seconds"},
         {kSeconds, "9 R", false, u"square root 3 seconds"},
-        {kUnit, "9 0", true, u"Unit entry, 90"},
+        // Digits of a unit entry wait for their unit; a factor too.
+        {kUnit, "9 0", true, u"Unit entry, 90, press H, M or S"},
         {kUnit, "9 0 M", false, u"1 hour 30 minutes"},
+        {kUnit, "3 H * 2", false, u"times 2, press H, M or S"},
+        {kUnit, "3 H * 2 =", false, u"times 2, press H, M or S"},  // = waits too
+        {kUnit, "3 H * 2 S", false, u"times 2 seconds"},
+        {kUnit, "3 H * 2 S =", false, u"equals 6 hours"},
         // An H:M:S result beyond the largest duration leaves the register empty.
-        {kAuto, "9 9 9 9 9 5 9 5 9 * 2 =", false, u"equals empty"},
+        {kAuto, "9 9 9 9 9 5 9 5 9 * 2 =", false, u"equals too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + ": " + c.keys);
@@ -106,7 +111,19 @@ TEST(SpokenValue, TapeLinesReadTheirValueAndOperator) {
     spoken.clear();
     for (const TapeLine& line : s.c.tape().lines()) spoken.push_back(spokenTapeLine(line));
     EXPECT_EQ(ShownAll(spoken), ShownAll({u"120 seconds times", u"1.5 seconds equals", u"180 seconds", u"separator",
-                                          u"200 seconds percent"}));
+                                          u"200 seconds, percent"}));
+
+    Engine r{kSeconds};
+    r.Keys("1 4 4 R");
+    EXPECT_TEXT(spokenTapeLine(r.c.tape().lines()[0]), u"12 seconds, square root");
+
+    // An overflow writes its operand lines, a blank line for the result and the rule.
+    Engine o{kAuto};
+    o.Keys("9 9 9 9 9 5 9 5 9 * 2 =");
+    spoken.clear();
+    for (const TapeLine& line : o.c.tape().lines()) spoken.push_back(spokenTapeLine(line));
+    EXPECT_EQ(ShownAll(spoken), ShownAll({u"99999 hours 59 minutes 59 seconds times", u"2 seconds equals", u"blank",
+                                          u"separator"}));
 
     Engine n{kAuto};
     n.Keys("3 0 - 1 0 0 =");
