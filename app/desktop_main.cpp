@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPixmapCache>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -36,15 +37,19 @@ namespace {
 // file, building the windows); once the first frame is out and a History
 // window the settings open is built, that memory goes back to the system
 // instead of waiting in the allocator's free lists for the rest of the run.
+// Qt's pixmap cache is emptied then too: while it holds the style's button
+// faces from the first frame, a timer of its own wakes the idle program
+// every 30 seconds; a face is drawn again (the same) when next needed.
 void returnFreedMemoryAfterFirstFrame(gui::MainWindow& window) {
-#ifdef __GLIBC__
     window.firstFrameShown = [&window, shown = std::move(window.firstFrameShown)] {
         if (shown) shown();
-        QTimer::singleShot(0, &window, [] { malloc_trim(0); });
-    };
-#else
-    (void)window;
+        QTimer::singleShot(0, &window, [] {
+            QPixmapCache::clear();
+#ifdef __GLIBC__
+            malloc_trim(0);
 #endif
+        });
+    };
 }
 
 // The token the desktop gave this start, for the window manager or the

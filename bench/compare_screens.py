@@ -5,8 +5,9 @@ to make the program faster and nothing else.
   bench/compare_screens.py OLD_PROGRAM NEW_PROGRAM [--keep DIR]
 
 Compares, with ImageMagick's `compare -metric AE` (0 = no pixel differs):
-  - --screenshot (offscreen) in each mode, with History, with the About box
-    and after a few keys, at QT_SCALE_FACTOR 1 and 2;
+  - --screenshot (offscreen) in each mode, with History, with the About box,
+    after a few keys, with a negative value and with the clock (at a fixed
+    time), at QT_SCALE_FACTOR 1 and 2;
   - on-screen captures under Xvfb, without a window manager and under
     openbox (whose frames show the window icons): the main window at start,
     History opened by the settings and by its key, the About box, a
@@ -29,7 +30,15 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(here), "tests", "xvfb"))
 from xsession import Display, Program, wait_for  # noqa: E402
 
-SCREENSHOT_KEYS = ["", "HIS", "ABOUT", "HIS ABOUT", "1 3 0 0 + 2 5 H =", "1 / 0 ="]
+SCREENSHOT_KEYS = ["", "HIS", "ABOUT", "HIS ABOUT", "1 3 0 0 + 2 5 H =", "1 / 0 =",
+                   # a negative value and its sign, on the tape too; the clock
+                   "5 - 9 =", "5 - 9 = HIS", "5 - 9 = TIME"]
+
+# The screenshots start at the same wall-clock time, a whole second
+# (faketime), so that the clock shows the same in both: the screenshot is
+# written well within that second. The program's timers keep the real
+# monotonic clock.
+START_TIME = "@2027-01-04 10:30:15"
 
 # Centres of keys in the main window, logical pixels.
 KEYS = {"1": (48, 280), "/": (168, 184), "0": (48, 312), "=": (168, 312),
@@ -55,7 +64,7 @@ def compare(name, a, b):
 
 
 def screenshots(programs, work):
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", FAKETIME_DONT_FAKE_MONOTONIC="1")
     env.pop("DISPLAY", None)
     for scale in ("1", "2"):
         for hms in ("0", "1", "2"):
@@ -65,7 +74,7 @@ def screenshots(programs, work):
                     home = tempfile.mkdtemp(dir=work)
                     out = os.path.join(work, "shot-%s-%s-%s-%s.png" % (tag, scale, hms, keys.replace(" ", "_").replace("/", "div")))
                     run_env = dict(env, QT_SCALE_FACTOR=scale, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-                    subprocess.run([program, "--screenshot", out, "--hms", hms, "--keys", keys], env=run_env,
+                    subprocess.run(["faketime", "-f", START_TIME, program, "--screenshot", out, "--hms", hms, "--keys", keys], env=run_env,
                                    check=True, capture_output=True)
                     files.append(out)
                 compare("--screenshot scale %s mode %s keys '%s'" % (scale, hms, keys), *files)
@@ -172,7 +181,7 @@ def main():
     ap.add_argument("new")
     ap.add_argument("--keep", metavar="DIR", help="keep the pictures here")
     opts = ap.parse_args()
-    for tool in ("compare", "import", "xprop", "xdotool", "openbox", "Xvfb"):
+    for tool in ("compare", "import", "xprop", "xdotool", "openbox", "Xvfb", "faketime"):
         if shutil.which(tool) is None:
             sys.exit("%s not found: scripts/install-deps.sh installs it" % tool)
     work = opts.keep or tempfile.mkdtemp(prefix="zandrel-screens-")

@@ -9,7 +9,7 @@ packages=(
   qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev
   fonts-ipafont-gothic fonts-liberation2
-  xvfb xauth x11-apps imagemagick librsvg2-bin xdotool openbox x11-xkb-utils x11-utils libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libfontconfig-dev python3
+  xvfb xauth x11-apps imagemagick librsvg2-bin xdotool faketime openbox x11-xkb-utils x11-utils libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libfontconfig-dev python3
   dbus at-spi2-core python3-pyatspi xclip orca
   weston qt6-wayland
   clang libclang-rt-14-dev
