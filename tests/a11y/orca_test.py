@@ -8,7 +8,9 @@ OUTPUT lines.
     orca_test.py PATH/TO/zandrel32 [desktop|laptop] [LANG]
 
 Walks, in Orca's desktop or laptop keyboard layout and under LANG
-(C.UTF-8 by default, or ja_JP.UTF-8): a calculation on the keypad; C; the
+(C.UTF-8 by default, or ja_JP.UTF-8): the menu's unavailable items heard;
+the clock by T, its date in the session's order; a calculation on the
+keypad; C; the
 context menu by the Menu key and Shift+F10 with its first item read, Copy
 as and its submenu, both options turned on with their state heard; History
 shown by L, entered by F6 with its line read, a line recalled by Return,
@@ -23,6 +25,7 @@ Needs xvfb, openbox, dbus, at-spi2-core, python3-pyatspi and orca.
 """
 
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -44,6 +47,8 @@ ENGLISH = {
     "no more digits": "no more digits",
     "overflow": "The value is too large",
     "history hidden": "History hidden",
+    "copy history": "Copy History",
+    "clock": r"Clock \d\d-\d\d-20\d\d \d\d:\d\d:\d\d",  # month first, as C writes dates
 }
 JAPANESE = dict(ENGLISH, **{
     "copied": "{} をコピーしました",
@@ -58,6 +63,8 @@ JAPANESE = dict(ENGLISH, **{
     "no more digits": "これ以上の桁は入りません",
     "overflow": "桁あふれです",
     "history hidden": "履歴を隠しました",
+    "copy history": "履歴をコピー(H)",
+    "clock": r"Clock 20\d\d-\d\d-\d\d \d\d:\d\d:\d\d",  # year first, as ja_JP writes dates
 })
 
 
@@ -81,6 +88,18 @@ def walk(session, check, words):
     session.display.xdotool("windowactivate", "--sync", main, check_rc=False)
     said, ok = log.wait_for(lambda u: "Automatic entry, 0 seconds" in u, orca_session.START_TIMEOUT)
     check(ok, f"Orca reads the display when the window comes up ({said!r})")
+
+    # With the tape empty, Copy History and Save are there, unavailable.
+    step("shift+F10", words["menu"][0])
+    keys.press("Down")
+    keys.press("Down")
+    step("Down", lambda u: u.startswith(words["copy history"]) and u != words["copy history"],
+         what="Copy History, unavailable")
+    step("Escape", lambda u: "0 seconds" in u, what="the display")
+    # T shows the clock and says it, the date in the session's order; T again
+    # brings the value back.
+    step("t", lambda u: re.fullmatch(words["clock"], u) is not None, what="the clock")
+    step("t", "0 seconds")
 
     # A calculation on the keypad.
     for key, expected in [("KP_1", "1 second"), ("KP_3", "13 seconds"), ("KP_0", "1 minute 30 seconds"),

@@ -1,4 +1,8 @@
 // The About box: shown and closed by ? and A, closed by OK and its close box.
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+
 #include "fixtures/desktop_fixture.h"
 
 namespace zandrel::gui::testing {
@@ -122,6 +126,72 @@ TEST(AboutTest, AKeyTogglesLikeTheQuestionKey) {
     ASSERT_NE(s.desk.aboutBox(), nullptr);
     QTest::keyClick(s.mainWindow().windowHandle(), Qt::Key_A);
     EXPECT_EQ(s.desk.aboutBox(), nullptr);
+}
+
+// The box opens beside the main window, which keeps the keyboard: Escape
+// there closes the box, and does nothing else.
+TEST(AboutTest, EscapeInTheMainWindowClosesTheBox) {
+    Session s;
+    s.click({KeyId::Digit4, KeyId::Digit5});
+    QTest::keyClick(s.mainWindow().windowHandle(), Qt::Key_A);
+    ASSERT_NE(s.desk.aboutBox(), nullptr);
+    const Text shown = s.desk.calculator().display().value;
+    QTest::keyClick(s.mainWindow().windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(s.desk.aboutBox(), nullptr);
+    EXPECT_FALSE(s.desk.calculator().aboutBoxShown());
+    EXPECT_EQ(s.desk.calculator().display().value, shown);
+    QTest::keyClick(s.mainWindow().windowHandle(), Qt::Key_Escape);  // nothing to close
+    EXPECT_EQ(s.desk.calculator().display().value, shown);
+}
+
+double luminance(QColor c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(QColor a, QColor b) {
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The ink that stands out most from the background within a widget's area
+// of the box's picture.
+double bestContrast(const QImage& picture, const QWidget* widget, QColor background) {
+    const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) best = std::max(best, contrast(picture.pixelColor(x, y), background));
+    return best;
+}
+
+// Under a dark palette (light text on dark grounds) the box keeps its own
+// grey, so its texts keep their own black: each reads at 7:1 and more, as
+// under the light palette, where the box looks as it always has.
+TEST(AboutTest, ItsTextsReadUnderADarkPalette) {
+    application();
+    const QPalette before = QApplication::palette();
+    QPalette dark(QColor(0x30, 0x30, 0x30), QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
+    for (const QPalette& palette : {before, dark}) {
+        QApplication::setPalette(palette);
+        AboutBox box(nullptr, u"Zandrel 32bit ", u"Ver. 3.2", u"For Windows95,WindowsNT");
+        box.show();
+        const QImage picture = box.grab().toImage();
+        const QColor grey = picture.pixelColor(2, 2);
+        EXPECT_EQ(grey, QColor(0xC0, 0xC0, 0xC0));
+        for (const QWidget* text : {static_cast<QWidget*>(box.titleLabel()), static_cast<QWidget*>(box.versionLabel()),
+                                    static_cast<QWidget*>(box.platformLabel())}) {
+            SCOPED_TRACE(qobject_cast<const QLabel*>(text)->text().toStdString());
+            EXPECT_GE(bestContrast(picture, text, grey), 7.0);
+        }
+        // The OK button keeps the palette's colours, both of them.
+        const QColor face = picture.pixelColor(box.okButton()->mapTo(&box, QPoint(4, box.okButton()->height() / 2)));
+        EXPECT_GE(bestContrast(picture, box.okButton(), face), 7.0);
+    }
+    QApplication::setPalette(before);
 }
 
 }  // namespace
