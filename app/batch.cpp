@@ -22,7 +22,7 @@ public:
     using PlainPorts::PlainPorts;
 
     void showMessage(Message message) override { messages.push_back(messageText(message)); }
-    bool askYesNo(Message question) override {
+    std::optional<bool> askYesNo(Message question) override {
         messages.push_back(messageText(question));
         return true;
     }

@@ -466,19 +466,11 @@ QString spokenKeyName(KeyId key, const QString& caption) {
 QString keyboardKeyName(KeyId key) { return QString::fromUtf16(commandRow(key).keyboardName); }
 
 void nameControls(MainWindow& window) {
-    struct Name {
-        FunctionKey key;
-        const char* name;
-        const char* keyboardKey;
-    };
-    static constexpr Name kNames[] = {
-        {FunctionKey::Off, "Off", "F"},       {FunctionKey::Clip, "Copy", "C"},   {FunctionKey::History, "History", "L"},
-        {FunctionKey::Time, "Clock", "T"},    {FunctionKey::About, "About", "A"}, {FunctionKey::Minimize, "Minimise", ""},
-    };
-    for (const Name& n : kNames) {
-        QPushButton* button = window.functionButton(n.key);
-        button->setProperty(kKeyName, QString::fromLatin1(n.keyboardKey));
-        button->setAccessibleName(QString::fromLatin1(n.name));
+    for (const CommandRow& row : commandTable()) {
+        if (row.kind != CommandKind::FunctionKey) continue;
+        QPushButton* button = window.functionButton(row.command);
+        button->setProperty(kKeyName, QString::fromUtf16(row.keyboardName));
+        button->setAccessibleName(QString::fromUtf16(row.spokenName));
     }
     for (QWidget* drawn : {static_cast<QWidget*>(window.displayBack()), static_cast<QWidget*>(window.value()),
                            static_cast<QWidget*>(window.sign()), static_cast<QWidget*>(window.operatorSymbol()),

@@ -6,66 +6,56 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "desktop/accessibility.h"
-#include "desktop/csv_export.h"
 #include "desktop/widget_mirror.h"
 #include "desktop/translations.h"
-#include "desktop/window_options.h"
-#include "engine/clipboard/copy_formats.h"
+#include "engine/command/command_table.h"
 
 namespace zandrel::gui {
 
 namespace {
 
-enum class Item : std::uint8_t {
-    Copy,
-    CopyDuration,
-    CopySeconds,
-    CopyHours,
-    CopyMinutes,
-    Paste,
-    CopyHistory,
-    SaveHistory,
-    AlwaysOnTop,
-    MainKeyboard,
-    History,
-    Clock,
-    About,
-    Quit,
-    CopyLine,
-};
-
-// An item of the menu; the shortcut is shown beside it (a context menu's
+// The shortcut shown beside an item: its keyboard key (a context menu's
 // items take no shortcut of their own: the keys stay the calculator's).
-QAction* addItem(QMenu& menu, Item item, const char* english, const QKeySequence& shortcut = {}) {
-    QAction* action = menu.addAction(translated(english));
-    action->setData(static_cast<int>(item));
-    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-    return action;
+QKeySequence shortcutOf(const CommandRow& row) {
+    const KeyCode code = row.keyboard[0];
+    if (code == KeyCode::Paste) return QKeySequence(Qt::CTRL | Qt::Key_V);
+    if (code >= KeyCode::A && code <= KeyCode::Z)
+        return QKeySequence(Qt::Key_A + (static_cast<int>(code) - static_cast<int>(KeyCode::A)));
+    return {};
 }
 
-QAction* addCheckItem(QMenu& menu, Item item, const char* english, bool checked) {
-    QAction* action = addItem(menu, item, english);
-    action->setCheckable(true);
-    action->setChecked(checked);
-    return action;
-}
-
-void addHistoryItems(QMenu& menu, const Tape& tape) {
-    addItem(menu, Item::CopyHistory, QT_TRANSLATE_NOOP("Zandrel", "Copy &History"))->setEnabled(tape.lineCount() > 0);
-    addItem(menu, Item::SaveHistory, QT_TRANSLATE_NOOP("Zandrel", "&Save History as CSV…"))->setEnabled(tape.lineCount() > 0);
-}
-
-// Every line of the tape as the History window shows it, one per line.
-Text historyText(const Tape& tape) {
-    Text text;
-    for (const TapeLine& line : tape.lines()) {
-        text += tapeLineText(line);
-        text += u'\n';
+// The items of one menu: the rows marked for it, in the table's order, a
+// separator between groups, the rows of a submenu in a submenu of their own.
+void fillMenu(QMenu& menu, Menus which, const Session& session) {
+    std::optional<int> group;
+    QMenu* submenu = nullptr;
+    const char* submenuText = nullptr;
+    for (const CommandRow& row : commandTable()) {
+        if (row.menus != which && row.menus != Menus::Both) continue;
+        if (group && *group != row.menuGroup) menu.addSeparator();
+        group = row.menuGroup;
+        QMenu* into = &menu;
+        if (row.submenu) {
+            if (!submenu || std::string_view(submenuText) != row.submenu) {
+                submenu = menu.addMenu(translated(row.submenu));
+                submenuText = row.submenu;
+            }
+            into = submenu;
+        }
+        QAction* action = into->addAction(translated(row.menuText));
+        action->setData(static_cast<int>(row.command));
+        action->setShortcut(shortcutOf(row));
+        action->setEnabled(session.available(row.command));
+        if (row.option) {
+            action->setCheckable(true);
+            action->setChecked(session.optionOn(row.command));
+        }
     }
-    return text;
 }
 
 // A click on a key presses it, whichever the button: no menu there; nor on
@@ -133,111 +123,49 @@ QPoint ContextMenus::historyMenuPlace() const {
 }
 
 void ContextMenus::openMainMenu(QPoint at) {
-    Session& session = desk_.calculator();
-    MainWindow& main = desk_.mainWindow();
-    QMenu menu(&main);
-    addItem(menu, Item::Copy, QT_TRANSLATE_NOOP("Zandrel", "&Copy"), QKeySequence(Qt::Key_C));
-    QMenu* copyAs = menu.addMenu(translated(QT_TRANSLATE_NOOP("Zandrel", "Cop&y as")));
-    addItem(*copyAs, Item::CopyDuration, QT_TRANSLATE_NOOP("Zandrel", "&Duration (H:MM:SS.hh)"));
-    addItem(*copyAs, Item::CopySeconds, QT_TRANSLATE_NOOP("Zandrel", "&Seconds"));
-    addItem(*copyAs, Item::CopyHours, QT_TRANSLATE_NOOP("Zandrel", "Decimal &hours"));
-    addItem(*copyAs, Item::CopyMinutes, QT_TRANSLATE_NOOP("Zandrel", "Decimal &minutes"));
-    addItem(menu, Item::Paste, QT_TRANSLATE_NOOP("Zandrel", "&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    menu.addSeparator();
-    addHistoryItems(menu, session.tape());
-    menu.addSeparator();
-    addCheckItem(menu, Item::AlwaysOnTop, QT_TRANSLATE_NOOP("Zandrel", "Al&ways on top"), session.options().alwaysOnTop);
-    addCheckItem(menu, Item::MainKeyboard, QT_TRANSLATE_NOOP("Zandrel", "Type with the main &keyboard"),
-                 session.options().mainKeyboard);
-    menu.addSeparator();
-    addItem(menu, Item::History, QT_TRANSLATE_NOOP("Zandrel", "H&istory"), QKeySequence(Qt::Key_L));
-    addItem(menu, Item::Clock, QT_TRANSLATE_NOOP("Zandrel", "Cl&ock"), QKeySequence(Qt::Key_T));
-    addItem(menu, Item::About, QT_TRANSLATE_NOOP("Zandrel", "A&bout"), QKeySequence(Qt::Key_A));
-    menu.addSeparator();
-    addItem(menu, Item::Quit, QT_TRANSLATE_NOOP("Zandrel", "&Quit"), QKeySequence(Qt::Key_F));
+    QMenu menu(&desk_.mainWindow());
+    fillMenu(menu, Menus::Main, desk_.calculator());
     prepareMenu(menu, std::exchange(byKeyboard_, false));
-
     open_ = true;
     QAction* chosen = menu.exec(at);
     open_ = false;
     if (!chosen || desk_.ended()) return;
-
-    switch (static_cast<Item>(chosen->data().toInt())) {
-        case Item::Copy: desk_.functionClicked(FunctionKey::Clip); break;
-        case Item::CopyDuration: desk_.perform(Command::CopyAsDuration); break;
-        case Item::CopySeconds: desk_.perform(Command::CopyAsSeconds); break;
-        case Item::CopyHours: desk_.perform(Command::CopyAsHours); break;
-        case Item::CopyMinutes: desk_.perform(Command::CopyAsMinutes); break;
-        case Item::Paste: desk_.pasteRequested(); break;
-        case Item::CopyHistory: desk_.perform(Command::CopyHistory); break;
-        case Item::SaveHistory:
-            saveHistoryAsCsv(&main, desk_, session.tape());
-            desk_.focusEntryTarget();
-            break;
-        case Item::AlwaysOnTop:
-            desk_.perform(Command::AlwaysOnTop);
-            applyWindowOptions(desk_);
-            break;
-        case Item::MainKeyboard:
-            desk_.perform(Command::MainKeyboard);
-            applyWindowOptions(desk_);
-            break;
-        case Item::History: desk_.functionClicked(FunctionKey::History); break;
-        case Item::Clock: desk_.functionClicked(FunctionKey::Time); break;
-        case Item::About: desk_.functionClicked(FunctionKey::About); break;
-        case Item::Quit: desk_.functionClicked(FunctionKey::Off); break;
-        case Item::CopyLine: break;  // History's item
-    }
+    carryOut(static_cast<Command>(chosen->data().toInt()), -1, false);
 }
 
 void ContextMenus::openHistoryMenu(QPoint at) {
     HistoryWindow* history = desk_.historyWindow();
-    const Tape& tape = desk_.calculator().tape();
     const int row = history->list()->currentRow();
     QMenu menu(history);
-    addItem(menu, Item::CopyLine, QT_TRANSLATE_NOOP("Zandrel", "Copy &line"))->setEnabled(row >= 0 && row < tape.lineCount());
-    addHistoryItems(menu, tape);
+    fillMenu(menu, Menus::History, desk_.calculator());
     prepareMenu(menu, std::exchange(byKeyboard_, false));
-
     open_ = true;
     QAction* chosen = menu.exec(at);
     open_ = false;
     // The window may have gone meanwhile (closed by a signal's system close).
-    history = desk_.historyWindow();
-    if (!chosen || desk_.ended() || !history) return;
-    switch (static_cast<Item>(chosen->data().toInt())) {
-        case Item::CopyLine:
-            if (row < tape.lineCount()) {
-                desk_.clearClipboard();
-                desk_.setClipboardText(tapeLineText(tape.lines()[static_cast<std::size_t>(row)]));
-                announceNoteLater(desk_.mainWindow(), copiedLineNote(tape.lines()[static_cast<std::size_t>(row)]));
-            }
-            break;
-        case Item::CopyHistory:
-            desk_.clearClipboard();
-            desk_.setClipboardText(historyText(tape));
-            announceNoteLater(desk_.mainWindow(), copiedHistoryNote(tape.lineCount()));
-            break;
-        case Item::SaveHistory:
-            saveHistoryAsCsv(history, desk_, desk_.calculator().tape());
-            // The focus goes back to History, where the save was asked for.
-            if (desk_.historyWindow()) {
-                desk_.historyWindow()->activateWindow();
-                desk_.historyWindow()->list()->setFocus(Qt::OtherFocusReason);
-            }
-            break;
-        case Item::Copy:
-        case Item::CopyDuration:
-        case Item::CopySeconds:
-        case Item::CopyHours:
-        case Item::CopyMinutes:
-        case Item::Paste:
-        case Item::AlwaysOnTop:
-        case Item::MainKeyboard:
-        case Item::History:
-        case Item::Clock:
-        case Item::About:
-        case Item::Quit: break;  // items of the main window's menu
+    if (!chosen || desk_.ended() || !desk_.historyWindow()) return;
+    carryOut(static_cast<Command>(chosen->data().toInt()), row, true);
+}
+
+// The chosen item, once its menu has closed: a paste takes the clipboard's
+// text; Save asks for its file first, so that no dialog runs inside the
+// step; an item of History's menu acts on its selected line and leaves the
+// keyboard focus in History.
+void ContextMenus::carryOut(Command command, int line, bool inHistory) {
+    const CommandRow& row = commandRow(command);
+    if (row.argument == Argument::Text) {
+        desk_.pasteRequested();
+        return;
+    }
+    if (row.operation == Operation::SaveHistoryCsv) {
+        QWidget* over = inHistory ? static_cast<QWidget*>(desk_.historyWindow()) : &desk_.mainWindow();
+        if (!desk_.chooseFileFirst(over)) return;
+    }
+    desk_.perform(CommandCall{command, Gesture::Click, {}, line}, inHistory ? FocusAfter::Stays : FocusAfter::AsTheStepSays);
+    // The focus goes back to History, where the save was asked for.
+    if (inHistory && row.operation == Operation::SaveHistoryCsv && desk_.historyWindow()) {
+        desk_.historyWindow()->activateWindow();
+        desk_.historyWindow()->list()->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPoint>
 
+#include "engine/command/command.h"
+
 namespace zandrel::gui {
 
 class WidgetMirror;
@@ -30,6 +32,7 @@ protected:
 private:
     QPoint mainMenuPlace() const;
     QPoint historyMenuPlace() const;
+    void carryOut(Command command, int line, bool inHistory);
 
     WidgetMirror& desk_;
     bool open_ = false;

@@ -142,12 +142,12 @@ void MainWindow::buildTitleStrip() {
     // what moves it.
     new WindowDrag(title_);
 
-    auto* minimize = new QPushButton(QStringLiteral("▼"), this);
+    auto* minimize = new QPushButton(QString::fromUtf16(commandRow(Command::Minimize).caption), this);
     minimize->setGeometry(twipRect(2700, 120, 435, 315));
     minimize->setFont(makeFont(FontFace::Gothic, 9.75, true));
     minimize->setFocusPolicy(Qt::NoFocus);
-    functions_[static_cast<int>(FunctionKey::Minimize)] = minimize;
-    connect(minimize, &QPushButton::clicked, this, [this] { events_.functionClicked(FunctionKey::Minimize); });
+    functions_.emplace_back(Command::Minimize, minimize);
+    connect(minimize, &QPushButton::clicked, this, [this] { events_.functionClicked(Command::Minimize); });
 }
 
 void MainWindow::buildDisplay() {
@@ -176,26 +176,26 @@ void MainWindow::buildFunctionStrip() {
     focusTarget_->setFocusPolicy(Qt::StrongFocus);
     focusTarget_->installEventFilter(this);
 
+    // The strip as data: where each function key lies (twips), its caption's size.
     struct Place {
-        FunctionKey key;
-        const char16_t* caption;
+        Command key;
         int left, width, height;
         double points;
     };
     static constexpr Place kStrip[] = {
-        {FunctionKey::Off, u"OFF", 300, 495, 375, 9.75},
-        {FunctionKey::Clip, u"CLIP", 840, 495, 375, 8.25},
-        {FunctionKey::History, u"HIS", 1380, 495, 375, 9.75},
-        {FunctionKey::Time, u"Time", 1920, 492, 372, 8.25},
-        {FunctionKey::About, u"?", 2460, 495, 375, 9.75},
+        {Command::Quit, 300, 495, 375, 9.75},
+        {Command::Copy, 840, 495, 375, 8.25},
+        {Command::History, 1380, 495, 375, 9.75},
+        {Command::Clock, 1920, 492, 372, 8.25},
+        {Command::About, 2460, 495, 375, 9.75},
     };
     for (const Place& p : kStrip) {
-        auto* button = new QPushButton(QString::fromUtf16(p.caption), this);
+        auto* button = new QPushButton(QString::fromUtf16(commandRow(p.key).caption), this);
         button->setGeometry(twipRect(p.left, 1440, p.width, p.height));
         button->setFont(makeFont(FontFace::Gothic, p.points));
         button->setFocusPolicy(Qt::NoFocus);
-        functions_[static_cast<int>(p.key)] = button;
-        const FunctionKey key = p.key;
+        functions_.emplace_back(p.key, button);
+        const Command key = p.key;
         connect(button, &QPushButton::clicked, this, [this, key] { events_.functionClicked(key); });
     }
 }
@@ -208,6 +208,12 @@ void MainWindow::buildKeypad() {
         key->released = [this](KeyId id) { events_.mouseReleasedOnKey(id); };
         keys_[keypadIndex(k.id)] = key;
     }
+}
+
+QPushButton* MainWindow::functionButton(Command key) const {
+    for (const auto& [command, button] : functions_)
+        if (command == key) return button;
+    return nullptr;
 }
 
 void MainWindow::mirror(const Session& c) {

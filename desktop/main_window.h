@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desktop/key_face_widget.h"
+#include "engine/command/command_table.h"
 #include "engine/keypad/key_code.h"
 
 namespace zandrel {
@@ -19,8 +20,6 @@ class Session;
 }
 
 namespace zandrel::gui {
-
-enum class FunctionKey : std::uint8_t { Off, Clip, History, Time, About, Minimize };
 
 class MainWindowEvents {
 public:
@@ -30,7 +29,7 @@ public:
     virtual void surfaceMouseMoved() = 0;
     virtual void keyboardDown(KeyCode key) = 0;
     virtual void keyboardUp(KeyCode key) = 0;
-    virtual void functionClicked(FunctionKey key) = 0;
+    virtual void functionClicked(Command key) = 0;  // a function key's click
     virtual void pasteRequested() {}  // Ctrl+V or Shift+Insert
     virtual void nextPaneRequested() {}  // F6: on to the History window
     virtual void escapePressed() {}      // Escape: closes the About box
@@ -47,7 +46,8 @@ public:
     void focusEntryTarget();
 
     KeyFaceWidget* key(KeyId key) const { return keys_[keypadIndex(key)]; }
-    QPushButton* functionButton(FunctionKey key) const { return functions_[static_cast<int>(key)]; }
+    // The function key of a command of the function strip or the title strip.
+    QPushButton* functionButton(Command key) const;
     QWidget* focusTarget() const { return focusTarget_; }
     QLabel* displayBack() const { return displayBack_; }
     QLabel* value() const { return value_; }
@@ -82,7 +82,7 @@ private:
 
     MainWindowEvents& events_;
     std::array<KeyFaceWidget*, kKeypadKeyCount> keys_{};
-    std::array<QPushButton*, 6> functions_{};
+    std::vector<std::pair<Command, QPushButton*>> functions_;
     QWidget* focusTarget_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* displayBack_ = nullptr;

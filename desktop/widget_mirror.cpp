@@ -124,6 +124,7 @@ void WidgetMirror::start() {
 }
 
 void WidgetMirror::mirror() {
+    applyWindowOptions(*this);
     mainWindow_->mirror(*calculator_);
     announceChanges(*mainWindow_, *calculator_);
     if (historyWindow_) historyWindow_->mirror(calculator_->tape());
@@ -143,9 +144,13 @@ void WidgetMirror::followTimer() {
     }
 }
 
-CommandOutcome WidgetMirror::perform(const CommandCall& call) {
+CommandOutcome WidgetMirror::perform(const CommandCall& call, FocusAfter focus) {
     const Before before{calculator_->state().enteredLength, calculator_->display().record.value.text};
+    focusAsked_ = false;
     const CommandOutcome outcome = calculator_->perform(call);
+    const bool focusAsked = std::exchange(focusAsked_, false);
+    showBoxes();
+    if (focusAsked && focus == FocusAfter::AsTheStepSays && !ended_) mainWindow_->focusEntryTarget();
     mirror();
     if (outcome.beeps) QApplication::beep();
     tellOutcome(call, outcome, before);
@@ -170,6 +175,10 @@ void WidgetMirror::tellOutcome(const CommandCall& call, const CommandOutcome& ou
                 words = copiedNote(QGuiApplication::clipboard()->text());
             break;
         case Operation::CopyHistory: words = copiedHistoryNote(calculator_->tape().lineCount()); break;
+        case Operation::CopyLine:
+            if (call.line >= 0 && call.line < calculator_->tape().lineCount())
+                words = copiedLineNote(calculator_->tape().lines()[static_cast<std::size_t>(call.line)]);
+            break;
         case Operation::AlwaysOnTop: words = toggledNote(row, calculator_->options().alwaysOnTop); break;
         case Operation::MainKeyboard: words = toggledNote(row, calculator_->options().mainKeyboard); break;
         case Operation::Digit:
@@ -197,7 +206,6 @@ void WidgetMirror::tellOutcome(const CommandCall& call, const CommandOutcome& ou
         case Operation::ClearEntry:
         case Operation::ClearAll:
         case Operation::Paste:
-        case Operation::CopyLine:
         case Operation::SaveHistoryCsv:
         case Operation::RecallLine:
         case Operation::ToggleHistory:
@@ -212,7 +220,9 @@ void WidgetMirror::tellOutcome(const CommandCall& call, const CommandOutcome& ou
         case Operation::HistoryClosed:
         case Operation::AboutClosed:
         case Operation::SystemClose:
-        case Operation::ClockTick: break;
+        case Operation::ClockTick:
+        case Operation::QuitConfirmed:
+        case Operation::QuitDeclined: break;
     }
     // After what a screen reader says for the focus coming back from a menu.
     if (!words.isEmpty()) announceNoteLater(*mainWindow_, words);
@@ -226,6 +236,28 @@ void WidgetMirror::idleTimerFired() {
     if (screenReaderRunning() && !calculator_->display().record.clockShown) return;
     perform(Command::ClockTick);
 }
+
+// The boxes the step asked for, each in front of the window as it was when
+// asked (nothing mirrors the model meanwhile but the clock's tick). A
+// question's answer is the next command.
+void WidgetMirror::showBoxes() {
+    while (!boxes_.empty() && !ended_) {
+        const Box box = boxes_.front();
+        boxes_.erase(boxes_.begin());
+        const bool yes = showBox(box);
+        if (box.question) perform(yes ? Command::QuitConfirmed : Command::QuitDeclined);
+    }
+    boxes_.clear();
+}
+
+bool WidgetMirror::showBox(const Box& box) {
+    QMessageBox shown(QMessageBox::NoIcon, kBoxTitle, shownMessage(box.message),
+                      box.question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, mainWindow_.get());
+    if (box.question) shown.setDefaultButton(QMessageBox::Yes);
+    declareWindowKind(&shown, WindowKind::MessageBox);
+    return shown.exec() == QMessageBox::Yes;
+}
+
 void WidgetMirror::mousePressedOnKey(KeyId key) { perform(key, Gesture::MouseDown); }
 void WidgetMirror::mouseReleasedOnKey(KeyId key) { perform(key, Gesture::MouseUp); }
 void WidgetMirror::surfaceMouseMoved() { perform(Command::MoveOverPanel); }
@@ -283,16 +315,7 @@ void WidgetMirror::enterHistoryWindow() {
     tellLineFocused(history.list());
 }
 
-void WidgetMirror::functionClicked(FunctionKey key) {
-    switch (key) {
-        case FunctionKey::Off: perform(Command::Quit); break;
-        case FunctionKey::Clip: perform(Command::Copy); break;
-        case FunctionKey::History: perform(Command::History); break;
-        case FunctionKey::Time: perform(Command::Clock); break;
-        case FunctionKey::About: perform(Command::About); break;
-        case FunctionKey::Minimize: perform(Command::Minimize); break;
-    }
-}
+void WidgetMirror::functionClicked(Command key) { perform(key); }
 
 // The clipboard's text entered as typed; a refused text changes nothing and
 // beeps. Another program's clipboard is asked without stopping the window
@@ -313,15 +336,13 @@ void WidgetMirror::pasteRequested() {
         const std::vector<HeldKey> held = std::move(heldKeys_);
         heldKeys_.clear();
         if (ended_) return;
-        // A message box that opened meanwhile has the keyboard, and the
-        // engine is inside the step that opened it.
-        if (!text || QApplication::activeModalWidget()) {
+        if (!text) {
             QApplication::beep();
         } else {
             enterPastedText(*text);
         }
         for (const HeldKey& key : held) {
-            if (ended_ || QApplication::activeModalWidget()) break;
+            if (ended_) break;
             if (key.down) {
                 keyboardDown(key.key);
             } else {
@@ -349,34 +370,32 @@ void WidgetMirror::closedBySystem() {
     endProgram();
 }
 
+// The window shows this moment of the step; the box follows the step.
 void WidgetMirror::showMessage(Message message) {
     mirror();
     if (answerBox) {
         answerBox(messageText(message), false);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, shownMessage(message), QMessageBox::Ok, mainWindow_.get());
-    declareWindowKind(&box, WindowKind::MessageBox);
-    box.exec();
+    boxes_.push_back({message, false});
 }
 
-bool WidgetMirror::askYesNo(Message question) {
+std::optional<bool> WidgetMirror::askYesNo(Message question) {
     mirror();
     if (answerBox) return answerBox(messageText(question), true);
-    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, shownMessage(question),
-                    QMessageBox::Yes | QMessageBox::No, mainWindow_.get());
-    box.setDefaultButton(QMessageBox::Yes);
-    declareWindowKind(&box, WindowKind::MessageBox);
-    return box.exec() == QMessageBox::Yes;
+    boxes_.push_back({question, true});
+    return std::nullopt;
 }
 
-void WidgetMirror::focusEntryTarget() { mainWindow_->focusEntryTarget(); }
+// The step asks; the focus moves once it is over.
+void WidgetMirror::focusEntryTarget() { focusAsked_ = true; }
 
-// The dialog opens over the window the user is in: the main window, or
-// History when its menu saves.
-std::optional<std::filesystem::path> WidgetMirror::chooseHistoryFile() {
-    QWidget* active = QApplication::activeWindow();
-    return chooseCsvFile(active && active == historyWindow_ ? static_cast<QWidget*>(historyWindow_) : mainWindow_.get());
+// The file the user chose before the step; none where no dialog came first.
+std::optional<std::filesystem::path> WidgetMirror::chooseHistoryFile() { return std::exchange(chosenFile_, std::nullopt); }
+
+bool WidgetMirror::chooseFileFirst(QWidget* over) {
+    chosenFile_ = chooseCsvFile(over);
+    return chosenFile_.has_value();
 }
 
 std::optional<Message> WidgetMirror::writeHistoryFile(const std::filesystem::path& file, std::string_view bytes) {
@@ -417,7 +436,7 @@ void WidgetMirror::placeMainWindow(float left, float top) {
     placedLeft_ = left;
     placedTop_ = top;
     const QRect stored(QPoint(screenPixels(left), screenPixels(top)), mainWindow_->size());
-    const QRect strip = mainWindow_->title()->geometry() | mainWindow_->functionButton(FunctionKey::Minimize)->geometry();
+    const QRect strip = mainWindow_->title()->geometry() | mainWindow_->functionButton(Command::Minimize)->geometry();
     mainWindow_->move(placeOnScreens(stored, strip, screenRects()));
 }
 

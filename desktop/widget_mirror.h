@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPointer>
+#include <cstdint>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -21,6 +22,12 @@ namespace zandrel::gui {
 
 class X11Clipboard;
 class ContextMenus;
+
+// Where the keyboard focus goes after a command.
+enum class FocusAfter : std::uint8_t {
+    AsTheStepSays,  // on the main window's focus target where the step asks for it
+    Stays,          // where it is: History's menu keeps it in History
+};
 
 // Where a window stored at `stored` (its outer rectangle) is placed: where
 // it is, while at least half of the width of its title strip (`titleStrip`,
@@ -57,9 +64,12 @@ public:
     QTimer& idleTimer() { return idleTimer_; }
     bool ended() const { return ended_; }
 
-    // Performs a command as the user gave it, then mirrors the model onto
-    // the widgets; beeps where the outcome says so.
-    CommandOutcome perform(const CommandCall& call);
+    // Performs a command as the user gave it; once the step is over, shows
+    // the boxes it asked for (the window as it was when each was asked),
+    // puts the keyboard focus where the step left it (unless the command
+    // came from a window that keeps it), mirrors the model onto the widgets
+    // and beeps where the outcome says so.
+    CommandOutcome perform(const CommandCall& call, FocusAfter focus = FocusAfter::AsTheStepSays);
     CommandOutcome perform(Command command, Gesture gesture = Gesture::Click) { return perform(CommandCall{command, gesture, {}, -1}); }
 
     // Mirrors the model onto every widget and the timer.
@@ -74,13 +84,17 @@ public:
     // When set, the clock reads this instead of the system's time.
     std::function<DateTime()> now;
 
+    // Asks the user for the file a save writes, over the given window; false
+    // when they cancel. The save that follows writes there.
+    bool chooseFileFirst(QWidget* over);
+
     // Main window events.
     void mousePressedOnKey(KeyId key) override;
     void mouseReleasedOnKey(KeyId key) override;
     void surfaceMouseMoved() override;
     void keyboardDown(KeyCode key) override;
     void keyboardUp(KeyCode key) override;
-    void functionClicked(FunctionKey key) override;
+    void functionClicked(Command key) override;
     void pasteRequested() override;
     void nextPaneRequested() override;
     void escapePressed() override;
@@ -89,7 +103,7 @@ public:
 
     // Ports.
     void showMessage(Message message) override;
-    bool askYesNo(Message question) override;
+    std::optional<bool> askYesNo(Message question) override;
     void focusEntryTarget() override;
     void clearClipboard() override;
     void setClipboardText(const Text& text) override;
@@ -159,6 +173,17 @@ private:
         bool down;
     };
     std::vector<HeldKey> heldKeys_;
+    // What the step under way asked for, done once it is over: the focus
+    // on the focus target, the boxes in the order asked.
+    bool focusAsked_ = false;
+    struct Box {
+        Message message;
+        bool question;
+    };
+    std::vector<Box> boxes_;
+    void showBoxes();
+    std::optional<std::filesystem::path> chosenFile_;
+    bool showBox(const Box& box);
 };
 
 }  // namespace zandrel::gui

@@ -26,8 +26,9 @@ if [ -z "$lupdate" ]; then
 fi
 [ -n "$lupdate" ] || { echo "update-translations: lupdate not found: install qt6-l10n-tools" >&2; exit 1; }
 
-# Where the translatable texts are: the Qt side, desktop/ and app/.
-sources=(desktop/*.cpp desktop/*.h app/*.cpp app/*.h)
+# Where the translatable texts are: the Qt side, desktop/ and app/, and the
+# menu texts of the command table (marked translatable("Zandrel", ...)).
+sources=(desktop/*.cpp desktop/*.h app/*.cpp app/*.h engine/command/command_table.cpp)
 catalogues=(desktop/translations/zandrel_*.ts)
 for language in "$@"; do
   [[ $language =~ ^[a-z]{2,3}(_[A-Z]{2})?$ ]] || { echo "update-translations: not a language code: $language" >&2; exit 2; }
@@ -42,4 +43,5 @@ if [ -n "$into" ]; then
   done
   catalogues=("${copies[@]}")
 fi
-"$lupdate" -silent -locations none -no-obsolete -source-language en "${sources[@]}" -ts "${catalogues[@]}"
+"$lupdate" -silent -locations none -no-obsolete -source-language en -tr-function-alias QT_TRANSLATE_NOOP+=translatable \
+  "${sources[@]}" -ts "${catalogues[@]}"

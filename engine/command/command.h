@@ -36,6 +36,8 @@ enum class Command : std::uint8_t {
     AboutClosed,         // the About box's OK or close box
     SystemClose,         // the window system closed the main window
     ClockTick,           // the idle timer fired
+    QuitConfirmed,       // the quit question answered Yes, once the window asked it
+    QuitDeclined,        // and No
 };
 
 // A command that is a key on the keypad.

@@ -72,46 +72,46 @@ constexpr CommandRow kCommands[] = {
      .caption = u"AC", .buttonCaption = u"AC", .spokenName = u"All clear", .keyboard = {K::Home}, .keyboardName = u"Home"},
 
     {.command = C::Copy, .kind = Kind::FunctionKey, .operation = Op::Copy, .name = "CLIP", .inBatch = true,
-     .caption = u"CLIP", .spokenName = u"Copy", .keyboard = {K::C}, .keyboardName = u"C", .menuText = "&Copy",
+     .caption = u"CLIP", .spokenName = u"Copy", .keyboard = {K::C}, .keyboardName = u"C", .menuText = translatable("Zandrel", "&Copy"),
      .menus = Menus::Main, .menuGroup = 0},
     {.command = C::CopyAsDuration, .kind = Kind::Menu, .operation = Op::CopyAs, .name = "COPY:duration", .inBatch = true,
-     .format = CopyFormat::Duration, .menuText = "&Duration (H:MM:SS.hh)", .menus = Menus::Main, .submenu = "Cop&y as",
+     .format = CopyFormat::Duration, .menuText = translatable("Zandrel", "&Duration (H:MM:SS.hh)"), .menus = Menus::Main, .submenu = translatable("Zandrel", "Cop&y as"),
      .menuGroup = 0},
     {.command = C::CopyAsSeconds, .kind = Kind::Menu, .operation = Op::CopyAs, .name = "COPY:seconds", .inBatch = true,
-     .format = CopyFormat::Seconds, .menuText = "&Seconds", .menus = Menus::Main, .submenu = "Cop&y as", .menuGroup = 0},
+     .format = CopyFormat::Seconds, .menuText = translatable("Zandrel", "&Seconds"), .menus = Menus::Main, .submenu = translatable("Zandrel", "Cop&y as"), .menuGroup = 0},
     {.command = C::CopyAsHours, .kind = Kind::Menu, .operation = Op::CopyAs, .name = "COPY:hours", .inBatch = true,
-     .format = CopyFormat::Hours, .menuText = "Decimal &hours", .menus = Menus::Main, .submenu = "Cop&y as",
+     .format = CopyFormat::Hours, .menuText = translatable("Zandrel", "Decimal &hours"), .menus = Menus::Main, .submenu = translatable("Zandrel", "Cop&y as"),
      .menuGroup = 0},
     {.command = C::CopyAsMinutes, .kind = Kind::Menu, .operation = Op::CopyAs, .name = "COPY:minutes", .inBatch = true,
-     .format = CopyFormat::Minutes, .menuText = "Decimal &minutes", .menus = Menus::Main, .submenu = "Cop&y as",
+     .format = CopyFormat::Minutes, .menuText = translatable("Zandrel", "Decimal &minutes"), .menus = Menus::Main, .submenu = translatable("Zandrel", "Cop&y as"),
      .menuGroup = 0},
     {.command = C::Paste, .kind = Kind::Menu, .operation = Op::Paste, .name = "PASTE:", .argument = Argument::Text,
-     .inBatch = true, .keyboard = {K::Paste}, .keyboardName = u"Control V", .menuText = "&Paste", .menus = Menus::Main,
+     .inBatch = true, .keyboard = {K::Paste}, .keyboardName = u"Control V", .menuText = translatable("Zandrel", "&Paste"), .menus = Menus::Main,
      .menuGroup = 0},
     {.command = C::CopyLine, .kind = Kind::Menu, .operation = Op::CopyLine, .name = "COPYLINE:", .argument = Argument::Line,
-     .menuText = "Copy &line", .menus = Menus::History, .menuGroup = 1},
+     .menuText = translatable("Zandrel", "Copy &line"), .menus = Menus::History, .menuGroup = 1},
     {.command = C::CopyHistory, .kind = Kind::Menu, .operation = Op::CopyHistory, .name = "HISTORY:copy",
-     .menuText = "Copy &History", .menus = Menus::Both, .menuGroup = 1},
+     .menuText = translatable("Zandrel", "Copy &History"), .menus = Menus::Both, .menuGroup = 1},
     {.command = C::SaveHistoryCsv, .kind = Kind::Menu, .operation = Op::SaveHistoryCsv, .name = "HISTORY:csv",
-     .inBatch = true, .menuText = "&Save History as CSV…", .menus = Menus::Both, .menuGroup = 1},
+     .inBatch = true, .menuText = translatable("Zandrel", "&Save History as CSV…"), .menus = Menus::Both, .menuGroup = 1},
     // A double-click on a History line.
     {.command = C::RecallLine, .kind = Kind::Menu, .operation = Op::RecallLine, .name = "RECALL:",
      .argument = Argument::Line, .inBatch = true},
     {.command = C::AlwaysOnTop, .kind = Kind::Menu, .operation = Op::AlwaysOnTop, .name = "ONTOP",
-     .menuText = "Al&ways on top", .menus = Menus::Main, .menuGroup = 2, .option = true},
+     .menuText = translatable("Zandrel", "Al&ways on top"), .menus = Menus::Main, .menuGroup = 2, .option = true},
     {.command = C::MainKeyboard, .kind = Kind::Menu, .operation = Op::MainKeyboard, .name = "MAINKEYS",
-     .menuText = "Type with the main &keyboard", .menus = Menus::Main, .menuGroup = 2, .option = true},
+     .menuText = translatable("Zandrel", "Type with the main &keyboard"), .menus = Menus::Main, .menuGroup = 2, .option = true},
     {.command = C::History, .kind = Kind::FunctionKey, .operation = Op::ToggleHistory, .name = "HIS", .caption = u"HIS",
-     .spokenName = u"History", .keyboard = {K::L}, .keyboardName = u"L", .menuText = "H&istory", .menus = Menus::Main,
+     .spokenName = u"History", .keyboard = {K::L}, .keyboardName = u"L", .menuText = translatable("Zandrel", "H&istory"), .menus = Menus::Main,
      .menuGroup = 3},
     {.command = C::Clock, .kind = Kind::FunctionKey, .operation = Op::ToggleClock, .name = "TIME", .caption = u"Time",
-     .spokenName = u"Clock", .keyboard = {K::T}, .keyboardName = u"T", .menuText = "Cl&ock", .menus = Menus::Main,
+     .spokenName = u"Clock", .keyboard = {K::T}, .keyboardName = u"T", .menuText = translatable("Zandrel", "Cl&ock"), .menus = Menus::Main,
      .menuGroup = 3},
     {.command = C::About, .kind = Kind::FunctionKey, .operation = Op::ToggleAbout, .name = "ABOUT", .caption = u"?",
-     .spokenName = u"About", .keyboard = {K::A}, .keyboardName = u"A", .menuText = "A&bout", .menus = Menus::Main,
+     .spokenName = u"About", .keyboard = {K::A}, .keyboardName = u"A", .menuText = translatable("Zandrel", "A&bout"), .menus = Menus::Main,
      .menuGroup = 3},
     {.command = C::Quit, .kind = Kind::FunctionKey, .operation = Op::Quit, .name = "OFF", .caption = u"OFF",
-     .spokenName = u"Off", .keyboard = {K::F}, .keyboardName = u"F", .menuText = "&Quit", .menus = Menus::Main,
+     .spokenName = u"Off", .keyboard = {K::F}, .keyboardName = u"F", .menuText = translatable("Zandrel", "&Quit"), .menus = Menus::Main,
      .menuGroup = 4},
     {.command = C::Minimize, .kind = Kind::FunctionKey, .operation = Op::Minimize, .name = "MINIMIZE", .caption = u"▼",
      .spokenName = u"Minimise"},
@@ -124,6 +124,8 @@ constexpr CommandRow kCommands[] = {
     {.command = C::AboutClosed, .kind = Kind::Window, .operation = Op::AboutClosed},
     {.command = C::SystemClose, .kind = Kind::Window, .operation = Op::SystemClose},
     {.command = C::ClockTick, .kind = Kind::Window, .operation = Op::ClockTick},
+    {.command = C::QuitConfirmed, .kind = Kind::Window, .operation = Op::QuitConfirmed},
+    {.command = C::QuitDeclined, .kind = Kind::Window, .operation = Op::QuitDeclined},
 };
 
 constexpr bool tableInCommandOrder() {
@@ -132,7 +134,7 @@ constexpr bool tableInCommandOrder() {
     return true;
 }
 static_assert(tableInCommandOrder(), "one row per command, in the order of Command");
-static_assert(std::size(kCommands) == static_cast<std::size_t>(Command::ClockTick) + 1, "a row for every command");
+static_assert(std::size(kCommands) == static_cast<std::size_t>(Command::QuitDeclined) + 1, "a row for every command");
 
 constexpr bool keypadFirst() {
     for (std::size_t i = 0; i < std::size(kCommands); ++i)
@@ -224,6 +226,8 @@ const char* operationName(Operation operation) {
         case Operation::AboutClosed: return "about-closed";
         case Operation::SystemClose: return "system-close";
         case Operation::ClockTick: return "clock-tick";
+        case Operation::QuitConfirmed: return "quit-confirmed";
+        case Operation::QuitDeclined: return "quit-declined";
     }
     return "";
 }

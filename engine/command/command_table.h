@@ -32,6 +32,7 @@ enum class Operation : std::uint8_t {
     Copy, CopyAs, Paste, CopyLine, CopyHistory, SaveHistoryCsv, RecallLine, AlwaysOnTop, MainKeyboard,
     ToggleHistory, ToggleClock, ToggleAbout, Quit, Minimize,
     SelectLine, MoveOverPanel, UnreadKey, WindowStateChanged, HistoryClosed, AboutClosed, SystemClose, ClockTick,
+    QuitConfirmed, QuitDeclined,
 };
 
 // What follows a command's name in a script: nothing, a text (PASTE:12.5)
@@ -41,6 +42,10 @@ enum class Argument : std::uint8_t { None, Text, Line };
 // The keys whose faces a release restores together: the four operator keys,
 // the three unit keys; every other key alone.
 enum class FaceGroup : std::uint8_t { Alone, Operators, Units };
+
+// A text the desktop shows in the user's language, marked for the
+// translations' catalogues (scripts/update-translations.sh finds the mark).
+constexpr const char* translatable(const char* /*context*/, const char* english) { return english; }
 
 // The menus an item is in.
 enum class Menus : std::uint8_t { None, Main, History, Both };

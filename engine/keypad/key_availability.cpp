@@ -2,8 +2,8 @@
 
 namespace zandrel {
 
-bool keyAvailable(KeyId key, const CalculationState& s) {
-    switch (commandRow(key).operation) {
+bool commandAvailable(Command command, const CalculationState& s, const Tape& tape) {
+    switch (commandRow(command).operation) {
         case Operation::Digit:
         case Operation::ClearEntry:
         case Operation::ClearAll: return true;
@@ -19,13 +19,13 @@ bool keyAvailable(KeyId key, const CalculationState& s) {
         // Switching between the H:M:S modes in the middle of a number would
         // change what the typed digits mean.
         case Operation::AutoUnit: return s.mode != Mode::Seconds && !s.typedSinceOperator;
-        // Not keys of the keypad.
+        // Nothing to copy or save on an empty tape.
+        case Operation::CopyHistory:
+        case Operation::SaveHistoryCsv: return tape.lineCount() > 0;
+        case Operation::CopyLine: return tape.selected() >= 0 && tape.selected() < tape.lineCount();
         case Operation::Copy:
         case Operation::CopyAs:
         case Operation::Paste:
-        case Operation::CopyLine:
-        case Operation::CopyHistory:
-        case Operation::SaveHistoryCsv:
         case Operation::RecallLine:
         case Operation::AlwaysOnTop:
         case Operation::MainKeyboard:
@@ -41,7 +41,9 @@ bool keyAvailable(KeyId key, const CalculationState& s) {
         case Operation::HistoryClosed:
         case Operation::AboutClosed:
         case Operation::SystemClose:
-        case Operation::ClockTick: return true;
+        case Operation::ClockTick:
+        case Operation::QuitConfirmed:
+        case Operation::QuitDeclined: return true;
     }
     return true;
 }

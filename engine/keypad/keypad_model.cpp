@@ -39,9 +39,9 @@ void KeypadModel::releaseAllKeys() {
     for (const CommandRow& row : keypadRows()) showReleased(row.command);
 }
 
-void KeypadModel::showAvailability(const CalculationState& s) {
+void KeypadModel::showAvailability(const CalculationState& s, const Tape& tape) {
     for (const CommandRow& row : keypadRows()) {
-        const bool available = keyAvailable(row.command, s);
+        const bool available = commandAvailable(row.command, s, tape);
         key(row.command).enabled = available;
         key(row.command).captionColor = available ? kLitColor : kDimColor;
     }

@@ -8,6 +8,7 @@
 
 #include "engine/calc/calculation_state.h"
 #include "engine/command/command_table.h"
+#include "engine/tape/tape.h"
 #include "engine/text.h"
 
 namespace zandrel {
@@ -52,7 +53,7 @@ public:
     void releaseAllKeys();
 
     // Buttons and caption colors as the calculation's state allows.
-    void showAvailability(const CalculationState& s);
+    void showAvailability(const CalculationState& s, const Tape& tape);
     // The two mode keys' captions, as the display last showed the state.
     void showModeCaptions(const CalculationState& s);
     // The Auto/Unit key names the H:M:S mode at start, seconds mode included.

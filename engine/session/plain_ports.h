@@ -20,7 +20,7 @@ public:
     using MemorySettings::MemorySettings;
 
     void showMessage(Message) override {}
-    bool askYesNo(Message) override { return answerYes; }
+    std::optional<bool> askYesNo(Message) override { return answerYes; }
     void focusEntryTarget() override {}
     void clearClipboard() override { clipboard.clear(); }
     void setClipboardText(const Text& text) override { clipboard = text; }

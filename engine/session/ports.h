@@ -17,10 +17,14 @@ namespace zandrel {
 class MessagePort {
 public:
     virtual ~MessagePort() = default;
-    // A modal box with an OK button; returns once it is closed.
+    // A box with an OK button, shown as the window is at this moment: at
+    // once, or once the step is over (the window keeps showing this moment
+    // behind it until it is closed).
     virtual void showMessage(Message message) = 0;
-    // A modal box with Yes (the default) and No; true for Yes.
-    virtual bool askYesNo(Message question) = 0;
+    // A box with Yes (the default) and No: the answer at once, or none when
+    // the window asks once the step is over; it then gives the answer as
+    // the question's command (Command::QuitConfirmed or QuitDeclined).
+    virtual std::optional<bool> askYesNo(Message question) = 0;
 };
 
 class FocusPort {

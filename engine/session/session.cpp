@@ -4,6 +4,7 @@
 
 #include "engine/clipboard/copy_formats.h"
 #include "engine/clipboard/paste.h"
+#include "engine/keypad/key_availability.h"
 #include "engine/messages.h"
 #include "engine/number/number_text.h"
 #include "engine/settings/options.h"
@@ -28,7 +29,7 @@ void Session::act(Report report) {
         }
     }
     const CalculationState& s = calc_.state();
-    keypad_.showAvailability(s);
+    keypad_.showAvailability(s, tape_);
     if (report.shown) {
         display_.show(s.shown);
         keypad_.showModeCaptions(s);
@@ -37,6 +38,14 @@ void Session::act(Report report) {
 }
 
 // ---- The one door
+
+bool Session::available(Command command) const { return commandAvailable(command, calc_.state(), tape_); }
+
+bool Session::optionOn(Command command) const {
+    if (command == Command::AlwaysOnTop) return options_.alwaysOnTop;
+    if (command == Command::MainKeyboard) return options_.mainKeyboard;
+    return false;
+}
 
 CommandOutcome Session::perform(const CommandCall& call) {
     const CommandRow& row = commandRow(call.command);
@@ -80,6 +89,8 @@ CommandOutcome Session::perform(const CommandCall& call) {
         case Operation::AboutClosed: aboutBoxShown_ = false; return {};
         case Operation::SystemClose: saveSettings(); return {};
         case Operation::ClockTick: idleTimerFired(); return {};
+        case Operation::QuitConfirmed: quitAnswered(true); return {};
+        case Operation::QuitDeclined: quitAnswered(false); return {};
     }
     return {};
 }
@@ -283,6 +294,7 @@ void Session::saveHistoryCsv() {
     if (!file) return;
     if (const std::optional<Message> failed = ports_.files.writeHistoryFile(*file, tapeCsv(tape_)))
         ports_.messages.showMessage(*failed);
+    ports_.focus.focusEntryTarget();
 }
 
 // Every line of the tape as the History window shows it, one per line.
@@ -359,7 +371,11 @@ void Session::saveSettings() {
 }
 
 void Session::requestQuit() {
-    if (ports_.messages.askYesNo(Message::QuitQuestion)) {
+    if (const std::optional<bool> yes = ports_.messages.askYesNo(Message::QuitQuestion)) quitAnswered(*yes);
+}
+
+void Session::quitAnswered(bool yes) {
+    if (yes) {
         saveSettings();
         ports_.windows.endProgram();
     } else {

@@ -69,6 +69,14 @@ public:
     bool starting() const { return starting_; }
     // Read at start, stored at shutdown.
     const Options& options() const { return options_; }
+    // Whether the command would do anything now: a key whose button is on;
+    // Copy History and Save History with lines on the tape; Copy line with
+    // a line selected. The menus grey out the rest. A key that is off takes
+    // no press, whoever gives it; a menu command is carried out whenever it
+    // is given (the batch driver's HISTORY:csv prints the header alone).
+    bool available(Command command) const;
+    // The check mark of an option's menu item.
+    bool optionOn(Command command) const;
     Text clipboardText() const { return calc_.clipboardText(); }
     ExactNumber copiedSeconds() const { return calc_.copiedSeconds(); }
 
@@ -110,6 +118,7 @@ private:
     void saveSettings();
     // The quit key: asks first.
     void requestQuit();
+    void quitAnswered(bool yes);
     void mainWindowResized();
     void toggleHistoryWindow();
     void historyWindowClosed();  // by its close box: the lines go with it

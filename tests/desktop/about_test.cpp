@@ -10,7 +10,7 @@ namespace {
 
 TEST(AboutTest, QuestionKeyOpensTheBoxBesideAndBelowThenClosesIt) {
     Session s("[INIT_XY]\nX=1500\nY=750\n");
-    s.clickFunction(FunctionKey::About);
+    s.clickFunction(Command::About);
     AboutBox* box = s.desk.aboutBox();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
@@ -23,7 +23,7 @@ TEST(AboutTest, QuestionKeyOpensTheBoxBesideAndBelowThenClosesIt) {
     EXPECT_FALSE(box->isModal());
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
 
-    s.clickFunction(FunctionKey::About);
+    s.clickFunction(Command::About);
     EXPECT_EQ(s.desk.aboutBox(), nullptr);
     EXPECT_EQ(s.desk.calculator().aboutBoxShown(), false);
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
@@ -33,7 +33,7 @@ TEST(AboutTest, QuestionKeyOpensTheBoxBesideAndBelowThenClosesIt) {
 // included, lies within the box's own area.
 TEST(AboutTest, ControlsLieInTheBoxAsDesigned) {
     Session s;
-    s.clickFunction(FunctionKey::About);
+    s.clickFunction(Command::About);
     AboutBox* box = s.desk.aboutBox();
     ASSERT_NE(box, nullptr);
     auto px = [](int t) { return static_cast<int>(std::lround(t / 15.0)); };
@@ -88,11 +88,11 @@ TEST(AboutTest, ClosingTheBoxLetsTheNextPressOpenItAtOnce) {
     for (const ClosePath& c : kClosePaths) {
         SCOPED_TRACE(c.name);
         Session s;
-        s.clickFunction(FunctionKey::About);
+        s.clickFunction(Command::About);
         c.close(*s.desk.aboutBox());
         EXPECT_EQ(s.desk.aboutBox(), nullptr);
         EXPECT_EQ(s.desk.calculator().aboutBoxShown(), false);
-        s.clickFunction(FunctionKey::About);
+        s.clickFunction(Command::About);
         ASSERT_NE(s.desk.aboutBox(), nullptr);
         EXPECT_TRUE(s.desk.aboutBox()->isVisible());
     }

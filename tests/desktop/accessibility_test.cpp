@@ -76,7 +76,7 @@ TEST(AccessibilityTest, APressRunsAfterTheActionHasReturned) {
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_EQ(s.boxes[0].text, QString::fromStdU16String(kDivisionByZeroMessage));
 
-    of(s.mainWindow().functionButton(FunctionKey::Off))->actionInterface()->doAction(
+    of(s.mainWindow().functionButton(Command::Quit))->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
     EXPECT_EQ(s.boxes.size(), 1u);
     QCoreApplication::processEvents();
@@ -110,9 +110,9 @@ TEST(AccessibilityTest, EveryKeyThatChangesTheDisplayIsAnnouncedInWords) {
 
 TEST(AccessibilityTest, TheAboutBoxIsAnnouncedAndTheClocksTicksAreNot) {
     Session s;
-    s.clickFunction(FunctionKey::About);
+    s.clickFunction(Command::About);
     EXPECT_EQ(lastAnnouncement(s.mainWindow()), QStringLiteral("About Zandrel 32bit, Ver. 3.2, For Windows95,WindowsNT"));
-    s.clickFunction(FunctionKey::About);
+    s.clickFunction(Command::About);
     EXPECT_EQ(lastAnnouncement(s.mainWindow()), QStringLiteral("About closed"));
 
     // The clock the idle timer brings up changes the display every tick;
@@ -137,7 +137,7 @@ TEST(AccessibilityTest, NamesAndKeyboardKeys) {
     EXPECT_EQ(name(KeyId::ClearAll), QStringLiteral("All clear"));
     EXPECT_EQ(name(KeyId::AutoUnit), QStringLiteral("Switch to unit entry"));
     EXPECT_EQ(name(KeyId::SecondsMode), QStringLiteral("Switch to seconds"));
-    EXPECT_EQ(of(s.mainWindow().functionButton(FunctionKey::Clip))->text(QAccessible::Name), QStringLiteral("Copy"));
+    EXPECT_EQ(of(s.mainWindow().functionButton(Command::Copy))->text(QAccessible::Name), QStringLiteral("Copy"));
     press(s, KeyId::AutoUnit);
     EXPECT_EQ(name(KeyId::AutoUnit), QStringLiteral("Switch to automatic entry"));
     press(s, KeyId::SecondsMode);
@@ -148,10 +148,10 @@ TEST(AccessibilityTest, NamesAndKeyboardKeys) {
     EXPECT_EQ(binding(s.mainWindow().key(KeyId::Digit7)), QStringList{";;keypad 7"});
     EXPECT_EQ(binding(s.mainWindow().key(KeyId::Hours)), QStringList{";;H"});
     EXPECT_EQ(binding(s.mainWindow().key(KeyId::Equals)), QStringList{";;Enter"});
-    EXPECT_EQ(binding(s.mainWindow().functionButton(FunctionKey::History)), QStringList{";;L"});
-    EXPECT_EQ(binding(s.mainWindow().functionButton(FunctionKey::Minimize)), QStringList{});
+    EXPECT_EQ(binding(s.mainWindow().functionButton(Command::History)), QStringList{";;L"});
+    EXPECT_EQ(binding(s.mainWindow().functionButton(Command::Minimize)), QStringList{});
     // Keys never take the focus from the display.
-    EXPECT_FALSE(of(s.mainWindow().functionButton(FunctionKey::Clip))->state().focusable);
+    EXPECT_FALSE(of(s.mainWindow().functionButton(Command::Copy))->state().focusable);
 }
 
 TEST(AccessibilityTest, TheTreeHasFramesOneDisplayAndAlerts) {
@@ -176,7 +176,7 @@ TEST(AccessibilityTest, TheTreeHasFramesOneDisplayAndAlerts) {
     EXPECT_EQ(displayOf(s)->child(0)->role(), QAccessible::Notification);
     EXPECT_EQ(displayOf(s)->child(0)->parent()->object(), s.mainWindow().focusTarget());
 
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     ASSERT_NE(s.desk.historyWindow(), nullptr);
     EXPECT_EQ(of(s.desk.historyWindow())->role(), QAccessible::Window);
 
@@ -187,7 +187,7 @@ TEST(AccessibilityTest, TheTreeHasFramesOneDisplayAndAlerts) {
 
 TEST(AccessibilityTest, HistoryLinesAreReadInWords) {
     Session s;
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     for (KeyId k : {KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add, KeyId::Digit4, KeyId::Digit5,
                     KeyId::Equals})
         press(s, k);

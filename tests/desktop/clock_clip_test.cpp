@@ -19,14 +19,14 @@ using K = KeyId;
 TEST(ClockTest, TimeKeyShowsTheClockAndBringsTheCalculatorBack) {
     Session s;
     s.click({K::Digit5, K::Subtract});
-    s.clickFunction(FunctionKey::Time);
+    s.clickFunction(Command::Clock);
     EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:09 "));
     EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("NOW"));
     EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QString());
     EXPECT_TRUE(s.desk.idleTimer().isActive());
     EXPECT_EQ(s.desk.idleTimer().interval(), 1000);  // the next second of the test's clock
 
-    s.clickFunction(FunctionKey::Time);
+    s.clickFunction(Command::Clock);
     EXPECT_EQ(s.shownValue(), shown(u"·····°··’····0”"));
     EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("H:M:S-Auto"));
     EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QStringLiteral("－"));
@@ -63,7 +63,7 @@ TEST(ClockTest, IdleTickBringsTheClockThenEveryTickRedrawsIt) {
     EXPECT_EQ(s.desk.idleTimer().interval(), 65535);
     // The Time key switches a clock off that the idle tick started.
     s.desk.idleTimerFired();
-    s.clickFunction(FunctionKey::Time);
+    s.clickFunction(Command::Clock);
     EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("H:M:S-Auto"));
 }
 
@@ -112,7 +112,7 @@ TEST(ClipboardTest, ClipCopiesTheCurrentValueAsPlainText) {
         Session s;
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
         for (KeyId k : c.keys) s.click(k);
-        s.clickFunction(FunctionKey::Clip);
+        s.clickFunction(Command::Copy);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
     }
@@ -121,8 +121,8 @@ TEST(ClipboardTest, ClipCopiesTheCurrentValueAsPlainText) {
 TEST(ClipboardTest, CopyWhileTheClockShowsCopiesTheValueAndKeepsTheClock) {
     Session s;
     s.click({K::SecondsMode, K::Digit7});
-    s.clickFunction(FunctionKey::Time);
-    s.clickFunction(FunctionKey::Clip);
+    s.clickFunction(Command::Clock);
+    s.clickFunction(Command::Copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("7"));
     EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("NOW"));
 }
@@ -140,7 +140,7 @@ TEST(LocaleTest, NumbersIgnoreTheSessionLocale) {
     }
     s.click({K::SecondsMode, K::Digit5, K::Point, K::Digit5, K::Add, K::Point, K::Digit2, K::Digit5, K::Equals});
     EXPECT_EQ(s.shownValue(), shown(u"··········5.75·"));
-    s.clickFunction(FunctionKey::Clip);
+    s.clickFunction(Command::Copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("5.75"));
     ASSERT_FALSE(s.desk.calculator().tape().lines().empty());
     EXPECT_EQ(QString::fromStdU16String(tapeLineText(s.desk.calculator().tape().lines()[0])), shown(u"············5.5··＋"));

@@ -102,7 +102,7 @@ TEST(ContextMenuTest, NoMenuOnAKeyWhichTheRightButtonPresses) {
     Session s;
     const Seen seen = useMenu([&] { s.click(KeyId::Digit7, Qt::RightButton); }, {});
     EXPECT_TRUE(seen.menus.isEmpty());
-    const Seen onFunctionKey = useMenu([&] { s.clickFunction(FunctionKey::Clip, Qt::RightButton); }, {});
+    const Seen onFunctionKey = useMenu([&] { s.clickFunction(Command::Copy, Qt::RightButton); }, {});
     EXPECT_TRUE(onFunctionKey.menus.isEmpty());
     // The panel beside the keys has one.
     const Seen onPanel = useMenu(
@@ -169,7 +169,7 @@ TEST(ContextMenuTest, TheOptionsReachTheWindowsAndAreStored) {
     EXPECT_TRUE(s.mainWindow().isVisible());
     EXPECT_EQ(s.mainWindow().pos(), place);
     // History, opened afterwards, goes with it.
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     ASSERT_NE(s.desk.historyWindow(), nullptr);
     EXPECT_TRUE(s.desk.historyWindow()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
@@ -194,7 +194,7 @@ TEST(ContextMenuTest, TheHistoryWindowsMenuCopiesALineOrTheTape) {
     Session s;
     s.click({KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add, KeyId::Digit4, KeyId::Digit5,
              KeyId::Equals});
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     HistoryWindow* history = s.desk.historyWindow();
     ASSERT_NE(history, nullptr);
     const Tape& tape = s.desk.calculator().tape();

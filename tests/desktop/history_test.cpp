@@ -22,7 +22,7 @@ void doubleClickLine(HistoryWindow& h, int line) {
 TEST(HistoryTest, HisShowsTheWindowBesideTheMainWindowAndHidesIt) {
     Session s("[INIT_XY]\nX=1500\nY=750\n");
     EXPECT_EQ(s.desk.historyWindow(), nullptr);  // created only when first needed
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     HistoryWindow* h = s.desk.historyWindow();
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(h->isVisible());
@@ -32,7 +32,7 @@ TEST(HistoryTest, HisShowsTheWindowBesideTheMainWindowAndHidesIt) {
     EXPECT_EQ(s.desk.calculator().historySetting(), 1);
     EXPECT_TRUE(s.mainWindow().isActiveWindow());
 
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     EXPECT_FALSE(h->isVisible());
     EXPECT_EQ(s.desk.calculator().historySetting(), 0);
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
@@ -40,16 +40,16 @@ TEST(HistoryTest, HisShowsTheWindowBesideTheMainWindowAndHidesIt) {
 
 TEST(HistoryTest, HisPutsAMovedWindowBackBesideTheMainWindow) {
     Session s;
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     s.desk.historyWindow()->move(400, 300);
-    s.clickFunction(FunctionKey::History);
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
+    s.clickFunction(Command::History);
     EXPECT_EQ(s.desk.historyWindow()->pos(), QPoint(3500 / 15, 0));
 }
 
 TEST(HistoryTest, ListShowsTheTapeWithTheNewestLineSelected) {
     Session s;
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     s.click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add, K::Digit4, K::Digit5, K::Digit0, K::Digit0, K::Equals});
     QListWidget* list = s.desk.historyWindow()->list();
     ASSERT_EQ(list->count(), 4);
@@ -62,7 +62,7 @@ TEST(HistoryTest, ListShowsTheTapeWithTheNewestLineSelected) {
 TEST(HistoryTest, LinesWrittenWhileHiddenAreThereWhenShown) {
     Session s;
     s.click({K::Digit9, K::Add});
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     ASSERT_EQ(s.desk.historyWindow()->list()->count(), 1);
     EXPECT_EQ(s.desk.historyWindow()->list()->item(0)->text(), shown(u"·······°··’·9.00”＋"));
 }
@@ -81,7 +81,7 @@ TEST(HistoryTest, DoubleClickRecallsTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Session s;
-        s.clickFunction(FunctionKey::History);
+        s.clickFunction(Command::History);
         s.click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add, K::Digit4, K::Digit5, K::Digit0, K::Digit0,
                  K::Equals, K::ClearAll});
         ASSERT_EQ(s.shownValue(), shown(u"·····°··’·0.00”"));
@@ -93,7 +93,7 @@ TEST(HistoryTest, DoubleClickRecallsTheLine) {
 
 TEST(HistoryTest, RecallAfterAnOperatorIsTheSecondOperand) {
     Session s;
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     s.click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add});
     doubleClickLine(*s.desk.historyWindow(), 0);
     s.click(K::Equals);
@@ -102,7 +102,7 @@ TEST(HistoryTest, RecallAfterAnOperatorIsTheSecondOperand) {
 
 TEST(HistoryTest, RecalledLineStaysHighlightedWhenTheNextLineIsWritten) {
     Session s;
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     s.click({K::Digit1, K::Digit3, K::Digit0, K::Digit0, K::Add});
     doubleClickLine(*s.desk.historyWindow(), 0);
     s.click(K::Subtract);
@@ -114,21 +114,21 @@ TEST(HistoryTest, RecalledLineStaysHighlightedWhenTheNextLineIsWritten) {
 
 TEST(HistoryTest, CloseBoxUnloadsTheWindowAndItsLines) {
     Session s;
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     s.click({K::Digit5, K::Add});
     s.desk.historyWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(s.desk.historyWindow(), nullptr);
     EXPECT_EQ(s.desk.calculator().historySetting(), 0);
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     ASSERT_NE(s.desk.historyWindow(), nullptr);
     EXPECT_EQ(s.desk.historyWindow()->list()->count(), 0);
 }
 
 TEST(HistoryTest, MinimisingHidesTheWindowAndRestoringShowsIt) {
     Session s;
-    s.clickFunction(FunctionKey::History);
-    s.clickFunction(FunctionKey::Minimize);
+    s.clickFunction(Command::History);
+    s.clickFunction(Command::Minimize);
     EXPECT_TRUE(s.mainWindow().isMinimized());
     EXPECT_FALSE(s.desk.historyWindow()->isVisible());
     EXPECT_EQ(s.desk.calculator().historySetting(), 1);
@@ -138,7 +138,7 @@ TEST(HistoryTest, MinimisingHidesTheWindowAndRestoringShowsIt) {
 
 TEST(HistoryTest, MinimisingWithTheWindowClosedLeavesItClosed) {
     Session s;
-    s.clickFunction(FunctionKey::Minimize);
+    s.clickFunction(Command::Minimize);
     s.mainWindow().showNormal();
     EXPECT_EQ(s.desk.historyWindow(), nullptr);
     EXPECT_TRUE(s.mainWindow().isVisible());

@@ -72,16 +72,16 @@ TEST(LayoutTest, TitleStripDisplayAndFunctionStripControls) {
     };
     const Case cases[] = {
         {"title", w.title(), pixelRect(120, 120, 2535, 315), {FontFace::Arial, 11.25, true, true}, QStringLiteral("Zandrel 32bit ")},
-        {"Minimize", w.functionButton(FunctionKey::Minimize), pixelRect(2700, 120, 435, 315), {FontFace::Gothic, 9.75, true}, QStringLiteral("▼")},
+        {"Minimize", w.functionButton(Command::Minimize), pixelRect(2700, 120, 435, 315), {FontFace::Gothic, 9.75, true}, QStringLiteral("▼")},
         {"modeName", w.modeName(), pixelRect(240, 600, 2175, 255), {FontFace::Gothic, 8.25, true, true}, QStringLiteral("H:M:S-Auto")},
         {"operatorSymbol", w.operatorSymbol(), pixelRect(2640, 600, 375, 255), {FontFace::Gothic, 9.75}, QStringLiteral(" ")},
         {"sign", w.sign(), pixelRect(240, 900, 255, 255), {FontFace::Gothic, 9}, QStringLiteral(" ")},
         {"value", w.value(), pixelRect(120, 840, 2955, 375), {FontFace::Gothic, 11.25, true, true}, shown(u"·····°··’····0”")},
-        {"OFF", w.functionButton(FunctionKey::Off), pixelRect(300, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("OFF")},
-        {"CLIP_COPY", w.functionButton(FunctionKey::Clip), pixelRect(840, 1440, 495, 375), {FontFace::Gothic, 8.25}, QStringLiteral("CLIP")},
-        {"His", w.functionButton(FunctionKey::History), pixelRect(1380, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("HIS")},
-        {"NowTime", w.functionButton(FunctionKey::Time), pixelRect(1920, 1440, 492, 372), {FontFace::Gothic, 8.25}, QStringLiteral("Time")},
-        {"About", w.functionButton(FunctionKey::About), pixelRect(2460, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("?")},
+        {"OFF", w.functionButton(Command::Quit), pixelRect(300, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("OFF")},
+        {"CLIP_COPY", w.functionButton(Command::Copy), pixelRect(840, 1440, 495, 375), {FontFace::Gothic, 8.25}, QStringLiteral("CLIP")},
+        {"His", w.functionButton(Command::History), pixelRect(1380, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("HIS")},
+        {"NowTime", w.functionButton(Command::Clock), pixelRect(1920, 1440, 492, 372), {FontFace::Gothic, 8.25}, QStringLiteral("Time")},
+        {"About", w.functionButton(Command::About), pixelRect(2460, 1440, 495, 375), {FontFace::Gothic, 9.75}, QStringLiteral("?")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +133,7 @@ TEST(LayoutTest, StackingOrder) {
     MainWindow& w = s.mainWindow();
     const QObjectList& order = w.children();  // later siblings lie above earlier ones
     auto above = [&](QWidget* top, QWidget* under) { return order.indexOf(top) > order.indexOf(under); };
-    for (FunctionKey f : {FunctionKey::Off, FunctionKey::Clip, FunctionKey::History, FunctionKey::Time, FunctionKey::About}) {
+    for (Command f : {Command::Quit, Command::Copy, Command::History, Command::Clock, Command::About}) {
         EXPECT_TRUE(above(w.functionButton(f), w.focusTarget())) << static_cast<int>(f);
     }
     for (QLabel* label : {w.modeName(), w.sign(), w.operatorSymbol(), w.value()}) {
@@ -197,7 +197,7 @@ TEST(LayoutTest, KeypadPlacesCaptionsAndFonts) {
 // line would otherwise run under the scroll bar.
 TEST(LayoutTest, HistoryListCoversTheWindowInTheFixedPitchFont) {
     Session s;
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     HistoryWindow* history = s.desk.historyWindow();
     ASSERT_NE(history, nullptr);
     QListWidget* list = history->list();
@@ -223,8 +223,8 @@ TEST(LayoutTest, HistoryListCoversTheWindowInTheFixedPitchFont) {
 // glyphs; Liberation Sans kerns "Ti", for one, which only the Gothic draws).
 TEST(LayoutTest, TextsDrawnWithoutShapingLieAsShaped) {
     Session s;
-    s.clickFunction(FunctionKey::History);
-    s.clickFunction(FunctionKey::About);
+    s.clickFunction(Command::History);
+    s.clickFunction(Command::About);
     ASSERT_NE(s.desk.historyWindow(), nullptr);
     ASSERT_NE(s.desk.aboutBox(), nullptr);
     MainWindow& w = s.mainWindow();
@@ -256,8 +256,8 @@ TEST(LayoutTest, TextsDrawnWithoutShapingLieAsShaped) {
         {aboutTitle, titles},
         {s.desk.aboutBox()->findChild<QPushButton*>(), {QStringLiteral("OK")}},
     };
-    for (FunctionKey f : {FunctionKey::Off, FunctionKey::Clip, FunctionKey::History, FunctionKey::Time, FunctionKey::About,
-                          FunctionKey::Minimize})
+    for (Command f : {Command::Quit, Command::Copy, Command::History, Command::Clock, Command::About,
+                          Command::Minimize})
         cases.push_back({w.functionButton(f), {w.functionButton(f)->text()}});
     for (const CommandRow& row : keypadRows()) {
         Case c{w.key(row.command), {QString::fromUtf16(row.caption), QString::fromUtf16(row.buttonCaption)}};

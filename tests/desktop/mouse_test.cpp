@@ -179,15 +179,15 @@ TEST(MouseTest, FunctionKeysAnswerThePrimaryButtonOnly) {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(button);
         Session s;
-        s.clickFunction(FunctionKey::History, button);
-        s.clickFunction(FunctionKey::About, button);
-        s.clickFunction(FunctionKey::Time, button);
+        s.clickFunction(Command::History, button);
+        s.clickFunction(Command::About, button);
+        s.clickFunction(Command::Clock, button);
         EXPECT_EQ(s.desk.historyWindow(), nullptr);
         EXPECT_EQ(s.desk.aboutBox(), nullptr);
         EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("H:M:S-Auto"));
     }
     Session s;
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::History);
     ASSERT_NE(s.desk.historyWindow(), nullptr);
     EXPECT_TRUE(s.desk.historyWindow()->isVisible());
 }
@@ -197,8 +197,8 @@ TEST(MouseTest, EveryActionLeavesTheFocusOnTheFocusTarget) {
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
     s.click(KeyId::Digit4);
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
-    s.clickFunction(FunctionKey::About);
-    s.clickFunction(FunctionKey::History);
+    s.clickFunction(Command::About);
+    s.clickFunction(Command::History);
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
     EXPECT_TRUE(s.mainWindow().isActiveWindow());
 }

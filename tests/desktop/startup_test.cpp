@@ -21,7 +21,7 @@ TEST(StartupTest, FirstStartWithoutAFile) {
     EXPECT_FALSE(s.iniExists());
 
     s.answerYes = true;
-    s.clickFunction(FunctionKey::Off);
+    s.clickFunction(Command::Quit);
     EXPECT_TRUE(s.desk.ended());
     EXPECT_EQ(s.iniText(), "[INIT_XY]\nX=0\nY=0\n[INIT_MODE]\nHMS=0\nHIS=0\n");
 }
@@ -131,10 +131,10 @@ TEST(StartupTest, StoredOpenHistoryWindowIsBuiltAfterTheMainWindowsFirstFrame) {
 TEST(ShutdownTest, OffWritesTheFourSettingsInOrderAndClosesEveryWindow) {
     Session s("[INIT_XY]\nX=1500\nY=750\n");
     s.click(K::SecondsMode);  // seconds mode
-    s.clickFunction(FunctionKey::History);
-    s.clickFunction(FunctionKey::About);
+    s.clickFunction(Command::History);
+    s.clickFunction(Command::About);
     s.answerYes = true;
-    s.clickFunction(FunctionKey::Off);
+    s.clickFunction(Command::Quit);
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_EQ(s.boxes[0].text, QStringLiteral("終了します．よろしいですか?"));
     EXPECT_EQ(s.settings.writes, (std::vector<std::string>{"X=1500", "Y=750", "HMS=1", "HIS=1"}));
@@ -147,7 +147,7 @@ TEST(ShutdownTest, OffWritesTheFourSettingsInOrderAndClosesEveryWindow) {
 TEST(ShutdownTest, OffAnsweredNoChangesNothing) {
     Session s;
     s.click({K::Digit4, K::Add});
-    s.clickFunction(FunctionKey::Off);
+    s.clickFunction(Command::Quit);
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_TRUE(s.boxes[0].yesNo);
     EXPECT_FALSE(s.desk.ended());
@@ -181,7 +181,7 @@ TEST(ShutdownTest, LinesThatAreNotOursStayByteForByte) {
     Session s(ini);
     s.answerYes = true;
     s.click(K::AutoUnit);  // H:M:S-Unit
-    s.clickFunction(FunctionKey::Off);
+    s.clickFunction(Command::Quit);
     EXPECT_EQ(s.iniText(),
               "; kept as it is\r\n"
               "[Other]\r\n"
@@ -207,8 +207,8 @@ TEST(ShutdownTest, NextStartRestoresWhatTheLastRunStored) {
         WidgetMirror desk(buildTexts32(), settings);
         desk.answerBox = [](const Text&, bool) { return true; };
         desk.start();
-        desk.functionClicked(FunctionKey::History);
-        desk.functionClicked(FunctionKey::Off);
+        desk.functionClicked(Command::History);
+        desk.functionClicked(Command::Quit);
     }
     ProfileSettings settings(ini);
     WidgetMirror desk(buildTexts32(), settings);

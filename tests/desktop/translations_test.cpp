@@ -69,7 +69,7 @@ TEST(TranslationsTest, MessageBoxesSpeakTheSessionsLanguage) {
         const Shown division = readBox([&] { s.click({KeyId::Digit1, KeyId::Divide, KeyId::Digit0, KeyId::Equals}); });
         EXPECT_EQ(division.text, c.division);
         EXPECT_EQ(division.buttons.size(), 1);
-        const Shown quit = readBox([&] { s.clickFunction(FunctionKey::Off); });
+        const Shown quit = readBox([&] { s.clickFunction(Command::Quit); });
         EXPECT_EQ(quit.text, c.quit);
         EXPECT_EQ(quit.buttons, c.quitButtons);
         EXPECT_FALSE(s.desk.ended());  // answered No

@@ -25,7 +25,7 @@ public:
     void closeHistoryWindow() override { log.push_back("unload history"); }
     void closeAboutBox() override { log.push_back("unload about"); }
     void endProgram() override { log.push_back("end"); }
-    bool askYesNo(Message question) override {
+    std::optional<bool> askYesNo(Message question) override {
         log.push_back("ask");
         return TestPorts::askYesNo(question);
     }
