@@ -46,4 +46,21 @@ if bad=$(grep -nP 'tapeLineText\(|DisplayModel|\.(modeName|operatorSymbol|window
   echo "$bad" >&2
   exit 1
 fi
-echo "check-layers: engine/ is free of Qt and of higher layers; only the session reaches the ports"
+# The desktop and the programs give commands through the session's one door,
+# perform() (and start() once): every other member they may call reads.
+# The members that change the session are those of its public part without
+# "const"; all but perform and start are refused in desktop/ and app/.
+changing=$(awk '/^class Session/ {in_class = 1} in_class && /^public:/ {pub = 1; next}
+                in_class && /^(private|protected):/ {pub = 0} in_class && /^};/ {in_class = 0}
+                pub && /^    [A-Za-z].*\(/ && !/\) const/ && !/^    (Session|~Session)\(/ {
+                  line = $0; sub(/\(.*/, "", line); n = split(line, w, /[ *&]+/); print w[n] }' engine/session/session.h |
+          grep -vxE 'perform|start|operator=' | sort -u)
+for name in $changing; do
+  if bad=$(grep -nE "(\.|->)$name\(" $(find desktop app -name '*.h' -o -name '*.cpp')); then
+    echo "check-layers: desktop/ and app/ give commands through Session::perform only, not $name():" >&2
+    echo "$bad" >&2
+    exit 1
+  fi
+done
+echo "check-layers: engine/ is free of Qt and of higher layers; only the session reaches the ports;" \
+     "desktop/ and app/ give commands through perform()"
