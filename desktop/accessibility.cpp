@@ -89,9 +89,8 @@ public:
         QPointer<KeyFaceWidget> k = key();
         pressLater(k, [k] {
             if (!k || !k->isEnabled()) return;
-            const KeyId id = k->id();
-            if (k->pressed) k->pressed(id);
-            if (k && k->released) k->released(id);
+            k->press();
+            if (k) k->release();
         });
     }
 

@@ -17,12 +17,6 @@ namespace zandrel::gui {
 
 namespace {
 
-// The folder of the last file saved, for the next dialog of the session.
-QString& lastFolder() {
-    static QString folder = QDir::homePath();
-    return folder;
-}
-
 // Icons and type names by a file's name alone. Qt's own provider reads the
 // first bytes of every file it lists to tell its type, in the window's
 // thread: a file that never answers (/proc/kmsg, for root) would hold the
@@ -61,10 +55,10 @@ void keepTheDialogsStateOut() {
 
 }  // namespace
 
-std::optional<std::filesystem::path> chooseCsvFile(QWidget* parent) {
+std::optional<std::filesystem::path> chooseCsvFile(QWidget* parent, QString& folder) {
     keepTheDialogsStateOut();
     NameOnlyIconProvider icons;
-    QFileDialog dialog(parent, translated(QT_TRANSLATE_NOOP("Zandrel", "Save History as CSV")), lastFolder());
+    QFileDialog dialog(parent, translated(QT_TRANSLATE_NOOP("Zandrel", "Save History as CSV")), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -75,13 +69,8 @@ std::optional<std::filesystem::path> chooseCsvFile(QWidget* parent) {
     dialog.selectFile(QStringLiteral("history.csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = dialog.selectedFiles().first();
-    lastFolder() = QFileInfo(path).absolutePath();
+    folder = QFileInfo(path).absolutePath();
     return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-void saveHistoryAsCsv(QWidget* parent, MessagePort& messages, const Tape& tape) {
-    if (const std::optional<std::filesystem::path> file = chooseCsvFile(parent))
-        if (const std::optional<Message> failed = writeTapeCsv(*file, tape)) messages.showMessage(*failed);
 }
 
 }  // namespace zandrel::gui

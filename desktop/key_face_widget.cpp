@@ -16,8 +16,8 @@ Drawing drawingOf(Face picture) {
 
 }  // namespace
 
-KeyFaceWidget::KeyFaceWidget(KeyId id, QRect face, QRect caption, QFont font, QWidget* parent)
-    : QWidget(parent), id_(id), captionRect_(caption) {
+KeyFaceWidget::KeyFaceWidget(KeyId id, QRect face, QRect caption, QFont font, QWidget* parent, KeyEvents& events)
+    : QWidget(parent), id_(id), events_(events), captionRect_(caption) {
     setGeometry(face);
     setFont(font);
     setFocusPolicy(Qt::NoFocus);
@@ -58,12 +58,12 @@ void KeyFaceWidget::paintEvent(QPaintEvent*) {
 
 void KeyFaceWidget::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (pressed) pressed(id_);
+    press();
 }
 
 void KeyFaceWidget::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (released) released(id_);
+    release();
 }
 
 // Moves over a key are the key's own, never the window surface's.

@@ -6,17 +6,24 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 #include "engine/keypad/keypad_model.h"
 
 namespace zandrel::gui {
 
+// What a key tells of the mouse.
+class KeyEvents {
+public:
+    virtual ~KeyEvents() = default;
+    virtual void mousePressedOnKey(KeyId key) = 0;
+    virtual void mouseReleasedOnKey(KeyId key) = 0;
+};
+
 class KeyFaceWidget final : public QWidget {
 public:
     // face: the key's rectangle in the window; caption: the caption label's
     // rectangle inside the face. Both in logical pixels.
-    KeyFaceWidget(KeyId id, QRect face, QRect caption, QFont font, QWidget* parent);
+    KeyFaceWidget(KeyId id, QRect face, QRect caption, QFont font, QWidget* parent, KeyEvents& events);
 
     KeyId id() const { return id_; }
 
@@ -28,10 +35,11 @@ public:
     QString caption() const { return caption_; }
     QColor captionColor() const { return color_; }
 
-    // Any mouse button presses the key; the release goes to the key that took
-    // the press, wherever the pointer is then.
-    std::function<void(KeyId)> pressed;
-    std::function<void(KeyId)> released;
+    // A press and a release as the mouse gives them: any mouse button
+    // presses the key; the release goes to the key that took the press,
+    // wherever the pointer is then. An accessible press gives both.
+    void press() { events_.mousePressedOnKey(id_); }
+    void release() { events_.mouseReleasedOnKey(id_); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -41,6 +49,7 @@ protected:
 
 private:
     KeyId id_;
+    KeyEvents& events_;
     QRect captionRect_;
     Face face_ = Face::None;
     QString caption_;

@@ -8,12 +8,15 @@ namespace zandrel::gui {
 
 namespace {
 
-// For each X keycode whose press was taken as a keypad key, that key's
-// code until its release: Shift let go first must not turn the release of
-// the key that typed * into the release of an 8.
-std::array<KeyCode, 256> pressedAs{};
+constexpr unsigned kTrackedKeycodes = 256;
+bool tracked(unsigned keycode) { return keycode > 0 && keycode < kTrackedKeycodes; }
 
-bool tracked(unsigned keycode) { return keycode > 0 && keycode < pressedAs.size(); }
+// Ctrl+V (or what the platform pastes with) and Shift+Insert.
+bool isPasteKey(const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Paste)) return true;
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    return key.key() == Qt::Key_Insert && mods == Qt::ShiftModifier;
+}
 
 }  // namespace
 
@@ -31,18 +34,19 @@ KeyCode keypadCodeOfCharacter(char32_t c) {
     }
 }
 
-KeyCode keyboardCode(const QKeyEvent& event, bool typeWithMainKeyboard) {
+KeyCode MainKeyboardKeys::keyboardCode(const QKeyEvent& event, bool typeWithMainKeyboard) {
+    if (isPasteKey(event)) return KeyCode::Paste;
     const unsigned keycode = event.nativeScanCode();
     const bool press = event.type() == QEvent::KeyPress;
-    if (!press && tracked(keycode) && pressedAs[keycode] != KeyCode::None) {
-        const KeyCode code = pressedAs[keycode];
-        if (!event.isAutoRepeat()) pressedAs[keycode] = KeyCode::None;
+    if (!press && tracked(keycode) && pressedAs_[keycode] != KeyCode::None) {
+        const KeyCode code = pressedAs_[keycode];
+        if (!event.isAutoRepeat()) pressedAs_[keycode] = KeyCode::None;
         return code;
     }
     constexpr Qt::KeyboardModifiers kNotTyping = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier;
     if (typeWithMainKeyboard && !(event.modifiers() & kNotTyping) && event.text().size() == 1) {
         if (const KeyCode code = keypadCodeOfCharacter(event.text().at(0).unicode()); code != KeyCode::None) {
-            if (press && tracked(keycode)) pressedAs[keycode] = code;
+            if (press && tracked(keycode)) pressedAs_[keycode] = code;
             return code;
         }
     }

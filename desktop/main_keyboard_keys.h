@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <array>
 
 #include "engine/keypad/key_code.h"
 
@@ -16,11 +17,21 @@ namespace zandrel::gui {
 // none of these. A comma is the point.
 KeyCode keypadCodeOfCharacter(char32_t character);
 
-// The key a key event stands for (keyCodeOf's). With
+// The key a key event stands for: the paste keys (Ctrl+V, Shift+Insert)
+// pressed or released, otherwise keyCodeOf's. With
 // typeWithMainKeyboard, a main-keyboard key typing one of the characters
 // above without Ctrl, Alt or Meta is the keypad's key; its release is the
 // same key, whatever the modifiers say by then. Without it, exactly the
 // keyboard table as ever (the top-row digits do nothing).
-KeyCode keyboardCode(const QKeyEvent& event, bool typeWithMainKeyboard);
+// It remembers, for each X keycode whose press was taken as a keypad key,
+// that key until the release: Shift let go first must not turn the release
+// of the key that typed * into the release of an 8.
+class MainKeyboardKeys {
+public:
+    KeyCode keyboardCode(const QKeyEvent& event, bool typeWithMainKeyboard);
+
+private:
+    std::array<KeyCode, 256> pressedAs_{};
+};
 
 }  // namespace zandrel::gui

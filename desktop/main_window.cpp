@@ -107,12 +107,6 @@ bool isBlank(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
 }
 
-bool isPasteKey(const QKeyEvent* key) {
-    if (key->matches(QKeySequence::Paste)) return true;
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    return key->key() == Qt::Key_Insert && mods == Qt::ShiftModifier;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(MainWindowEvents& events) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), events_(events) {
@@ -203,9 +197,8 @@ void MainWindow::buildFunctionStrip() {
 void MainWindow::buildKeypad() {
     for (const KeyPlace& k : kKeypad) {
         const QRect face = twipRect(k.left, k.top, isWide(k.id) ? kWideFaceWidth : kFaceWidth, kFaceHeight);
-        auto* key = new KeyFaceWidget(k.id, face, captionRect(k.id), makeFont(k.font, k.points, k.bold, k.italic), this);
-        key->pressed = [this](KeyId id) { events_.mousePressedOnKey(id); };
-        key->released = [this](KeyId id) { events_.mouseReleasedOnKey(id); };
+        auto* key =
+            new KeyFaceWidget(k.id, face, captionRect(k.id), makeFont(k.font, k.points, k.bold, k.italic), this, events_);
         keys_[keypadIndex(k.id)] = key;
     }
 }
@@ -323,11 +316,6 @@ bool MainWindow::handleKeyEvent(QEvent* event) {
         ~KeyScope() { window.inKey_ = false; }
     } scope(*this);
     auto* key = static_cast<QKeyEvent*>(event);
-    // Paste has no row in the keyboard table; its release goes on as any other.
-    if (event->type() == QEvent::KeyPress && isPasteKey(key)) {
-        events_.pasteRequested();
-        return true;
-    }
     // F6 moves between the windows as between panes; Escape closes what
     // stands beside the window. Neither is a calculator key.
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -339,7 +327,7 @@ bool MainWindow::handleKeyEvent(QEvent* event) {
         if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) events_.escapePressed();
         return true;
     }
-    const KeyCode code = keyboardCode(*key, typeWithMainKeyboard);
+    const KeyCode code = mainKeyboardKeys_.keyboardCode(*key, typeWithMainKeyboard);
     if (event->type() == QEvent::KeyPress) {
         // The keyboard repeats a held key as a release and a press at the
         // same time, which Qt does not always mark as repeats.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desktop/key_face_widget.h"
+#include "desktop/main_keyboard_keys.h"
 #include "engine/command/command_table.h"
 #include "engine/keypad/key_code.h"
 
@@ -21,16 +22,12 @@ class Session;
 
 namespace zandrel::gui {
 
-class MainWindowEvents {
+class MainWindowEvents : public KeyEvents {
 public:
-    virtual ~MainWindowEvents() = default;
-    virtual void mousePressedOnKey(KeyId key) = 0;
-    virtual void mouseReleasedOnKey(KeyId key) = 0;
     virtual void surfaceMouseMoved() = 0;
     virtual void keyboardDown(KeyCode key) = 0;
     virtual void keyboardUp(KeyCode key) = 0;
     virtual void functionClicked(Command key) = 0;  // a function key's click
-    virtual void pasteRequested() {}  // Ctrl+V or Shift+Insert
     virtual void nextPaneRequested() {}  // F6: on to the History window
     virtual void escapePressed() {}      // Escape: closes the About box
     virtual void resized() = 0;  // minimised, restored or first shown
@@ -81,6 +78,7 @@ private:
     bool keepsActivation() const;
 
     MainWindowEvents& events_;
+    MainKeyboardKeys mainKeyboardKeys_;
     std::array<KeyFaceWidget*, kKeypadKeyCount> keys_{};
     std::vector<std::pair<Command, QPushButton*>> functions_;
     QWidget* focusTarget_ = nullptr;

@@ -261,14 +261,22 @@ bool WidgetMirror::showBox(const Box& box) {
 void WidgetMirror::mousePressedOnKey(KeyId key) { perform(key, Gesture::MouseDown); }
 void WidgetMirror::mouseReleasedOnKey(KeyId key) { perform(key, Gesture::MouseUp); }
 void WidgetMirror::surfaceMouseMoved() { perform(Command::MoveOverPanel); }
+// A key whose command takes the clipboard's text (the paste keys) asks for
+// it; its release does nothing.
 void WidgetMirror::keyboardDown(KeyCode key) {
+    const CommandCall call = keyboardCall(key, Gesture::KeyDown);
+    if (commandRow(call.command).argument == Argument::Text) {
+        pasteRequested();
+        return;
+    }
     if (pasteAwaited_) {
         heldKeys_.push_back({key, true});
         return;
     }
-    perform(keyboardCall(key, Gesture::KeyDown));
+    perform(call);
 }
 void WidgetMirror::keyboardUp(KeyCode key) {
+    if (commandRow(keyboardCall(key, Gesture::KeyUp).command).argument == Argument::Text) return;
     if (pasteAwaited_) {
         heldKeys_.push_back({key, false});
         return;
@@ -394,7 +402,7 @@ void WidgetMirror::focusEntryTarget() { focusAsked_ = true; }
 std::optional<std::filesystem::path> WidgetMirror::chooseHistoryFile() { return std::exchange(chosenFile_, std::nullopt); }
 
 bool WidgetMirror::chooseFileFirst(QWidget* over) {
-    chosenFile_ = chooseCsvFile(over);
+    chosenFile_ = chooseCsvFile(over, csvFolder_);
     return chosenFile_.has_value();
 }
 

@@ -5,6 +5,7 @@
 // model says.
 #pragma once
 
+#include <QDir>
 #include <QPointer>
 #include <cstdint>
 #include <QTimer>
@@ -95,7 +96,8 @@ public:
     void keyboardDown(KeyCode key) override;
     void keyboardUp(KeyCode key) override;
     void functionClicked(Command key) override;
-    void pasteRequested() override;
+    // The clipboard's text pasted (Ctrl+V, Shift+Insert, the menu's Paste).
+    void pasteRequested();
     void nextPaneRequested() override;
     void escapePressed() override;
     void resized() override;
@@ -183,6 +185,8 @@ private:
     std::vector<Box> boxes_;
     void showBoxes();
     std::optional<std::filesystem::path> chosenFile_;
+    // Where the next Save dialog opens: the folder of the last file saved.
+    QString csvFolder_ = QDir::homePath();
     bool showBox(const Box& box);
 };
 

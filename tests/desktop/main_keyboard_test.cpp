@@ -47,8 +47,9 @@ TEST(MainKeyboardTest, TheCharacterTypedDecides) {
         SCOPED_TRACE(c.text);
         const QKeyEvent e = keyEvent(QEvent::KeyPress, c.key, c.modifiers, QString::fromUtf8(c.text), 0);
         const KeyCode off = keyCodeOf(c.key, c.modifiers, 0);
-        EXPECT_EQ(keyboardCode(e, false), off);
-        EXPECT_EQ(keyboardCode(e, true), c.on != C::None ? c.on : off);
+        MainKeyboardKeys keys;
+        EXPECT_EQ(keys.keyboardCode(e, false), off);
+        EXPECT_EQ(keys.keyboardCode(e, true), c.on != C::None ? c.on : off);
     }
 }
 
