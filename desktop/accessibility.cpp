@@ -426,19 +426,31 @@ const char kAnnouncedAbout[] = "zandrelAnnouncedAbout";
 const char kAnnouncedHistory[] = "zandrelAnnouncedHistory";
 const char kAnnouncedStarted[] = "zandrelAnnouncedStarted";
 
-Announced lastAnnounced(const QWidget* entry) {
-    return {entry->property(kReading).toString(), entry->property(kAnnouncedMode).toInt(),
-            entry->property(kAnnouncedClock).toBool(), entry->property(kAnnouncedAbout).toBool(),
-            entry->property(kAnnouncedHistory).toBool(), entry->property(kAnnouncedStarted).toBool()};
+// The rest of the record is kept on the announcer, a plain object: a
+// widget's property is looked for among its class's sixty or so first, at
+// every key press, twice per field (the focus target itself without one).
+QObject* recordHolder(QWidget* entry) {
+    QObject* announcer = entry->findChild<QObject*>(QLatin1String(kAnnouncerName), Qt::FindDirectChildrenOnly);
+    return announcer ? announcer : entry;
 }
 
-void remember(QWidget* entry, const Announced& a) {
-    entry->setProperty(kReading, a.reading);
-    entry->setProperty(kAnnouncedMode, a.mode);
-    entry->setProperty(kAnnouncedClock, a.clock);
-    entry->setProperty(kAnnouncedAbout, a.about);
-    entry->setProperty(kAnnouncedHistory, a.history);
-    entry->setProperty(kAnnouncedStarted, a.started);
+Announced lastAnnounced(QWidget* entry) {
+    const QObject* held = recordHolder(entry);
+    return {entry->property(kReading).toString(), held->property(kAnnouncedMode).toInt(),
+            held->property(kAnnouncedClock).toBool(), held->property(kAnnouncedAbout).toBool(),
+            held->property(kAnnouncedHistory).toBool(), held->property(kAnnouncedStarted).toBool()};
+}
+
+// The reading, which the focus target's accessible description gives, is
+// written when it changes (and at the first record).
+void remember(QWidget* entry, const Announced& a, const Announced& before) {
+    if (a.reading != before.reading || !before.started) entry->setProperty(kReading, a.reading);
+    QObject* held = recordHolder(entry);
+    held->setProperty(kAnnouncedMode, a.mode);
+    held->setProperty(kAnnouncedClock, a.clock);
+    held->setProperty(kAnnouncedAbout, a.about);
+    held->setProperty(kAnnouncedHistory, a.history);
+    held->setProperty(kAnnouncedStarted, a.started);
 }
 
 QString qt(const Text& t) { return QString::fromStdU16String(t); }
@@ -608,7 +620,7 @@ void announceChanges(MainWindow& window, const Session& calculator) {
     Announced now{qt(spokenDisplay(display, typing, true)), static_cast<int>(calculator.state().mode),
                   display.clockShown, calculator.aboutBoxShown(), calculator.historySetting() != 0,
                   !calculator.starting()};
-    remember(entry, now);
+    remember(entry, now, before);
     for (KeyId mode : {KeyId::AutoUnit, KeyId::SecondsMode}) {
         KeyFaceWidget* key = window.key(mode);
         postIfChanged(key, kLastName, spokenKeyName(mode, key->caption()), QAccessible::NameChanged);
