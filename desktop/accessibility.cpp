@@ -173,7 +173,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
-            case QAccessible::Name: return QStringLiteral("Display");
+            case QAccessible::Name: return translated(QT_TRANSLATE_NOOP("Zandrel", "Display"));
             case QAccessible::Value:
             case QAccessible::Description: return reading();
             default: return QAccessibleWidget::text(t);
@@ -576,7 +576,7 @@ QString copiedNote(const QString& text) {
 }
 
 QString copiedLineNote(const TapeLine& line) {
-    return translated(QT_TRANSLATE_NOOP("Zandrel", "Copied line, %1")).arg(qt(spokenTapeLine(line)));
+    return translated(QT_TRANSLATE_NOOP("Zandrel", "Copied line, %1")).arg(qt(spokenTapeLine(line, spokenWords())));
 }
 
 QString copiedHistoryNote(int lines) {
@@ -605,6 +605,13 @@ void tellLineFocused(QListWidget* list) {
     });
 }
 
+SpeechWords spokenWords() {
+    SpeechWords words;
+    for (std::size_t i = 0; i < kWordCount; ++i)
+        words.texts[i] = translated(englishWord(static_cast<Word>(i))).toStdU16String();
+    return words;
+}
+
 bool screenReaderRunning() { return QAccessible::isActive(); }
 
 QString lastAnnouncement(const MainWindow& window) {
@@ -617,7 +624,8 @@ void announceChanges(MainWindow& window, const Session& calculator) {
     const Announced before = lastAnnounced(entry);
     const DisplayRecord& display = calculator.display().record;
     const bool typing = calculator.state().enteredLength > 0;
-    Announced now{qt(spokenDisplay(display, typing, true)), static_cast<int>(calculator.state().mode),
+    const SpeechWords speech = spokenWords();
+    Announced now{qt(spokenDisplay(display, typing, true, speech)), static_cast<int>(calculator.state().mode),
                   display.clockShown, calculator.aboutBoxShown(), calculator.historySetting() != 0,
                   !calculator.starting()};
     remember(entry, now, before);
@@ -637,7 +645,7 @@ void announceChanges(MainWindow& window, const Session& calculator) {
     // is told, and only to someone using the program at the time.
     const bool clockStarted = now.clock && !before.clock;
     if (now.reading != before.reading && (!now.clock || (clockStarted && QApplication::activeWindow()))) {
-        words << qt(spokenDisplay(display, typing, now.mode != before.mode));
+        words << qt(spokenDisplay(display, typing, now.mode != before.mode, speech));
     }
     if (now.about != before.about) {
         if (now.about) {

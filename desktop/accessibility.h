@@ -13,6 +13,7 @@
 
 #include "engine/command/command_table.h"
 #include "engine/keypad/keypad_model.h"
+#include "engine/speech/spoken_words.h"
 #include "engine/tape/tape_line.h"
 #include "engine/text.h"
 
@@ -71,6 +72,10 @@ QString historyHiddenNote();
 // Tells assistive technology that the list's current line has the focus,
 // once the window it lies in is active: the line is read on the way in.
 void tellLineFocused(QListWidget* list);
+
+// The words of speech in the session's language (English where the
+// program has no translation).
+SpeechWords spokenWords();
 
 // Whether a screen reader (or other assistive tool) is reading the program.
 bool screenReaderRunning();

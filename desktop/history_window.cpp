@@ -12,8 +12,11 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "desktop/accessibility.h"
 #include "desktop/look.h"
+#include "desktop/translations.h"
 #include "desktop/window_kind.h"
 #include "engine/speech/spoken_value.h"
 
@@ -128,7 +131,7 @@ HistoryWindow::HistoryWindow(QWidget* owner)
     setLayoutDirection(Qt::LeftToRight);
 
     list_ = new QListWidget(this);
-    list_->setAccessibleName(QStringLiteral("History"));
+    list_->setAccessibleName(translated(QT_TRANSLATE_NOOP("Zandrel", "History")));
     list_->setGeometry(twipRect(0, 0, 3132, 4512));  // covers the whole window
     list_->ensurePolished();
     list_->setFont(fittingFont(list_));
@@ -151,13 +154,15 @@ void HistoryWindow::mirror(const Tape& tape) {
     mirroring_ = true;
     const int count = tape.lineCount();
     while (list_->count() > count) delete list_->takeItem(list_->count() - 1);
+    std::optional<SpeechWords> words;  // read from the translations once a line needs them
     for (int i = 0; i < count; ++i) {
         const TapeLine& record = tape.lines()[static_cast<std::size_t>(i)];
         const QString line = QString::fromStdU16String(tapeLineText(record));
         QListWidgetItem* item = i < list_->count() ? list_->item(i) : nullptr;
         if (item && item->text() == line) continue;
         // A screen reader reads the line in words, not its marks and padding.
-        const QString spoken = QString::fromStdU16String(spokenTapeLine(record));
+        if (!words) words = spokenWords();
+        const QString spoken = QString::fromStdU16String(spokenTapeLine(record, *words));
         const bool separator = record.kind == TapeLineKind::Separator;
         if (item) {
             item->setText(line);

@@ -26,9 +26,10 @@ if [ -z "$lupdate" ]; then
 fi
 [ -n "$lupdate" ] || { echo "update-translations: lupdate not found: install qt6-l10n-tools" >&2; exit 1; }
 
-# Where the translatable texts are: the Qt side, desktop/ and app/, and the
-# menu texts of the command table (marked translatable("Zandrel", ...)).
-sources=(desktop/*.cpp desktop/*.h app/*.cpp app/*.h engine/command/command_table.cpp)
+# Where the translatable texts are: the Qt side, desktop/ and app/, the
+# menu texts of the command table and the words of speech (both marked
+# translatable("Zandrel", ...)).
+sources=(desktop/*.cpp desktop/*.h app/*.cpp app/*.h engine/command/command_table.cpp engine/speech/spoken_words.cpp)
 catalogues=(desktop/translations/zandrel_*.ts)
 for language in "$@"; do
   [[ $language =~ ^[a-z]{2,3}(_[A-Z]{2})?$ ]] || { echo "update-translations: not a language code: $language" >&2; exit 2; }

@@ -187,5 +187,113 @@
         <source>not available now</source>
         <translation>今は使えません</translation>
     </message>
+    <message>
+        <source>Display</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>%1 hour</source>
+        <translation>%1 時間</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 時間</translation>
+    </message>
+    <message>
+        <source>%1 minute</source>
+        <translation>%1 分</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 分</translation>
+    </message>
+    <message>
+        <source>%1 second</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>minus %1</source>
+        <translation>マイナス %1</translation>
+    </message>
+    <message>
+        <source>%1 times 10 to the power of %2</source>
+        <translation>%1 掛ける 10 の %2 乗</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>桁あふれ</translation>
+    </message>
+    <message>
+        <source>Clock %1</source>
+        <translation>時計 %1</translation>
+    </message>
+    <message>
+        <source>%1, press H, M or S</source>
+        <translation>%1、H、M または S を押してください</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>separator</source>
+        <translation>区切り線</translation>
+    </message>
+    <message>
+        <source>blank</source>
+        <translation>空白</translation>
+    </message>
+    <message>
+        <source>plus</source>
+        <translation>足す</translation>
+    </message>
+    <message>
+        <source>minus</source>
+        <translation>引く</translation>
+    </message>
+    <message>
+        <source>times</source>
+        <translation>掛ける</translation>
+    </message>
+    <message>
+        <source>divided by</source>
+        <translation>割る</translation>
+    </message>
+    <message>
+        <source>equals</source>
+        <translation>イコール</translation>
+    </message>
+    <message>
+        <source>percent</source>
+        <translation>パーセント</translation>
+    </message>
+    <message>
+        <source>square root</source>
+        <translation>平方根</translation>
+    </message>
+    <message>
+        <source>wrapped to a day</source>
+        <translation>1 日に折り返し</translation>
+    </message>
+    <message>
+        <source>Automatic entry</source>
+        <translation>自動入力</translation>
+    </message>
+    <message>
+        <source>Seconds mode</source>
+        <translation>秒モード</translation>
+    </message>
+    <message>
+        <source>Unit entry</source>
+        <translation>単位入力</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
 </context>
 </TS>

@@ -9,21 +9,21 @@ namespace {
 
 // One row per code, in the order of the codes' values.
 constexpr OperatorTexts kOperatorTexts[] = {
-    {Operator::None, u" ", "", u""},
-    {Operator::Add, u"＋", "+", u"plus"},
-    {Operator::Subtract, u"－", "-", u"minus"},
-    {Operator::Multiply, u"×", "×", u"times"},
-    {Operator::Divide, u"÷", "÷", u"divided by"},
-    {Operator::Equals, u"＝", "=", u"equals"},
-    {Operator::Percent, u"％", "%", u"percent"},
-    {Operator::Root, u"√", "√", u"square root"},
-    {Operator::Wrap, u"↻", "wrap", u"wrapped to a day"},
+    {Operator::None, u" ", ""},
+    {Operator::Add, u"＋", "+"},
+    {Operator::Subtract, u"－", "-"},
+    {Operator::Multiply, u"×", "×"},
+    {Operator::Divide, u"÷", "÷"},
+    {Operator::Equals, u"＝", "="},
+    {Operator::Percent, u"％", "%"},
+    {Operator::Root, u"√", "√"},
+    {Operator::Wrap, u"↻", "wrap"},
 };
 
 constexpr ModeTexts kModeTexts[] = {
-    {Mode::HmsAuto, u"H:M:S-Auto", u"Auto>Unit", u"Automatic entry"},
-    {Mode::Seconds, u"", u"", u"Seconds mode"},
-    {Mode::HmsUnit, u"H:M:S-Unit", u"Unit>Auto", u"Unit entry"},
+    {Mode::HmsAuto, u"H:M:S-Auto", u"Auto>Unit"},
+    {Mode::Seconds, u"", u""},
+    {Mode::HmsUnit, u"H:M:S-Unit", u"Unit>Auto"},
 };
 
 template <typename Row, std::size_t n>
@@ -47,7 +47,7 @@ const OperatorTexts& operatorTexts(Operator op) {
 }
 
 const ModeTexts& modeTexts(Mode mode) {
-    static constexpr ModeTexts kNoMode{Mode::Seconds, u"", u"", u""};
+    static constexpr ModeTexts kNoMode{Mode::Seconds, u"", u""};
     const auto row = static_cast<std::size_t>(mode);
     return row < std::size(kModeTexts) ? kModeTexts[row] : kNoMode;
 }

@@ -53,24 +53,21 @@ inline const Text kSeparatorText = Text(kSecondsWidth, u'￣');
 
 // What stands for an operator: on the display and the tape; in the History
 // CSV file, the ASCII form where there is one, as a spreadsheet user types
-// it; and what a screen reader says.
+// it. What a screen reader says is speech's (engine/speech/spoken_words.h).
 struct OperatorTexts {
     Operator op;
     TextView symbol;            // " ", "＋", ...
     std::string_view csvField;  // "", "+", ... (UTF-8)
-    TextView spokenName;        // "", "plus", ...
 };
 const OperatorTexts& operatorTexts(Operator op);
 inline TextView operatorSymbol(Operator op) { return operatorTexts(op).symbol; }
 
 // What stands for a mode: the display's mode caption ("" in seconds mode),
-// the Auto/Unit key's caption in it ("" in seconds mode), and what a screen
-// reader says.
+// and the Auto/Unit key's caption in it ("" in seconds mode).
 struct ModeTexts {
     Mode mode;
     TextView caption;
     TextView unitKeyCaption;
-    TextView spokenName;
 };
 const ModeTexts& modeTexts(Mode mode);
 inline TextView modeName(Mode mode) { return modeTexts(mode).caption; }

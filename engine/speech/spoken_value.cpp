@@ -45,57 +45,56 @@ Text spokenNumber(TextView t, bool trimZeros) {
 }
 
 // An exponent form ("1E+15", "3.333333E-07") in words.
-Text spokenExponent(TextView n) {
+Text spokenExponent(TextView n, const SpeechWords& w) {
     const std::size_t e = n.find(u'E');
-    Text out = spokenNumber(n.substr(0, e), false);
     TextView exponent = n.substr(e + 1);
     bool negative = false;
     if (!exponent.empty() && (exponent.front() == u'+' || exponent.front() == u'-')) {
         negative = exponent.front() == u'-';
         exponent.remove_prefix(1);
     }
-    out += u" times 10 to the power of ";
-    if (negative) out += u"minus ";
-    out += spokenNumber(exponent, true);
-    return out;
+    Text power = spokenNumber(exponent, true);
+    if (negative) power = filled(w[Word::Negative], power);
+    return filled(w[Word::Power], spokenNumber(n.substr(0, e), false), power);
 }
 
-void appendQuantity(Text& out, const Text& number, const char16_t* one, const char16_t* many) {
+void appendQuantity(Text& out, const Text& number, const Text& one, const Text& many) {
     if (!out.empty()) out += u" ";
-    out += number;
-    out += u" ";
-    out += number == u"1" ? one : many;
+    out += filled(number == u"1" ? one : many, number);
 }
 
 // hhhhh°mm’ss.hh”: each field that is not zero, "0 seconds" when all are.
-Text spokenHms(TextView hours, TextView minutes, TextView seconds) {
+Text spokenHms(TextView hours, TextView minutes, TextView seconds, const SpeechWords& w) {
     Text out;
     const Text h = spokenNumber(hours, true);
     const Text m = spokenNumber(minutes, true);
     const Text s = spokenNumber(seconds, true);
-    if (h != u"0") appendQuantity(out, h, u"hour", u"hours");
-    if (m != u"0") appendQuantity(out, m, u"minute", u"minutes");
-    if (s != u"0" || out.empty()) appendQuantity(out, s, u"second", u"seconds");
+    if (h != u"0") appendQuantity(out, h, w[Word::Hour], w[Word::Hours]);
+    if (m != u"0") appendQuantity(out, m, w[Word::Minute], w[Word::Minutes]);
+    if (s != u"0" || out.empty()) appendQuantity(out, s, w[Word::Second], w[Word::Seconds]);
     return out;
 }
 
-Text spokenSeconds(TextView shown, bool seconds) {
+Text spokenSeconds(TextView shown, bool seconds, const SpeechWords& w) {
     Text n = withoutBlanks(shown);
-    Text sign;
+    bool negative = false;
     if (!n.empty() && n.front() == u'-') {  // a value whose text carries its own sign
-        sign = u"minus ";
+        negative = true;
         n.erase(0, 1);
     }
-    if (n.find(u'E') != Text::npos) {
-        Text out = sign + spokenExponent(n);
-        if (seconds) out += u" seconds";
-        return out;
-    }
-    const Text number = spokenNumber(n, false);
-    if (!seconds) return sign + number;
     Text out;
-    appendQuantity(out, number, u"second", u"seconds");
-    return sign + out;
+    if (n.find(u'E') != Text::npos) {
+        out = spokenExponent(n, w);
+        if (seconds) out = filled(w[Word::Seconds], out);
+    } else {
+        const Text number = spokenNumber(n, false);
+        if (!seconds) {
+            out = number;
+        } else {
+            appendQuantity(out, number, w[Word::Second], w[Word::Seconds]);
+        }
+    }
+    return negative ? filled(w[Word::Negative], out) : out;
 }
 
 // A result (after =, % or √) is announced by its operator; the operand of
@@ -117,66 +116,66 @@ bool readsBeforeValue(Operator op, bool typingOperand) {
 
 }  // namespace
 
-Text spokenRegister(TextView text, Sign sign, SpokenForm form) {
+Text spokenRegister(TextView text, Sign sign, SpokenForm form, const SpeechWords& w) {
     Text value;
     switch (form) {
         case SpokenForm::Hms: {
             // Hours, minutes and seconds in their fixed places.
             const Text fitted = fitRight(text, kHmsWidth);
-            if (!hasDigit(fitted)) return u"too large";
+            if (!hasDigit(fitted)) return w[Word::TooLarge];
             const TextView t(fitted);
-            value = spokenHms(t.substr(0, 5), t.substr(5, 2), t.substr(7, 5));
+            value = spokenHms(t.substr(0, 5), t.substr(5, 2), t.substr(7, 5), w);
             break;
         }
         case SpokenForm::Seconds:
         case SpokenForm::Number: {
             const Text fitted = fitRight(text, kSecondsWidth);
-            if (!hasDigit(fitted)) return u"too large";
-            value = spokenSeconds(fitted, form == SpokenForm::Seconds);
+            if (!hasDigit(fitted)) return w[Word::TooLarge];
+            value = spokenSeconds(fitted, form == SpokenForm::Seconds, w);
             break;
         }
     }
-    if (sign == Sign::Negative) value.insert(0, u"minus ");
-    return value;
+    return sign == Sign::Negative ? filled(w[Word::Negative], value) : value;
 }
 
-Text spokenDisplay(const DisplayRecord& display, bool typingOperand, bool withMode) {
+Text spokenDisplay(const DisplayRecord& display, bool typingOperand, bool withMode, const SpeechWords& w) {
     if (display.clockShown) {
         // The clock: date and time as shown.
         Text clock = clockText(display.clock);
         while (!clock.empty() && clock.back() == u' ') clock.pop_back();
-        return u"Clock " + clock;
+        return filled(w[Word::Clock], clock);
     }
     const ShownEntry& shown = display.value;
     const Operator op = shown.pendingOperator;
     Text out;
-    if (withMode) out = Text(modeTexts(shown.mode).spokenName) + u", ";
+    if (withMode) out = modeWord(w, shown.mode) + u", ";
     const SpokenForm form = shown.mode == Mode::Seconds ? SpokenForm::Seconds
                             : shown.unitEntry           ? SpokenForm::Number
                                                         : SpokenForm::Hms;
-    const Text value = spokenRegister(shown.text, shown.sign, form);
+    const Text value = spokenRegister(shown.text, shown.sign, form, w);
     // Unit entry: typed digits wait for their unit key.
-    const Text waiting =
-        form == SpokenForm::Number && typingOperand && hasDigit(shown.text) ? Text(u", press H, M or S") : Text();
-    if (op == Operator::None) return out + value + waiting;
-    if (readsBeforeValue(op, typingOperand)) return out + Text(operatorTexts(op).spokenName) + u" " + value + waiting;
-    return out + value + u" " + Text(operatorTexts(op).spokenName);
+    const bool waiting = form == SpokenForm::Number && typingOperand && hasDigit(shown.text);
+    const auto waits = [&](const Text& said) { return waiting ? filled(w[Word::WaitsForUnit], said) : said; };
+    if (op == Operator::None) return out + waits(value);
+    if (readsBeforeValue(op, typingOperand)) return out + waits(operatorWord(w, op) + u" " + value);
+    return out + value + u" " + operatorWord(w, op);
 }
 
-Text spokenTapeLine(const TapeLine& line) {
+Text spokenTapeLine(const TapeLine& line, const SpeechWords& w) {
     switch (line.kind) {
-        case TapeLineKind::Separator: return u"separator";
+        case TapeLineKind::Separator: return w[Word::Separator];
         case TapeLineKind::Value: break;
     }
     const TapeEntry& entry = line.entry;
-    if (!hasDigit(entry.text)) return u"blank";  // the line of a result too large to write
-    Text out = spokenRegister(entry.text, entry.sign, entry.layout == ValueForm::Hms ? SpokenForm::Hms : SpokenForm::Seconds);
+    if (!hasDigit(entry.text)) return w[Word::Blank];  // the line of a result too large to write
+    const Text value =
+        spokenRegister(entry.text, entry.sign, entry.layout == ValueForm::Hms ? SpokenForm::Hms : SpokenForm::Seconds, w);
     // A percent or a square root line holds the result: "12 seconds,
     // square root", not "12 seconds square root", which sounds as if 12
     // were yet to be rooted.
-    if (line.op == Operator::Percent || line.op == Operator::Root) out += u",";
-    if (line.op != Operator::None) out += u" " + Text(operatorTexts(line.op).spokenName);
-    return out;
+    if (line.op == Operator::Percent || line.op == Operator::Root) return filled(w[Word::ResultOf], value, operatorWord(w, line.op));
+    if (line.op == Operator::None) return value;
+    return value + u" " + operatorWord(w, line.op);
 }
 
 }  // namespace zandrel

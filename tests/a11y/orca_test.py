@@ -49,6 +49,7 @@ ENGLISH = {
     "history hidden": "History hidden",
     "copy history": "Copy History",
     "clock": r"Clock \d\d-\d\d-20\d\d \d\d:\d\d:\d\d",  # month first, as C writes dates
+    "said": lambda english: english,  # the display and the tape in words
 }
 JAPANESE = dict(ENGLISH, **{
     "copied": "{} をコピーしました",
@@ -64,12 +65,39 @@ JAPANESE = dict(ENGLISH, **{
     "overflow": "桁あふれです",
     "history hidden": "履歴を隠しました",
     "copy history": "履歴をコピー(H)",
-    "clock": r"Clock 20\d\d-\d\d-\d\d \d\d:\d\d:\d\d",  # year first, as ja_JP writes dates
+    "clock": r"時計 20\d\d-\d\d-\d\d \d\d:\d\d:\d\d",  # year first, as ja_JP writes dates
+    "said": lambda english: DISPLAY_JA[english],
 })
+# The display and the tape as they are read in Japanese; the numbers stay.
+DISPLAY_JA = {
+    "Automatic entry, 0 seconds": "自動入力, 0 秒",
+    "0 seconds": "0 秒",
+    "1 second": "1 秒",
+    "13 seconds": "13 秒",
+    "1 minute 30 seconds": "1 分 30 秒",
+    "13 minutes": "13 分",
+    "13 minutes plus": "13 分 足す",
+    "plus 4 seconds": "足す 4 秒",
+    "plus 45 seconds": "足す 45 秒",
+    "equals 13 minutes 45 seconds": "イコール 13 分 45 秒",
+    "13 minutes 45 seconds": "13 分 45 秒",
+    "45 seconds equals": "45 秒 イコール",
+    "45 seconds": "45 秒",
+    "99999 hours 99 minutes 99 seconds times": "99999 時間 99 分 99 秒 掛ける",
+    "times 2 seconds": "掛ける 2 秒",
+    "equals too large": "イコール 桁あふれ",
+    "Unit entry": "単位入力",
+    "3, press H, M or S": "3、H、M または S を押してください",
+    "3 hours": "3 時間",
+    "3 hours times": "3 時間 掛ける",
+    "times 2, press H, M or S": "掛ける 2、H、M または S を押してください",
+    "equals 6 hours": "イコール 6 時間",
+}
 
 
 def walk(session, check, words):
     log, keys = session.log, session.keys
+    said = words["said"]
 
     def step(key, *expected, what=None):
         """Presses the key; Orca must say each of `expected` (a text, or a
@@ -77,17 +105,17 @@ def walk(session, check, words):
         keys.press(key)
         heard = []
         for e in expected:
-            said, ok = log.wait_for(e)
-            heard.extend(said)
-            if not check(ok, f"after {key} Orca says {e if isinstance(e, str) else what!r} ({said!r})"):
+            now, ok = log.wait_for(e)
+            heard.extend(now)
+            if not check(ok, f"after {key} Orca says {e if isinstance(e, str) else what!r} ({now!r})"):
                 return heard
         print(f"     {key}: {heard!r}", flush=True)
         return heard
 
     main = session.display.xdotool("search", "--onlyvisible", "--name", "^Zandrel ").split()[0]
     session.display.xdotool("windowactivate", "--sync", main, check_rc=False)
-    said, ok = log.wait_for(lambda u: "Automatic entry, 0 seconds" in u, orca_session.START_TIMEOUT)
-    check(ok, f"Orca reads the display when the window comes up ({said!r})")
+    first, ok = log.wait_for(lambda u: said("Automatic entry, 0 seconds") in u, orca_session.START_TIMEOUT)
+    check(ok, f"Orca reads the display when the window comes up ({first!r})")
 
     # With the tape empty, Copy History and Save are there, unavailable.
     step("shift+F10", words["menu"][0])
@@ -95,16 +123,16 @@ def walk(session, check, words):
     keys.press("Down")
     step("Down", lambda u: u.startswith(words["copy history"]) and u != words["copy history"],
          what="Copy History, unavailable")
-    step("Escape", lambda u: "0 seconds" in u, what="the display")
+    step("Escape", lambda u: said("0 seconds") in u, what="the display")
     # T shows the clock and says it, the date in the session's order; T again
     # brings the value back.
     step("t", lambda u: re.fullmatch(words["clock"], u) is not None, what="the clock")
-    step("t", "0 seconds")
+    step("t", said("0 seconds"))
 
     # A calculation on the keypad.
-    for key, expected in [("KP_1", "1 second"), ("KP_3", "13 seconds"), ("KP_0", "1 minute 30 seconds"),
-                          ("KP_0", "13 minutes"), ("KP_Add", "13 minutes plus"), ("KP_4", "plus 4 seconds"),
-                          ("KP_5", "plus 45 seconds"), ("KP_Enter", "equals 13 minutes 45 seconds")]:
+    for key, expected in [("KP_1", said("1 second")), ("KP_3", said("13 seconds")), ("KP_0", said("1 minute 30 seconds")),
+                          ("KP_0", said("13 minutes")), ("KP_Add", said("13 minutes plus")), ("KP_4", said("plus 4 seconds")),
+                          ("KP_5", said("plus 45 seconds")), ("KP_Enter", said("equals 13 minutes 45 seconds"))]:
         step(key, expected)
     step("c", words["copied"].format("1345"))
 
@@ -131,39 +159,39 @@ def walk(session, check, words):
     for _ in range(5):
         keys.press("Up")
     step("Up", lambda u: u.startswith(menu[3]) and u != menu[3], what="the option checked")
-    step("Escape", lambda u: "13 minutes 45 seconds" in u, what="the display")
+    step("Escape", lambda u: said("13 minutes 45 seconds") in u, what="the display")
 
     # History: shown, entered, a line recalled, Copy line, left.
     step("l", words["history shown"].format(4))
-    step("F6", "13 minutes 45 seconds")
-    step("Up", "45 seconds equals")
-    step("Return", lambda u: u.endswith("45 seconds"), what="the recalled value")
-    step("F6", "45 seconds equals")
+    step("F6", said("13 minutes 45 seconds"))
+    step("Up", said("45 seconds equals"))
+    step("Return", lambda u: u.endswith(said("45 seconds")), what="the recalled value")
+    step("F6", said("45 seconds equals"))
     step("shift+F10", "Copy line" if words is ENGLISH else "行をコピー(L)")
-    heard = step("Return", words["copied line"].format("45 seconds equals"))
+    heard = step("Return", words["copied line"].format(said("45 seconds equals")))
     check(not any(u.startswith("Zandrel 32bit") for u in heard), f"the focus stays in History ({heard!r})")
-    step("Escape", lambda u: u.endswith("45 seconds"), what="the display")
+    step("Escape", lambda u: u.endswith(said("45 seconds")), what="the display")
     step("l", words["history hidden"])
 
     # An overflow: the box read as an alert, then the display.
-    step("Home", lambda u: u.endswith("0 seconds"), what="the display cleared")
+    step("Home", lambda u: u.endswith(said("0 seconds")), what="the display cleared")
     for key in ["KP_9"] * 9:
         keys.press(key)
-    step("KP_Multiply", "99999 hours 99 minutes 99 seconds times")
-    step("KP_2", "times 2 seconds")
+    step("KP_Multiply", said("99999 hours 99 minutes 99 seconds times"))
+    step("KP_2", said("times 2 seconds"))
     step("KP_Enter", words["overflow"])
-    step("Return", "equals too large")
+    step("Return", said("equals too large"))
 
     # A unit entry: the factor waits for its unit, = says so, then the unit.
-    step("Home", lambda u: u.endswith("0 seconds"), what="the display cleared")
-    step("u", lambda u: "Unit entry" in u, what="the mode")
-    step("KP_3", "3, press H, M or S")
-    step("h", "3 hours")
-    step("KP_Multiply", "3 hours times")
-    step("KP_2", "times 2, press H, M or S")
+    step("Home", lambda u: u.endswith(said("0 seconds")), what="the display cleared")
+    step("u", lambda u: said("Unit entry") in u, what="the mode")
+    step("KP_3", said("3, press H, M or S"))
+    step("h", said("3 hours"))
+    step("KP_Multiply", said("3 hours times"))
+    step("KP_2", said("times 2, press H, M or S"))
     step("KP_Enter", words["press unit"])
-    step("s", "times 2 seconds")
-    step("KP_Enter", "equals 6 hours")
+    step("s", said("times 2 seconds"))
+    step("KP_Enter", said("equals 6 hours"))
     # Fourteen digits fill a unit entry: the fifteenth is refused.
     for _ in range(14):
         keys.press("KP_7")
