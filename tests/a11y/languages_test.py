@@ -5,7 +5,8 @@ en_US.UTF-8 and de_DE.UTF-8 the division by zero and the quit question
 read in English, under ja_JP.UTF-8 in the Japanese they have always been,
 with Qt's Japanese buttons (はい, いいえ). The context menu, opened with
 Shift+F10, has its first item selected, lists its items in the same
-language and closes with Escape.
+language and closes with Escape, the focus back on the display, which is
+named in that language too.
 
     languages_test.py PATH/TO/zandrel32
 """
@@ -24,12 +25,14 @@ ENGLISH = {
     "quit": "Quit Zandrel?",
     "buttons": {"Yes", "No"},
     "first item": "Copy",
+    "display": "Display",
 }
 JAPANESE = {
     "division": "ゼロによる割り算が実行されました",
     "quit": "終了します．よろしいですか?",
     "buttons": {"はい(Y)", "いいえ(N)"},
     "first item": "コピー(C)",
+    "display": "表示",
 }
 # German has no translation of the program's own: English under Qt's German buttons.
 GERMAN = dict(ENGLISH, buttons={"Ja", "Nein"})
@@ -95,7 +98,7 @@ def session(pyatspi, program, lang, expected, work, env):
             names = [n.name for n in item.parent if n is not None] if item is not None and item.parent else []
             check(len([n for n in names if n]) >= 10, "%s: the menu reads its items (%r)" % (lang, names))
             xdotool("key", "Escape")
-            display = next((n for n in descendants(main) if n.getRoleName() == "status bar" and n.name == "Display"), None)
+            display = next((n for n in descendants(main) if n.getRoleName() == "status bar" and n.name == expected["display"]), None)
             check(display is not None and wait_for(lambda: display.getState().contains(pyatspi.STATE_FOCUSED)),
                   lang + ": Escape closes the menu, the focus back on the display")
         finally:
