@@ -129,7 +129,7 @@ void writeState(JsonLine& j, const Session& c, const std::string* key, bool igno
     std::vector<std::string_view> off, dim;
     for (const CommandRow& row : keypadRows()) {
         if (!c.keypad()[row.command].enabled) off.push_back(row.name);
-        if (c.keypad()[row.command].captionColor == kDimColor) dim.push_back(row.name);
+        if (c.keypad()[row.command].captionColour == kDimColour) dim.push_back(row.name);
     }
     j.name("off"); j.array(off, [&](std::string_view n) { j.string(n); });
     j.name("dim"); j.array(dim, [&](std::string_view n) { j.string(n); });

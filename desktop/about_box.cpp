@@ -45,8 +45,8 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
     // colours: a dark palette's light text would not read on the grey. The
     // OK button keeps the palette's colours, both of them.
     QPalette p = palette();
-    p.setColor(QPalette::Window, fromBgr(0x00C0C0C0));
-    p.setColor(QPalette::WindowText, fromBgr(0x00000000));
+    p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x00));
     setPalette(p);
     setAutoFillBackground(true);
 

@@ -35,7 +35,7 @@ void KeyFaceWidget::mirror(const KeyState& key) {
         caption_ = caption.toString();
         repaint = true;
     }
-    const QColor color = fromBgr(key.captionColor);
+    const QColor color(key.captionColour.red, key.captionColour.green, key.captionColour.blue);
     if (color_ != color) {
         color_ = color;
         repaint = true;
@@ -47,7 +47,7 @@ void KeyFaceWidget::mirror(const KeyState& key) {
 void KeyFaceWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (face_ == Face::None) {
-        painter.fillRect(rect(), fromBgr(0x00808080));  // the face before its first picture
+        painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));  // the face before its first picture
     } else {
         painter.drawPixmap(0, 0, drawingPixmap(drawingOf(face_), size(), devicePixelRatioF()));
     }

@@ -33,7 +33,7 @@ public:
 
     Face shownFace() const { return face_; }
     QString caption() const { return caption_; }
-    QColor captionColor() const { return color_; }
+    QColor captionColour() const { return color_; }
 
     // A press and a release as the mouse gives them: any mouse button
     // presses the key; the release goes to the key that took the press,

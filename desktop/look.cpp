@@ -25,11 +25,6 @@ QRect twipRect(int left, int top, int width, int height) {
     return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
 }
 
-QColor fromBgr(std::uint32_t bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
-
 void fitOuterSize(QWidget* window, QSize outer) {
     const QSize frame = window->frameGeometry().size() - window->geometry().size();
     const QSize inner = outer - frame;

@@ -21,9 +21,6 @@ int toPixels(double twips);
 double toTwips(int pixels);
 QRect twipRect(int left, int top, int width, int height);
 
-// A color held as 0x00BBGGRR (blue in the high byte), as the keypad model keeps its captions' colors.
-QColor fromBgr(std::uint32_t bgr);
-
 enum class FontFace : std::uint8_t {
     Gothic,      // the proportional Japanese Gothic of the window
     Arial,       // the sans-serif of the digits and letters

@@ -60,7 +60,7 @@ constexpr KeyPlace kKeypad[kKeypadKeyCount] = {
 constexpr int kFaceWidth = 495, kWideFaceWidth = 1095, kFaceHeight = 375;
 constexpr int kCaptionTop = 60, kCaptionHeight = 315;
 
-constexpr std::uint32_t kBlack = 0x00000000, kCyan = 0x00FFFF00, kDarkGrey = 0x00404040;
+constexpr QRgb kBlack = qRgb(0x00, 0x00, 0x00), kCyan = qRgb(0x00, 0xFF, 0xFF), kDarkGrey = qRgb(0x40, 0x40, 0x40);
 
 bool isWide(KeyId id) { return id == KeyId::Digit0 || id == KeyId::AutoUnit || id == KeyId::SecondsMode; }
 
@@ -70,10 +70,10 @@ QRect captionRect(KeyId id) {
     return twipRect(0, kCaptionTop, kFaceWidth, kCaptionHeight);
 }
 
-void setColors(QWidget* w, std::uint32_t text, std::uint32_t back) {
+void setColors(QWidget* w, QRgb text, QRgb back) {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, fromBgr(text));
-    p.setColor(QPalette::Window, fromBgr(back));
+    p.setColor(QPalette::WindowText, QColor(text));
+    p.setColor(QPalette::Window, QColor(back));
     w->setPalette(p);
 }
 
@@ -82,8 +82,8 @@ void giveBorder(QLabel* label) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     QPalette p = label->palette();
-    p.setColor(QPalette::Dark, fromBgr(0x00808080));
-    p.setColor(QPalette::Light, fromBgr(0x00FFFFFF));
+    p.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Light, QColor(0xFF, 0xFF, 0xFF));
     label->setPalette(p);
 }
 
@@ -130,7 +130,7 @@ void MainWindow::buildTitleStrip() {
     title_ = makeLabel(this, twipRect(120, 120, 2535, 315), makeFont(FontFace::Arial, 11.25, true, true), Qt::AlignHCenter);
     title_->setText(QStringLiteral("Zandrel"));
     title_->setAutoFillBackground(true);
-    setColors(title_, 0x00C0C0C0, kBlack);
+    setColors(title_, qRgb(0xC0, 0xC0, 0xC0), kBlack);
     giveBorder(title_);
     // The window has no frame of the window manager's: its title strip is
     // what moves it.
@@ -240,10 +240,10 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     }
     // The raised frame around the function strip.
     const QPointF a(toPixels(3120), toPixels(1320)), b(toPixels(120), toPixels(1320)), c(toPixels(120), toPixels(1920)), d(toPixels(3120), toPixels(1920));
-    painter.setPen(QPen(fromBgr(0x00C0C0C0), 2, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 2, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(a, b);
     painter.drawLine(b, c);
-    painter.setPen(QPen(fromBgr(kBlack), 2, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(QColor(kBlack), 2, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(d, c);
     painter.drawLine(d, a);
     painter.end();

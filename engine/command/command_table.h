@@ -92,7 +92,8 @@ std::span<const CommandRow> commandTable();
 
 // The keypad's keys: the first rows of the table.
 std::span<const CommandRow> keypadRows();
-inline constexpr std::size_t kKeypadKeyCount = 25;
+// (The keypad's keys are the commands before Copy.)
+inline constexpr std::size_t kKeypadKeyCount = static_cast<std::size_t>(Command::Copy);
 constexpr std::size_t keypadIndex(KeyId key) { return static_cast<std::size_t>(key); }
 
 inline bool isKeypadKey(Command c) { return commandRow(c).kind == CommandKind::Keypad; }

@@ -43,7 +43,7 @@ void KeypadModel::showAvailability(const CalculationState& s, const Tape& tape) 
     for (const CommandRow& row : keypadRows()) {
         const bool available = commandAvailable(row.command, s, tape);
         key(row.command).enabled = available;
-        key(row.command).captionColor = available ? kLitColor : kDimColor;
+        key(row.command).captionColour = available ? kLitColour : kDimColour;
     }
 }
 

@@ -17,15 +17,20 @@ namespace zandrel {
 // the same picture; the two pairs hold equal drawings in distinct objects.
 enum class Face : std::uint8_t { None, Pressed, Released, WidePressed, WideReleased };
 
-// Caption colors as 0x00BBGGRR: blue in the high byte.
-inline constexpr std::uint32_t kLitColor = 0x00FFFFFF;  // white
-inline constexpr std::uint32_t kDimColor = 0x00C0C0C0;  // light grey
+// A colour as red, green and blue.
+struct Colour {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    friend constexpr bool operator==(const Colour&, const Colour&) = default;
+};
+
+inline constexpr Colour kLitColour{0xFF, 0xFF, 0xFF};  // white
+inline constexpr Colour kDimColour{0xC0, 0xC0, 0xC0};  // light grey
 
 // One key as shown.
 struct KeyState {
     Face face = Face::None;  // none until the first release of every key
     Text caption;
-    std::uint32_t captionColor = kLitColor;
+    Colour captionColour = kLitColour;
     bool enabled = true;     // the button under the face takes presses
 };
 

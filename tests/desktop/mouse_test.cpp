@@ -63,8 +63,8 @@ TEST(MouseTest, PressOnAnUnavailableKeyDoesNothing) {
 
 TEST(MouseTest, UnavailableKeyShowsItsDimCaption) {
     Session s;
-    EXPECT_EQ(s.mainWindow().key(KeyId::Hours)->captionColor(), QColor(0xC0, 0xC0, 0xC0));
-    EXPECT_EQ(s.mainWindow().key(KeyId::Digit1)->captionColor(), QColor(Qt::white));
+    EXPECT_EQ(s.mainWindow().key(KeyId::Hours)->captionColour(), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(s.mainWindow().key(KeyId::Digit1)->captionColour(), QColor(Qt::white));
 }
 
 // A face left pressed (here by the keyboard, whose key-up has not come) is

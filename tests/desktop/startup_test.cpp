@@ -62,7 +62,7 @@ TEST(StartupTest, StoredSecondsModeStartsInIt) {
     KeyFaceWidget* autoUnit = s.mainWindow().key(K::AutoUnit);
     EXPECT_EQ(autoUnit->caption(), QStringLiteral("Auto>Unit"));
     EXPECT_FALSE(autoUnit->isEnabled());
-    EXPECT_EQ(autoUnit->captionColor(), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(autoUnit->captionColour(), QColor(0xC0, 0xC0, 0xC0));
 }
 
 TEST(StartupTest, StoredOpenHistoryWindowOpensBesideTheMainWindow) {

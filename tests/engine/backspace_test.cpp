@@ -24,7 +24,7 @@ std::string Everything(const Engine& e) {
            n(s.lastResultSign) + " typed " + n(s.typedSinceOperator) + " hms " +
            (s.lastHmsModeShown ? n(*s.lastHmsModeShown) : "-") + "\nkeys ";
     for (const KeyState& k : e.c.keypad().keys())
-        out += (k.enabled ? "1" : "0") + std::to_string(k.captionColor) + toUtf8(k.caption) + ",";
+        out += std::string(k.enabled ? "1" : "0") + (k.captionColour == kLitColour ? "lit" : "dim") + toUtf8(k.caption) + ",";
     out += "\ntape";
     for (const Text& line : LineTexts(e.c.tape())) out += "\n" + toUtf8(line);
     return out;
