@@ -19,28 +19,20 @@ Text clockText(const DateTime& now) {
         appendTwoDigits(t, now.year / 100);
         appendTwoDigits(t, now.year);
     };
+    const auto month = [&] { appendTwoDigits(t, now.month); };
+    const auto day = [&] { appendTwoDigits(t, now.day); };
+    // The three fields between dashes, in the session's order.
+    const auto date = [&](const auto& first, const auto& second, const auto& third) {
+        first();
+        t += u"-";
+        second();
+        t += u"-";
+        third();
+    };
     switch (now.order) {
-        case DateOrder::MonthDayYear:
-            appendTwoDigits(t, now.month);
-            t += u"-";
-            appendTwoDigits(t, now.day);
-            t += u"-";
-            year();
-            break;
-        case DateOrder::DayMonthYear:
-            appendTwoDigits(t, now.day);
-            t += u"-";
-            appendTwoDigits(t, now.month);
-            t += u"-";
-            year();
-            break;
-        case DateOrder::YearMonthDay:
-            year();
-            t += u"-";
-            appendTwoDigits(t, now.month);
-            t += u"-";
-            appendTwoDigits(t, now.day);
-            break;
+        case DateOrder::MonthDayYear: date(month, day, year); break;
+        case DateOrder::DayMonthYear: date(day, month, year); break;
+        case DateOrder::YearMonthDay: date(year, month, day); break;
     }
     t += u" ";
     appendTwoDigits(t, now.hour);

@@ -23,27 +23,29 @@ bool commandAvailable(Command command, const CalculationState& s, const Tape& ta
         case Operation::CopyHistory:
         case Operation::SaveHistoryCsv: return tape.lineCount() > 0;
         case Operation::CopyLine: return tape.selected() >= 0 && tape.selected() < tape.lineCount();
+        // The function keys, the other menu items and what the windows
+        // tell are always taken.
+        case Operation::Quit:
         case Operation::Copy:
+        case Operation::ToggleHistory:
+        case Operation::ToggleClock:
+        case Operation::ToggleAbout:
+        case Operation::Minimize:
         case Operation::CopyAs:
         case Operation::Paste:
         case Operation::RecallLine:
         case Operation::AlwaysOnTop:
         case Operation::MainKeyboard:
-        case Operation::ToggleHistory:
-        case Operation::ToggleClock:
-        case Operation::ToggleAbout:
-        case Operation::Quit:
-        case Operation::Minimize:
-        case Operation::SelectLine:
-        case Operation::MoveOverPanel:
-        case Operation::UnreadKey:
-        case Operation::WindowStateChanged:
-        case Operation::HistoryClosed:
-        case Operation::AboutClosed:
-        case Operation::SystemClose:
-        case Operation::ClockTick:
         case Operation::QuitConfirmed:
-        case Operation::QuitDeclined: return true;
+        case Operation::QuitDeclined:
+        case Operation::ClockTick:
+        case Operation::SystemClose:
+        case Operation::AboutClosed:
+        case Operation::HistoryClosed:
+        case Operation::WindowStateChanged:
+        case Operation::UnreadKey:
+        case Operation::MoveOverPanel:
+        case Operation::SelectLine: return true;
     }
     return true;
 }
