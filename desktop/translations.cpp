@@ -74,6 +74,14 @@ QString shownMessage(Message message) {
         case Message::HistoryNotWritten:
             //~ message HistoryNotWritten
             return translated(QT_TRANSLATE_NOOP("Zandrel", "Cannot save the history: the file could not be written."));
+        case Message::KeptHistoryNotRead:
+            //~ message KeptHistoryNotRead
+            return translated(QT_TRANSLATE_NOOP("Zandrel",
+                                                "The kept history could not be read. It was set aside, with .unreadable "
+                                                "added to its name, and the history starts empty."));
+        case Message::KeptHistoryNotStored:
+            //~ message KeptHistoryNotStored
+            return translated(QT_TRANSLATE_NOOP("Zandrel", "Cannot keep the history: its file could not be written."));
     }
     return {};
 }

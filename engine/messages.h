@@ -21,6 +21,11 @@ enum class Message : std::uint8_t {
     HistoryDiskFull,       // no space left, or the user's quota
     HistoryNotAFile,       // the name is a folder's or a device's
     HistoryNotWritten,     // any other failure of the system
+    // Keep History: the file that keeps the tape could not be read at start
+    // (it is set aside, the tape starts empty), or could not be written
+    // (the old one stays).
+    KeptHistoryNotRead,
+    KeptHistoryNotStored,
 };
 
 // The text of a message as the calculator has always shown it: the Japanese
@@ -37,6 +42,8 @@ inline const Text& messageText(Message message) {
         case Message::HistoryDiskFull: return kHistoryDiskFullMessage;
         case Message::HistoryNotAFile: return kHistoryNotAFileMessage;
         case Message::HistoryNotWritten: return kHistoryNotWrittenMessage;
+        case Message::KeptHistoryNotRead: return kKeptHistoryNotReadMessage;
+        case Message::KeptHistoryNotStored: return kKeptHistoryNotStoredMessage;
     }
     return kOverflowMessage;
 }

@@ -295,5 +295,15 @@
         <source>History</source>
         <translation>履歴</translation>
     </message>
+    <message>
+        <source>The kept history could not be read. It was set aside, with .unreadable added to its name, and the history starts empty.</source>
+        <translation>保存した履歴を読み込めませんでした。ファイルは名前に .unreadable を付けて残し、履歴は空で始めます。</translation>
+        <extra-message>KeptHistoryNotRead</extra-message>
+    </message>
+    <message>
+        <source>Cannot keep the history: its file could not be written.</source>
+        <translation>履歴を保存できません。履歴のファイルに書き込めませんでした。</translation>
+        <extra-message>KeptHistoryNotStored</extra-message>
+    </message>
 </context>
 </TS>

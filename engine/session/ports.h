@@ -63,6 +63,23 @@ public:
     virtual void endSave() {}
 };
 
+// The file Keep History keeps the tape in.
+struct KeptHistoryText {
+    enum class Status { Missing, Read, Unreadable };
+    Status status = Status::Missing;
+    std::string bytes;
+};
+class HistoryFilePort {
+public:
+    virtual ~HistoryFilePort() = default;
+    virtual KeptHistoryText readKeptHistory() = 0;
+    // False, the old file left as it was, when it cannot be written.
+    virtual bool writeKeptHistory(std::string_view bytes) = 0;
+    // A file that cannot be read moves out of the way; false when it cannot.
+    virtual bool setAsideKeptHistory() = 0;
+    virtual void removeKeptHistory() = 0;
+};
+
 // The windows themselves. Positions are screen coordinates in twips.
 class WindowPort {
 public:

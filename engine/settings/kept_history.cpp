@@ -54,4 +54,14 @@ void removeKeptHistory(const fs::path& file) {
     if (!file.empty()) ::unlink(file.c_str());
 }
 
+KeptHistoryText KeptHistoryStore::readKeptHistory() {
+    KeptHistoryFile file = loadKeptHistory(file_);
+    switch (file.status) {
+        case KeptHistoryFile::Status::Missing: return {KeptHistoryText::Status::Missing, {}};
+        case KeptHistoryFile::Status::Read: return {KeptHistoryText::Status::Read, std::move(file.bytes)};
+        case KeptHistoryFile::Status::Unreadable: return {KeptHistoryText::Status::Unreadable, {}};
+    }
+    return {};
+}
+
 }  // namespace zandrel

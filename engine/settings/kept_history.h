@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/session/ports.h"
 #include "engine/settings/atomic_file.h"
 
 namespace zandrel {
@@ -41,5 +42,19 @@ std::optional<std::filesystem::path> setAsideKeptHistory(const std::filesystem::
 
 // Deletes the file (Keep History turned off); a missing file is fine.
 void removeKeptHistory(const std::filesystem::path& file);
+
+// The History file port on the file beside a settings file.
+class KeptHistoryStore final : public HistoryFilePort {
+public:
+    explicit KeptHistoryStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+    KeptHistoryText readKeptHistory() override;
+    bool writeKeptHistory(std::string_view bytes) override { return storeKeptHistory(file_, bytes); }
+    bool setAsideKeptHistory() override { return zandrel::setAsideKeptHistory(file_).has_value(); }
+    void removeKeptHistory() override { zandrel::removeKeptHistory(file_); }
+
+private:
+    std::filesystem::path file_;
+};
 
 }  // namespace zandrel

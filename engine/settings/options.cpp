@@ -8,6 +8,7 @@ namespace {
 
 constexpr char16_t kOnTopKey[] = u"ONTOP";
 constexpr char16_t kMainKeyboardKey[] = u"MAINKEYS";
+constexpr char16_t kKeepHistoryKey[] = u"KEEPHISTORY";
 
 // On for a stored 1 (as the program writes it), off for anything else.
 bool readOption(SettingsPort& settings, const char16_t* key, bool& stored) {
@@ -26,12 +27,14 @@ Options readOptions(SettingsPort& settings) {
     Options options;
     options.alwaysOnTop = readOption(settings, kOnTopKey, options.alwaysOnTopStored);
     options.mainKeyboard = readOption(settings, kMainKeyboardKey, options.mainKeyboardStored);
+    options.keepHistory = readOption(settings, kKeepHistoryKey, options.keepHistoryStored);
     return options;
 }
 
 void writeOptions(SettingsPort& settings, const Options& options) {
     writeOption(settings, kOnTopKey, options.alwaysOnTop, options.alwaysOnTopStored);
     writeOption(settings, kMainKeyboardKey, options.mainKeyboard, options.mainKeyboardStored);
+    writeOption(settings, kKeepHistoryKey, options.keepHistory, options.keepHistoryStored);
 }
 
 }  // namespace zandrel
