@@ -5,7 +5,10 @@
 #include "engine/command/command_table.h"
 #include "engine/session/plain_ports.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -27,8 +30,36 @@ public:
         return true;
     }
 
+    // NOW's time of day: the one ZANDREL_NOW fixes, else the local time
+    // when it is pressed.
+    DateTime currentTime() override {
+        if (fixedNow) return *fixedNow;
+        const std::time_t seconds = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    }
+
     std::vector<Text> messages;
+    std::optional<DateTime> fixedNow;
 };
+
+// ZANDREL_NOW=HH:MM:SS, as scripts and tests fix the time NOW enters.
+std::optional<DateTime> timeOfDayNamed(std::string_view text) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+    int fields[3] = {};
+    for (int f = 0; f < 3; ++f) {
+        const char tens = text[static_cast<std::size_t>(f * 3)], ones = text[static_cast<std::size_t>(f * 3 + 1)];
+        if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return std::nullopt;
+        fields[f] = (tens - '0') * 10 + (ones - '0');
+    }
+    if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return std::nullopt;
+    DateTime t;
+    t.hour = fields[0];
+    t.minute = fields[1];
+    t.second = fields[2];
+    return t;
+}
 
 // A word of the input as the command it names; none for a word the batch
 // driver does not take.
@@ -194,6 +225,13 @@ int runBatch(std::istream& in, std::ostream& out, std::ostream& err, const Build
     // Error lines name the program, so that a script's log says who spoke.
     const std::string prefix = program.empty() ? std::string() : std::string(program) + ": ";
     BatchPorts batch(storedHms);
+    if (const char* now = std::getenv("ZANDREL_NOW")) {
+        batch.fixedNow = timeOfDayNamed(now);
+        if (!batch.fixedNow) {
+            err << prefix << "ZANDREL_NOW must be a time of day HH:MM:SS (00:00:00 to 23:59:59), not '" << printable(now) << "'\n";
+            return 2;
+        }
+    }
     Session c(build, Ports{batch, batch, batch, batch, batch, batch, batch});
     JsonLine j;
     c.start();

@@ -24,6 +24,7 @@
 #include "desktop/translations.h"
 #include "desktop/widget_mirror.h"
 #include "desktop/window_icons.h"
+#include "engine/settings/kept_history.h"
 #include "engine/settings/settings_file.h"
 #include "engine/settings/settings_location.h"
 
@@ -181,7 +182,8 @@ int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine
     }
 
     ProfileSettings settings(location.file, {}, location.inConfigFolder);
-    WidgetMirror desk(build, settings);
+    KeptHistoryStore keptHistory(keptHistoryPathFor(location.file));
+    WidgetMirror desk(build, settings, &keptHistory);
     gui::setIconAfterFirstFrame(desk.mainWindow());
     returnFreedMemoryAfterFirstFrame(desk.mainWindow());
     closeOnSignals(desk, &app);

@@ -160,6 +160,7 @@ KeyCode keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers) {
         case Qt::Key_End: return KeyCode::End;
         case Qt::Key_Home: return KeyCode::Home;
         case Qt::Key_Delete: return KeyCode::Delete;
+        case Qt::Key_Backspace: return KeyCode::Backspace;
         // Every other key, the main block's punctuation among them (never
         // the keypad's operators), is one the calculator does not read.
         default: return KeyCode::None;

@@ -13,6 +13,7 @@
 #include <langinfo.h>
 
 #include "desktop/accessibility.h"
+#include "desktop/screen_reader.h"
 #include "desktop/context_menu.h"
 #include "desktop/csv_export.h"
 #include "desktop/look.h"
@@ -101,8 +102,8 @@ QPoint placeBeside(const QRect& stored, const QRect& titleStrip, const QRect& ow
     return left;
 }
 
-WidgetMirror::WidgetMirror(const BuildTexts& build, SettingsPort& settings) {
-    calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, *this, settings, *this, *this});
+WidgetMirror::WidgetMirror(const BuildTexts& build, SettingsPort& settings, HistoryFilePort* keptHistory) {
+    calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, *this, settings, *this, *this, keptHistory});
     installAccessibility();
     mainWindow_ = std::make_unique<MainWindow>(*this);
     nameControls(*mainWindow_);
@@ -464,6 +465,8 @@ float WidgetMirror::mainWindowTop() {
     return platformReportsPositions() ? static_cast<float>(toTwips(mainWindow_->y())) : placedTop_;
 }
 bool WidgetMirror::mainWindowMinimized() { return mainWindow_->isMinimized(); }
+bool WidgetMirror::screenReaderRunning() { return gui::screenReaderRunning(); }
+
 void WidgetMirror::minimizeMainWindow() {
     showPendingHistoryWindow();
     mainWindow_->showMinimized();

@@ -52,7 +52,8 @@ class WidgetMirror final : public MainWindowEvents,
                       public WindowPort,
                       public FilePort {
 public:
-    WidgetMirror(const BuildTexts& build, SettingsPort& settings);
+    // keptHistory: where Keep History keeps the tape; none for no file.
+    WidgetMirror(const BuildTexts& build, SettingsPort& settings, HistoryFilePort* keptHistory = nullptr);
     ~WidgetMirror() override;
 
     // Starts the calculator: reads the settings, places and shows the windows.
@@ -116,6 +117,7 @@ public:
     float mainWindowTop() override;
     bool mainWindowMinimized() override;
     void minimizeMainWindow() override;
+    bool screenReaderRunning() override;
     void placeHistoryWindow(float left, float top) override;
     void showHistoryWindow() override;
     void hideHistoryWindow() override;

@@ -305,5 +305,33 @@
         <translation>履歴を保存できません。履歴のファイルに書き込めませんでした。</translation>
         <extra-message>KeptHistoryNotStored</extra-message>
     </message>
+    <message>
+        <source>Clea&amp;r History</source>
+        <translation>履歴を消去(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Time of day (HH:MM:SS)</source>
+        <translation>時刻 (HH:MM:SS)(&amp;T)</translation>
+    </message>
+    <message>
+        <source>D&amp;ays and time (1d 03:46:40.00)</source>
+        <translation>日数と時刻 (1d 03:46:40.00)(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Now</source>
+        <translation>現在時刻(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Wrap &amp;to a day</source>
+        <translation>1日以内に折り返す(&amp;T)</translation>
+    </message>
+    <message>
+        <source>K&amp;eep History</source>
+        <translation>履歴を残す(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete line</source>
+        <translation>行を削除(&amp;D)</translation>
+    </message>
 </context>
 </TS>

@@ -21,10 +21,10 @@ enum class Command : std::uint8_t {
     // The function keys, and the menu items that do the same.
     Copy,
     // The menu actions.
-    CopyAsDuration, CopyAsSeconds, CopyAsHours, CopyAsMinutes,
-    Paste,
-    CopyLine, CopyHistory, SaveHistoryCsv, RecallLine,
-    AlwaysOnTop, MainKeyboard,
+    CopyAsDuration, CopyAsSeconds, CopyAsHours, CopyAsMinutes, CopyAsTimeOfDay, CopyAsDaysAndTime,
+    Paste, Backspace, Now, WrapToDay,
+    CopyLine, DeleteLine, CopyHistory, SaveHistoryCsv, ClearHistory, RecallLine,
+    AlwaysOnTop, MainKeyboard, KeepHistory,
     History, Clock, About, Quit, Minimize,
     // What the windows, the timer and the keyboard tell besides: no key,
     // menu or script names them.

@@ -85,15 +85,37 @@ constexpr CommandRow kCommands[] = {
     {.command = C::CopyAsMinutes, .kind = Kind::Menu, .operation = Op::CopyAs, .name = "COPY:minutes", .inBatch = true,
      .format = CopyFormat::Minutes, .menuText = translatable("Zandrel", "Decimal &minutes"), .menus = Menus::Main, .submenu = translatable("Zandrel", "Cop&y as"),
      .menuGroup = 0},
+    {.command = C::CopyAsTimeOfDay, .kind = Kind::Menu, .operation = Op::CopyAs, .name = "COPY:timeofday",
+     .inBatch = true, .format = CopyFormat::TimeOfDay, .menuText = translatable("Zandrel", "&Time of day (HH:MM:SS)"), .menus = Menus::Main,
+     .submenu = translatable("Zandrel", "Cop&y as"), .menuGroup = 0},
+    {.command = C::CopyAsDaysAndTime, .kind = Kind::Menu, .operation = Op::CopyAs, .name = "COPY:days", .inBatch = true,
+     .format = CopyFormat::DaysAndTime, .menuText = translatable("Zandrel", "D&ays and time (1d 03:46:40.00)"), .menus = Menus::Main,
+     .submenu = translatable("Zandrel", "Cop&y as"), .menuGroup = 0},
     {.command = C::Paste, .kind = Kind::Menu, .operation = Op::Paste, .name = "PASTE:", .argument = Argument::Text,
      .inBatch = true, .keyboard = {K::Paste}, .keyboardName = u"Control V", .menuText = translatable("Zandrel", "&Paste"), .menus = Menus::Main,
      .menuGroup = 0},
+    // The keyboard's Backspace: no key on the keypad, whose layout is fixed.
+    {.command = C::Backspace, .kind = Kind::Menu, .operation = Op::Backspace, .name = "BACK", .inBatch = true,
+     .spokenName = u"Backspace", .keyboard = {K::Backspace}, .keyboardName = u"Backspace"},
+    {.command = C::Now, .kind = Kind::Menu, .operation = Op::Now, .name = "NOW", .inBatch = true,
+     .spokenName = u"Now", .keyboard = {K::N}, .keyboardName = u"N", .menuText = translatable("Zandrel", "&Now"), .menus = Menus::Main,
+     .menuGroup = 0},
+    {.command = C::WrapToDay, .kind = Kind::Menu, .operation = Op::WrapToDay, .name = "WRAP", .inBatch = true,
+     .spokenName = u"Wrap to a day", .keyboard = {K::W}, .keyboardName = u"W", .menuText = translatable("Zandrel", "Wrap &to a day"),
+     .menus = Menus::Main, .menuGroup = 0},
     {.command = C::CopyLine, .kind = Kind::Menu, .operation = Op::CopyLine, .name = "COPYLINE:", .argument = Argument::Line,
      .menuText = translatable("Zandrel", "Copy &line"), .menus = Menus::History, .menuGroup = 1},
+    // A value line; the separators stay.
+    {.command = C::DeleteLine, .kind = Kind::Menu, .operation = Op::DeleteLine, .name = "HISTORY:delete:",
+     .argument = Argument::Line, .inBatch = true, .spokenName = u"Delete line", .menuText = translatable("Zandrel", "&Delete line"),
+     .menus = Menus::History, .menuGroup = 1},
     {.command = C::CopyHistory, .kind = Kind::Menu, .operation = Op::CopyHistory, .name = "HISTORY:copy",
      .menuText = translatable("Zandrel", "Copy &History"), .menus = Menus::Both, .menuGroup = 1},
     {.command = C::SaveHistoryCsv, .kind = Kind::Menu, .operation = Op::SaveHistoryCsv, .name = "HISTORY:csv",
      .inBatch = true, .menuText = translatable("Zandrel", "&Save History as CSV…"), .menus = Menus::Both, .menuGroup = 1},
+    {.command = C::ClearHistory, .kind = Kind::Menu, .operation = Op::ClearHistory, .name = "HISTORY:clear",
+     .inBatch = true, .spokenName = u"Clear History", .menuText = translatable("Zandrel", "Clea&r History"), .menus = Menus::Both,
+     .menuGroup = 1},
     // A double-click on a History line.
     {.command = C::RecallLine, .kind = Kind::Menu, .operation = Op::RecallLine, .name = "RECALL:",
      .argument = Argument::Line, .inBatch = true},
@@ -101,6 +123,10 @@ constexpr CommandRow kCommands[] = {
      .menuText = translatable("Zandrel", "Al&ways on top"), .menus = Menus::Main, .menuGroup = 2, .option = true},
     {.command = C::MainKeyboard, .kind = Kind::Menu, .operation = Op::MainKeyboard, .name = "MAINKEYS",
      .menuText = translatable("Zandrel", "Type with the main &keyboard"), .menus = Menus::Main, .menuGroup = 2, .option = true},
+    // The tape kept in a file beside the settings file: no batch word, as
+    // the batch driver keeps no file.
+    {.command = C::KeepHistory, .kind = Kind::Menu, .operation = Op::KeepHistory, .name = "KEEPHISTORY",
+     .menuText = translatable("Zandrel", "K&eep History"), .menus = Menus::Main, .menuGroup = 2, .option = true},
     {.command = C::History, .kind = Kind::FunctionKey, .operation = Op::ToggleHistory, .name = "HIS", .caption = u"HIS",
      .spokenName = u"History", .keyboard = {K::L}, .keyboardName = u"L", .menuText = translatable("Zandrel", "H&istory"), .menus = Menus::Main,
      .menuGroup = 3},
@@ -207,12 +233,18 @@ const char* operationName(Operation operation) {
         case Operation::Copy: return "copy";
         case Operation::CopyAs: return "copy-as";
         case Operation::Paste: return "paste";
+        case Operation::Backspace: return "backspace";
+        case Operation::Now: return "now";
+        case Operation::WrapToDay: return "wrap-to-day";
         case Operation::CopyLine: return "copy-line";
+        case Operation::DeleteLine: return "delete-line";
         case Operation::CopyHistory: return "copy-history";
         case Operation::SaveHistoryCsv: return "save-history-csv";
+        case Operation::ClearHistory: return "clear-history";
         case Operation::RecallLine: return "recall-line";
         case Operation::AlwaysOnTop: return "always-on-top";
         case Operation::MainKeyboard: return "main-keyboard";
+        case Operation::KeepHistory: return "keep-history";
         case Operation::ToggleHistory: return "history";
         case Operation::ToggleClock: return "clock";
         case Operation::ToggleAbout: return "about";

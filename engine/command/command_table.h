@@ -29,7 +29,8 @@ enum class CommandKind : std::uint8_t {
 // comes from the row.
 enum class Operation : std::uint8_t {
     Digit, Point, Operator, Equals, Unit, Percent, Root, ClearEntry, ClearAll, SecondsMode, AutoUnit,
-    Copy, CopyAs, Paste, CopyLine, CopyHistory, SaveHistoryCsv, RecallLine, AlwaysOnTop, MainKeyboard,
+    Copy, CopyAs, Paste, Backspace, Now, WrapToDay, CopyLine, DeleteLine, CopyHistory, SaveHistoryCsv, ClearHistory,
+    RecallLine, AlwaysOnTop, MainKeyboard, KeepHistory,
     ToggleHistory, ToggleClock, ToggleAbout, Quit, Minimize,
     SelectLine, MoveOverPanel, UnreadKey, WindowStateChanged, HistoryClosed, AboutClosed, SystemClose, ClockTick,
     QuitConfirmed, QuitDeclined,

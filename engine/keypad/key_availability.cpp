@@ -21,8 +21,12 @@ bool commandAvailable(Command command, const CalculationState& s, const Tape& ta
         case Operation::AutoUnit: return s.mode != Mode::Seconds && !s.typedSinceOperator;
         // Nothing to copy or save on an empty tape.
         case Operation::CopyHistory:
-        case Operation::SaveHistoryCsv: return tape.lineCount() > 0;
+        case Operation::SaveHistoryCsv:
+        case Operation::ClearHistory: return tape.lineCount() > 0;
         case Operation::CopyLine: return tape.selected() >= 0 && tape.selected() < tape.lineCount();
+        // A value line, not a separator.
+        case Operation::DeleteLine: return tape.selected() >= 0 && !tape.isSeparator(tape.selected()) &&
+                                           tape.selected() < tape.lineCount();
         // The function keys, the other menu items and what the windows
         // tell are always taken.
         case Operation::Quit:
@@ -33,9 +37,13 @@ bool commandAvailable(Command command, const CalculationState& s, const Tape& ta
         case Operation::Minimize:
         case Operation::CopyAs:
         case Operation::Paste:
+        case Operation::Backspace:
+        case Operation::Now:
+        case Operation::WrapToDay:
         case Operation::RecallLine:
         case Operation::AlwaysOnTop:
         case Operation::MainKeyboard:
+        case Operation::KeepHistory:
         case Operation::QuitConfirmed:
         case Operation::QuitDeclined:
         case Operation::ClockTick:

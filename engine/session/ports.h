@@ -99,6 +99,8 @@ public:
     virtual void closeAboutBox() = 0;
     // The main window minimised (its ▼ key).
     virtual void minimizeMainWindow() = 0;
+    // A screen reader runs (asked once, at start).
+    virtual bool screenReaderRunning() { return false; }
     // Leave through the normal end of the event loop.
     virtual void endProgram() = 0;
 };

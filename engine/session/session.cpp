@@ -10,6 +10,7 @@
 #include "engine/settings/options.h"
 #include "engine/settings/stored_numbers.h"
 #include "engine/tape/tape_csv.h"
+#include "engine/tape/tape_file.h"
 
 namespace zandrel {
 
@@ -44,10 +45,17 @@ bool Session::available(Command command) const { return commandAvailable(command
 bool Session::optionOn(Command command) const {
     if (command == Command::AlwaysOnTop) return options_.alwaysOnTop;
     if (command == Command::MainKeyboard) return options_.mainKeyboard;
+    if (command == Command::KeepHistory) return options_.keepHistory;
     return false;
 }
 
 CommandOutcome Session::perform(const CommandCall& call) {
+    const CommandOutcome outcome = performCommand(call);
+    keepTape();
+    return outcome;
+}
+
+CommandOutcome Session::performCommand(const CommandCall& call) {
     const CommandRow& row = commandRow(call.command);
     switch (row.operation) {
         case Operation::Digit: return keypadKey(call, [&] { calc_.pressDigit(row.digit); });
@@ -69,6 +77,12 @@ CommandOutcome Session::perform(const CommandCall& call) {
         case Operation::Minimize: return functionKey(call, [&] { ports_.windows.minimizeMainWindow(); });
         case Operation::CopyAs: return copyAs(row.format);
         case Operation::Paste: return paste(call.text) ? CommandOutcome{} : CommandOutcome{true, true};
+        // Refused where no number is being typed, as a key that is off: a beep.
+        case Operation::Backspace: return backspace() ? CommandOutcome{} : CommandOutcome{true, true};
+        case Operation::Now: return enterTimeOfDay() ? CommandOutcome{} : CommandOutcome{true, true};
+        case Operation::WrapToDay: return wrapToDay() ? CommandOutcome{} : CommandOutcome{true, true};
+        case Operation::DeleteLine: return tape_.deleteLine(call.line) ? CommandOutcome{} : CommandOutcome{true, true};
+        case Operation::ClearHistory: tape_.clear(); return {};
         case Operation::CopyLine: copyLine(call.line); return {};
         case Operation::CopyHistory: copyText(historyText()); return {};
         case Operation::SaveHistoryCsv: saveHistoryCsv(); return {};
@@ -77,7 +91,14 @@ CommandOutcome Session::perform(const CommandCall& call) {
             recallLine();
             return {};
         case Operation::AlwaysOnTop: options_.alwaysOnTop = !options_.alwaysOnTop; return {};
-        case Operation::MainKeyboard: options_.mainKeyboard = !options_.mainKeyboard; return {};
+        case Operation::MainKeyboard:
+            options_.mainKeyboard = !options_.mainKeyboard;
+            // On for a screen reader at start, it is stored once the user
+            // turns it off (or on again).
+            if (options_.mainKeyboardForScreenReader) options_.mainKeyboardStored = true;
+            options_.mainKeyboardForScreenReader = false;
+            return {};
+        case Operation::KeepHistory: toggleKeepHistory(); return {};
         case Operation::SelectLine: selectTapeLine(call.line); return {};
         case Operation::MoveOverPanel: keypad_.releaseHeldKey(); return {};
         case Operation::UnreadKey:
@@ -196,6 +217,49 @@ bool Session::wrapToDay() {
     return wrapped;
 }
 
+// ---- Keep History
+
+void Session::restoreKeptTape() {
+    if (!options_.keepHistory || !ports_.keptHistory) return;
+    const KeptHistoryText kept = ports_.keptHistory->readKeptHistory();
+    std::optional<std::vector<TapeLine>> lines;
+    switch (kept.status) {
+        case KeptHistoryText::Status::Missing: return;
+        case KeptHistoryText::Status::Read: lines = readKeptHistory(kept.bytes); break;
+        case KeptHistoryText::Status::Unreadable: break;
+    }
+    if (lines) {
+        restoreTape(tape_, *lines);
+        keptText_ = kept.bytes;
+        return;
+    }
+    // Not a file of ours, or cut short: kept under another name for the
+    // user to look at, and never written over.
+    ports_.keptHistory->setAsideKeptHistory();
+    ports_.messages.showMessage(Message::KeptHistoryNotRead);
+}
+
+void Session::keepTape() {
+    if (!options_.keepHistory || !ports_.keptHistory) return;
+    std::string text = keptHistoryText(tape_);
+    if (text == keptText_) return;
+    if (ports_.keptHistory->writeKeptHistory(text)) {
+        keptText_ = std::move(text);
+        keptWriteFailed_ = false;
+    } else if (!keptWriteFailed_) {
+        keptWriteFailed_ = true;
+        ports_.messages.showMessage(Message::KeptHistoryNotStored);
+    }
+}
+
+void Session::toggleKeepHistory() {
+    options_.keepHistory = !options_.keepHistory;
+    keptText_.clear();
+    keptWriteFailed_ = false;
+    // Turned off, the file goes; turned on, the tape is stored at once.
+    if (!options_.keepHistory && ports_.keptHistory) ports_.keptHistory->removeKeptHistory();
+}
+
 // ---- Windows
 
 void Session::mainWindowResized() {
@@ -223,7 +287,8 @@ void Session::toggleHistoryWindow() {
 
 void Session::historyWindowClosed() {
     historySetting_ = 0;
-    tape_.clear();
+    // A History that is kept stays until it is cleared.
+    if (!options_.keepHistory) tape_.clear();
 }
 
 void Session::selectTapeLine(int line) { tape_.select(line); }
@@ -278,7 +343,14 @@ void Session::copyText(const Text& text) {
 
 CommandOutcome Session::copyAs(CopyFormat format) {
     const std::string text = zandrel::copyText(format, calc_.copiedSeconds());
-    if (text.empty()) return {false, true};  // no number to write in that form
+    // No number to write in that form (a typed exponent beyond any
+    // duration): copied as Copy copies it, never as an empty text.
+    if (text.empty()) {
+        const Text shown = calc_.clipboardText();
+        if (shown.empty()) return {false, true};
+        copyText(shown);
+        return {};
+    }
     copyText(fromAscii(text));
     return {};
 }
@@ -328,8 +400,14 @@ std::int16_t Session::storedNumber(const char16_t* section, const char16_t* key)
 }
 
 void Session::start() {
-    // The options first: they say how the window is shown.
+    // The options first: they say how the window is shown. A screen
+    // reader's user cannot type on the keypad (the screen reader takes
+    // it): the main keyboard types, unless they have turned that off.
     options_ = readOptions(ports_.settings);
+    if (!options_.mainKeyboardStored && ports_.windows.screenReaderRunning()) {
+        options_.mainKeyboard = true;
+        options_.mainKeyboardForScreenReader = true;
+    }
     starting_ = true;
     placeMainWindowFromSettings();
     ports_.windows.showMainWindow();
@@ -346,6 +424,7 @@ void Session::start() {
         toggleHistoryWindow();
     }
     act(calc_.takeReport());
+    restoreKeptTape();
     starting_ = false;
     display_.setTitle(build_.title);
     keypad_.showStartCaption(calc_.state().mode);
@@ -364,6 +443,7 @@ void Session::saveSettings() {
     ports_.settings.writeSetting(kSectionMode, u"HIS", his);
     writeOptions(ports_.settings, options_);
     ports_.settings.endSave();
+    keepTape();
     ports_.windows.closeHistoryWindow();
     historyWindowClosed();
     ports_.windows.closeAboutBox();

@@ -44,6 +44,9 @@ struct Ports {
     SettingsPort& settings;
     WindowPort& windows;
     FilePort& files;
+    // Where Keep History keeps the tape; none where no file is kept (the
+    // batch driver, --screenshot).
+    HistoryFilePort* keptHistory = nullptr;
 };
 
 // Where the secondary windows open, in twips from the main window's corner.
@@ -86,8 +89,8 @@ public:
     CommandOutcome perform(const CommandCall& call);
     CommandOutcome perform(Command command, Gesture gesture = Gesture::Click) { return perform(CommandCall{command, gesture, {}, -1}); }
 
-    // The operations of commands still to get their rows in the command
-    // table; they go behind perform() with them.
+private:
+    CommandOutcome performCommand(const CommandCall& call);
     // Backspace: the last digit or point of the number being typed taken
     // back; false, with nothing changed, where none is being typed.
     bool backspace();
@@ -96,8 +99,11 @@ public:
     bool enterTimeOfDay();
     // Wrap to a day; false, with nothing changed, where there is nothing to wrap.
     bool wrapToDay();
-
-private:
+    // Keep History: the kept tape read at start (a file that cannot be read
+    // is set aside), and stored again whenever the tape has changed.
+    void restoreKeptTape();
+    void keepTape();
+    void toggleKeepHistory();
     template <typename Operate>
     CommandOutcome keypadKey(const CommandCall& call, Operate operate);
     template <typename Operate>
@@ -147,6 +153,10 @@ private:
     // The mode keys' captions before the first key of the number being
     // typed: taking it all back shows them again.
     KeypadModel::ModeCaptions captionsBeforeTyping_;
+    // The tape as last kept, and whether the last write failed (said once,
+    // until a write succeeds again).
+    std::string keptText_;
+    bool keptWriteFailed_ = false;
 };
 
 }  // namespace zandrel

@@ -33,7 +33,8 @@ Options readOptions(SettingsPort& settings) {
 
 void writeOptions(SettingsPort& settings, const Options& options) {
     writeOption(settings, kOnTopKey, options.alwaysOnTop, options.alwaysOnTopStored);
-    writeOption(settings, kMainKeyboardKey, options.mainKeyboard, options.mainKeyboardStored);
+    writeOption(settings, kMainKeyboardKey, options.mainKeyboard && !options.mainKeyboardForScreenReader,
+                options.mainKeyboardStored);
     writeOption(settings, kKeepHistoryKey, options.keepHistory, options.keepHistoryStored);
 }
 

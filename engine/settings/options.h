@@ -17,6 +17,9 @@ struct Options {
     bool alwaysOnTopStored = false;
     bool mainKeyboardStored = false;
     bool keepHistoryStored = false;
+    // Main keyboard on because a screen reader ran at start, not by the
+    // user's choice: not stored unless the user changes it.
+    bool mainKeyboardForScreenReader = false;
 };
 
 // The options as stored; a missing key (a file of an earlier version) is off.

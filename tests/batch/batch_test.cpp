@@ -153,7 +153,8 @@ std::vector<std::vector<std::string>> ListedCommands() {
 TEST(Batch, ListedCommandsAreTheNamesTheBatchDriverTakes) {
     const auto rows = ListedCommands();
     std::string documented = "0 1 2 3 4 5 6 7 8 9 . + - * / = H M S % R CE AC HMS UNIT CLIP RECALL: PASTE: "
-                             "COPY:duration COPY:seconds COPY:hours COPY:minutes HISTORY:csv";
+                             "COPY:duration COPY:seconds COPY:hours COPY:minutes COPY:timeofday COPY:days HISTORY:csv "
+                             "BACK NOW WRAP HISTORY:clear HISTORY:delete:";
     std::vector<std::string> batchNames;
     for (const auto& row : rows) {
         ASSERT_EQ(row.size(), 6u) << (row.empty() ? "" : row[0]);

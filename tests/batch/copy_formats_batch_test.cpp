@@ -8,37 +8,10 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "fixtures/batch_lines.h"
 
 namespace zandrel::test {
 namespace {
-
-std::vector<std::string> RunLines(const std::string& keys, const std::optional<std::string>& hms = std::nullopt) {
-    std::istringstream in(keys);
-    std::ostringstream out, err;
-    EXPECT_EQ(runBatch(in, out, err, buildTexts32(), hms), 0) << err.str();
-    std::vector<std::string> lines;
-    std::istringstream split(out.str());
-    for (std::string line; std::getline(split, line);) lines.push_back(line);
-    return lines;
-}
-
-// The value of a string member that holds no escapes, or "<none>".
-std::string Member(const std::string& line, const std::string& name) {
-    const std::string start = "\"" + name + "\":\"";
-    const std::size_t at = line.find(start);
-    if (at == std::string::npos) return "<none>";
-    const std::size_t from = at + start.size();
-    return line.substr(from, line.find('"', from) - from);
-}
-
-// The state of a line: without its key, its messages and its clip.
-std::string StateOf(std::string line) {
-    const std::size_t clip = line.find(",\"clip\":");
-    if (clip != std::string::npos) line.erase(clip, line.rfind('}') - clip);
-    const std::size_t msgs = line.find(",\"msgs\":");
-    line.erase(msgs, line.find(",\"reg\":") - msgs);
-    return line.substr(line.find(",\"ignored\":"));
-}
 
 TEST(BatchCopyFormats, EachFormatOfTheCopiedValue) {
     struct Case {
@@ -123,7 +96,7 @@ TEST(BatchCopyFormats, OnlyCopyLinesCarryAClipAndUnknownFormatsAreRefused) {
     EXPECT_EQ(Member(lines[6], "clip"), "1300");  // CLIP copies as it always has
     EXPECT_EQ(Member(lines[7], "clip"), "<none>");
     EXPECT_EQ(Member(lines[7], "csv"), "<none>");
-    for (const char* name : {"COPY:", "COPY:Seconds", "COPY:days", "copy:seconds", "HISTORY:", "HISTORY:CSV"}) {
+    for (const char* name : {"COPY:", "COPY:Seconds", "COPY:day", "COPY:weeks", "copy:seconds", "HISTORY:", "HISTORY:CSV"}) {
         std::istringstream in(std::string("1 ") + name + "\n");
         std::ostringstream out, err;
         EXPECT_EQ(runBatch(in, out, err, buildTexts32(), std::nullopt, "zandrel32"), 2) << name;

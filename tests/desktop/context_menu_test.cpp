@@ -82,12 +82,13 @@ TEST(ContextMenuTest, ListsItsItemsWithTheirShortcutsAndEscapeChangesNothing) {
     const Seen seen = useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_Y, Qt::Key_Escape, Qt::Key_Escape});
     ASSERT_EQ(seen.menus.size(), 3);  // the menu, Copy as, the menu again
     const QStringList main = {
-        "&Copy\tC", "Cop&y as >", "&Paste\tCtrl+V", "-", "Copy &History", "&Save History as CSV…", "-",
-        "[ ] Al&ways on top", "[ ] Type with the main &keyboard", "-", "H&istory\tL", "Cl&ock\tT", "A&bout\tA", "-",
-        "&Quit\tF",
+        "&Copy\tC", "Cop&y as >", "&Paste\tCtrl+V", "&Now\tN", "Wrap &to a day\tW", "-", "Copy &History",
+        "&Save History as CSV…", "Clea&r History", "-", "[ ] Al&ways on top", "[ ] Type with the main &keyboard",
+        "[ ] K&eep History", "-", "H&istory\tL", "Cl&ock\tT", "A&bout\tA", "-", "&Quit\tF",
     };
     EXPECT_EQ(seen.menus[0], main);
-    const QStringList copyAs = {"&Duration (H:MM:SS.hh)", "&Seconds", "Decimal &hours", "Decimal &minutes"};
+    const QStringList copyAs = {"&Duration (H:MM:SS.hh)", "&Seconds",           "Decimal &hours",
+                                "Decimal &minutes",       "&Time of day (HH:MM:SS)", "D&ays and time (1d 03:46:40.00)"};
     EXPECT_EQ(seen.menus[1], copyAs);
     EXPECT_EQ(s.shownValue(), before);
     EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QStringLiteral("＋"));
@@ -208,7 +209,8 @@ TEST(ContextMenuTest, TheHistoryWindowsMenuCopiesALineOrTheTape) {
     };
     const Seen seen = useMenu([&] { rightClickOnLine(1); }, {Qt::Key_L});
     ASSERT_EQ(seen.menus.size(), 1);
-    EXPECT_EQ(seen.menus[0], QStringList({"Copy &line", "Copy &History", "&Save History as CSV…"}));
+    EXPECT_EQ(seen.menus[0],
+              QStringList({"Copy &line", "&Delete line", "Copy &History", "&Save History as CSV…", "Clea&r History"}));
     EXPECT_EQ(clipboardText(), QString::fromStdU16String(tapeLineText(tape.lines()[1])));
 
     useMenu([&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); }, {Qt::Key_H});

@@ -70,7 +70,7 @@ TEST(Backspace, TakesBackTheLastKeysAsIfNeverTyped) {
     for (const TakenBack& c : cases) {
         Engine e(c.mode);
         e.Keys(c.typed);
-        for ([[maybe_unused]] std::string_view k : words(c.taken)) EXPECT_TRUE(e.c.backspace()) << c.typed;
+        for ([[maybe_unused]] std::string_view k : words(c.taken)) EXPECT_FALSE(e.c.perform(Command::Backspace).ignored) << c.typed;
         std::string kept(c.typed);
         kept.resize(kept.size() - std::string_view(c.taken).size());
         EXPECT_EQ(Everything(e), After(c.mode, kept)) << "mode " << static_cast<int>(c.mode) << ": " << c.typed
@@ -97,7 +97,7 @@ TEST(Backspace, DoesNothingWhereNoNumberIsBeingTyped) {
             recall = true;
         }
         for (std::string_view k : words(keys)) {
-            if (k == "BS") e.c.backspace();
+            if (k == "BS") e.c.perform(Command::Backspace);
             else e.Keys(k);
         }
         if (recall) {
@@ -106,7 +106,7 @@ TEST(Backspace, DoesNothingWhereNoNumberIsBeingTyped) {
             e.c.perform(CommandCall{Command::RecallLine, Gesture::Click, {}, e.c.tape().selected()});
         }
         const std::string before = Everything(e);
-        EXPECT_FALSE(e.c.backspace()) << c.keys;
+        EXPECT_TRUE(e.c.perform(Command::Backspace).ignored) << c.keys;
         EXPECT_EQ(Everything(e), before) << c.keys;
     }
 }
@@ -114,8 +114,8 @@ TEST(Backspace, DoesNothingWhereNoNumberIsBeingTyped) {
 TEST(Backspace, PastedAndTypedAlike) {
     Engine pasted(kAuto);
     pasted.Keys("1 +");
-    ASSERT_TRUE(!pasted.c.perform(CommandCall{Command::Paste, Gesture::Click, u"1:30:15.5", -1}).ignored);
-    EXPECT_TRUE(pasted.c.backspace());
+    ASSERT_FALSE(pasted.c.perform(CommandCall{Command::Paste, Gesture::Click, u"1:30:15.5", -1}).ignored);
+    EXPECT_FALSE(pasted.c.perform(Command::Backspace).ignored);
     EXPECT_EQ(Everything(pasted), After(kAuto, "1 + CE 1 3 0 1 5 ."));
 }
 
@@ -137,7 +137,7 @@ TEST(Backspace, RandomSequences) {
                 typed.Keys(name);
                 const bool typing = name.size() == 1 && (std::isdigit(static_cast<unsigned char>(name[0])) || name == ".");
                 if (typing && Everything(typed) != before && random() % 4 == 0) {
-                    ASSERT_TRUE(typed.c.backspace()) << keys << name;
+                    ASSERT_FALSE(typed.c.perform(Command::Backspace).ignored) << keys << name;
                     ASSERT_EQ(Everything(typed), before) << "mode " << static_cast<int>(mode) << ": " << keys << name;
                     continue;
                 }

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 void TypeALongTape(Engine& e) {
     e.c.perform(Command::History);
     e.Keys("1 3 0 0 + 4 5 = - 5 - 2 0 = 9 * 3 / 2 = HMS 9 0 % 1 6 R 2 - 7 =");
-    e.c.wrapToDay();
+    e.c.perform(Command::WrapToDay);
     e.Keys("HMS UNIT 1 H 3 0 M + 2 5 M = AC");
 }
 

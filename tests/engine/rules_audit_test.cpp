@@ -61,7 +61,7 @@ TEST(StartupOrder, PositionTwiceThenModeThenTheHistoryWindowBesideTheMainWindow)
     e.c.start();
     const std::vector<std::string> expected = {
         // The options first: they say how the window is shown.
-        "read OPTIONS/ONTOP", "read OPTIONS/MAINKEYS",
+        "read OPTIONS/ONTOP", "read OPTIONS/MAINKEYS", "read OPTIONS/KEEPHISTORY",
         // Then start places and shows the window.
         "read INIT_XY/X", "write INIT_XY/X=0", "read INIT_XY/Y", "place main 0,300", "show main",
         // Then it reads the position once more, then the mode, then HIS.

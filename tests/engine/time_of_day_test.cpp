@@ -38,7 +38,7 @@ TEST(WrapToDay, TheValueShownModulo24HoursNeverNegative) {
         e.Keys(c.keys);
         same.Keys(c.result);
         const int lines = e.c.tape().lineCount();
-        EXPECT_TRUE(e.c.wrapToDay()) << c.keys;
+        EXPECT_FALSE(e.c.perform(Command::WrapToDay).ignored) << c.keys;
         EXPECT_TEXT(e.c.display().value, same.c.display().value);
         EXPECT_TEXT(e.c.display().sign, u" ");
         EXPECT_TEXT(e.c.display().operatorSymbol, u"↻");
@@ -54,7 +54,7 @@ TEST(WrapToDay, TheValueShownModulo24HoursNeverNegative) {
 TEST(WrapToDay, TheWrappedResultGoesOnAsAFirstOperand) {
     Engine e(kAuto);
     e.Keys("6 0 0 0 0 - 2 2 3 0 0 0 =");
-    e.c.wrapToDay();
+    e.c.perform(Command::WrapToDay);
     e.Keys("+ 3 0 0 0 =");
     Engine same(kAuto);
     same.Keys("8 0 0 0 0 + 0 =");
@@ -70,7 +70,7 @@ TEST(WrapToDay, NothingToWrapWhileAUnitIsAwaited) {
     e.Keys("1 H 2 5");
     const Text shown = e.c.display().value;
     const int lines = e.c.tape().lineCount();
-    EXPECT_FALSE(e.c.wrapToDay());
+    EXPECT_TRUE(e.c.perform(Command::WrapToDay).ignored);
     EXPECT_EQ(e.c.display().value, shown);
     EXPECT_EQ(e.c.tape().lineCount(), lines);
 }
@@ -94,7 +94,7 @@ TEST(Now, EntersTheTimeOfDayAsTypedInEachMode) {
         e.ports.now = c.now;
         e.Keys(c.before);
         same.Keys(std::string(c.before) + " CE " + c.typed);
-        EXPECT_TRUE(e.c.enterTimeOfDay());
+        EXPECT_FALSE(e.c.perform(Command::Now).ignored);
         EXPECT_TEXT(e.c.display().value, same.c.display().value);
         // The second operand: "what time is it 1 from now".
         EXPECT_EQ(e.s().entryRegister, Register::Operand);
