@@ -7,7 +7,7 @@
 
 namespace zandrel::gui {
 
-bool screenReaderRunning() {
+bool screenReaderEnabledOnBus() {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return false;

@@ -7,6 +7,6 @@ namespace zandrel::gui {
 // Asked once, at start, of the session bus without starting anything on it;
 // false without a session bus or an accessibility bus, or when it does not
 // answer at once.
-bool screenReaderRunning();
+bool screenReaderEnabledOnBus();
 
 }  // namespace zandrel::gui

@@ -182,6 +182,7 @@ void WidgetMirror::tellOutcome(const CommandCall& call, const CommandOutcome& ou
             break;
         case Operation::AlwaysOnTop: words = toggledNote(row, calculator_->options().alwaysOnTop); break;
         case Operation::MainKeyboard: words = toggledNote(row, calculator_->options().mainKeyboard); break;
+        case Operation::KeepHistory: words = toggledNote(row, calculator_->options().keepHistory); break;
         case Operation::Digit:
             if (before.entered > 0 && state.enteredLength == before.entered &&
                 calculator_->display().record.value.text == before.shown)
@@ -207,6 +208,11 @@ void WidgetMirror::tellOutcome(const CommandCall& call, const CommandOutcome& ou
         case Operation::ClearEntry:
         case Operation::ClearAll:
         case Operation::Paste:
+        case Operation::Backspace:
+        case Operation::Now:
+        case Operation::WrapToDay:
+        case Operation::DeleteLine:
+        case Operation::ClearHistory:
         case Operation::SaveHistoryCsv:
         case Operation::RecallLine:
         case Operation::ToggleHistory:
@@ -465,7 +471,7 @@ float WidgetMirror::mainWindowTop() {
     return platformReportsPositions() ? static_cast<float>(toTwips(mainWindow_->y())) : placedTop_;
 }
 bool WidgetMirror::mainWindowMinimized() { return mainWindow_->isMinimized(); }
-bool WidgetMirror::screenReaderRunning() { return gui::screenReaderRunning(); }
+bool WidgetMirror::screenReaderAtStart() { return gui::screenReaderEnabledOnBus(); }
 
 void WidgetMirror::minimizeMainWindow() {
     showPendingHistoryWindow();

@@ -117,7 +117,7 @@ public:
     float mainWindowTop() override;
     bool mainWindowMinimized() override;
     void minimizeMainWindow() override;
-    bool screenReaderRunning() override;
+    bool screenReaderAtStart() override;
     void placeHistoryWindow(float left, float top) override;
     void showHistoryWindow() override;
     void hideHistoryWindow() override;

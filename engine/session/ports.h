@@ -100,7 +100,7 @@ public:
     // The main window minimised (its ▼ key).
     virtual void minimizeMainWindow() = 0;
     // A screen reader runs (asked once, at start).
-    virtual bool screenReaderRunning() { return false; }
+    virtual bool screenReaderAtStart() { return false; }
     // Leave through the normal end of the event loop.
     virtual void endProgram() = 0;
 };

@@ -404,7 +404,7 @@ void Session::start() {
     // reader's user cannot type on the keypad (the screen reader takes
     // it): the main keyboard types, unless they have turned that off.
     options_ = readOptions(ports_.settings);
-    if (!options_.mainKeyboardStored && ports_.windows.screenReaderRunning()) {
+    if (!options_.mainKeyboardStored && ports_.windows.screenReaderAtStart()) {
         options_.mainKeyboard = true;
         options_.mainKeyboardForScreenReader = true;
     }

@@ -119,8 +119,8 @@ def walk(session, check, words):
 
     # With the tape empty, Copy History and Save are there, unavailable.
     step("shift+F10", words["menu"][0])
-    keys.press("Down")
-    keys.press("Down")
+    for _ in range(4):  # Copy as, Paste, Now, Wrap to a day
+        keys.press("Down")
     step("Down", lambda u: u.startswith(words["copy history"]) and u != words["copy history"],
          what="Copy History, unavailable")
     step("Escape", lambda u: said("0 seconds") in u, what="the display")
@@ -143,20 +143,20 @@ def walk(session, check, words):
     step("Right", menu[2])
     step("Return", words["copied"].format("0:13:45.00"))
     # Both options, from the foot of the menu upwards (Up from the first
-    # item goes round to Quit, then About, Clock, History), each turned on,
-    # then heard checked.
+    # item goes round to Quit, then About, Clock, History, Keep History),
+    # each turned on, then heard checked.
     step("shift+F10", menu[0])
-    for _ in range(4):
+    for _ in range(5):
         keys.press("Up")
     step("Up", menu[4], words["not checked"])
     step("Return", words["on"].format(words["options"][1]))
     step("shift+F10", menu[0])
-    for _ in range(5):
+    for _ in range(6):
         keys.press("Up")
     step("Up", menu[3], words["not checked"])
     step("Return", words["on"].format(words["options"][0]))
     step("shift+F10", menu[0])
-    for _ in range(5):
+    for _ in range(6):
         keys.press("Up")
     step("Up", lambda u: u.startswith(menu[3]) and u != menu[3], what="the option checked")
     step("Escape", lambda u: said("13 minutes 45 seconds") in u, what="the display")
