@@ -1,8 +1,9 @@
 // The desktop program: the calculator and its three windows. WidgetMirror
-// is the Qt side of the engine's ports: every widget event becomes one
-// engine call, after which the model is mirrored onto the widgets; a
-// message box mirrors it first, so what stands behind the box is what the
-// model says.
+// implements the engine's ports with Qt and mirrors the model onto the
+// widgets: every widget event becomes one command given to the session
+// (perform), after which the boxes the step asked for are shown, the focus
+// put where it said, and the model mirrored. A box shows the window as the
+// model was when the box was asked for.
 #pragma once
 
 #include <QDir>

@@ -1,5 +1,6 @@
 // The keypad as the window shows it: each key's face picture, caption,
-// caption color and button state, and the key held down.
+// caption colour and button state, and the key held down. The keys are the
+// command table's keypad rows.
 #pragma once
 
 #include <array>

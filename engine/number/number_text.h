@@ -1,4 +1,5 @@
-// The only way numbers become texts and texts become numbers.
+// How register values become texts and texts become values (the Copy as
+// forms and the stored settings have their own writers).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 // What the engine asks of the world outside it. Only the session calls
-// them. Each port has a Qt implementation in the desktop program and a plain
-// one for the batch driver and tests (plain_ports.h).
+// them, from inside a command's step: the desktop's ports answer at once or
+// note what to do once the step is over (a box, the focus), never running an
+// event loop meanwhile. Each port has a Qt implementation in the desktop
+// program and a plain one for the batch driver and tests (plain_ports.h).
 #pragma once
 
 #include <filesystem>
