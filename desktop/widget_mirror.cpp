@@ -240,7 +240,8 @@ void WidgetMirror::tellOutcome(const CommandCall& call, const CommandOutcome& ou
 // listener was doing, and hide the result. T still shows the clock, and
 // its ticks run.
 void WidgetMirror::idleTimerFired() {
-    if (screenReaderRunning() && !calculator_->display().record.clockShown) return;
+    const bool reader = readerRunning ? readerRunning() : screenReaderRunning();
+    if (reader && !calculator_->display().record.clockShown) return;
     perform(Command::ClockTick);
 }
 

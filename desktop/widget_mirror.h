@@ -86,6 +86,9 @@ public:
     std::function<bool(const Text& message, bool yesNo)> answerBox;
     // When set, the clock reads this instead of the system's time.
     std::function<DateTime()> now;
+    // When set, says whether a screen reader runs in place of Qt's
+    // accessibility, which a headless test has none of.
+    std::function<bool()> readerRunning;
 
     // Asks the user for the file a save writes, over the given window; false
     // when they cancel. The save that follows writes there.

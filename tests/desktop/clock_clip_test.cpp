@@ -67,6 +67,22 @@ TEST(ClockTest, IdleTickBringsTheClockThenEveryTickRedrawsIt) {
     EXPECT_EQ(s.mainWindow().modeName()->text(), QStringLiteral("H:M:S-Auto"));
 }
 
+// While a screen reader reads the program, the idle wait brings no clock:
+// it would speak unasked and hide the result. T still shows it, and it ticks.
+TEST(ClockTest, UnderAScreenReaderTheIdleWaitLeavesTheValue) {
+    Session s;
+    s.click(K::Digit2);
+    const QString value = s.shownValue();
+    s.desk.readerRunning = [] { return true; };
+    s.desk.idleTimerFired();
+    EXPECT_EQ(s.shownValue(), value);
+    s.clickFunction(Command::Clock);
+    EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:09 "));
+    s.desk.now = [] { return DateTime{1997, 5, 28, 14, 3, 10}; };
+    s.desk.idleTimerFired();
+    EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:10 "));
+}
+
 // The real clock: the local time as the C library gives it in the zone TZ
 // names, to the second, with the time into the second that the next tick
 // waits for.
