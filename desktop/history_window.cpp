@@ -120,9 +120,10 @@ public:
 
 }  // namespace
 
-HistoryWindow::HistoryWindow(QWidget* owner)
+HistoryWindow::HistoryWindow(QWidget* owner, HistoryEvents& events)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+                         Qt::MSWindowsFixedSizeDialogHint),
+      events_(events) {
     setWindowTitle(QStringLiteral("History List"));
     setWindowIcon(builtInIcon("history"));
     setFixedSize(kOuter);
@@ -144,7 +145,7 @@ HistoryWindow::HistoryWindow(QWidget* owner)
     list_->viewport()->installEventFilter(this);
     list_->installEventFilter(this);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!mirroring_ && lineSelected) lineSelected(row);
+        if (!mirroring_) events_.lineSelected(row);
     });
 }
 
@@ -194,14 +195,14 @@ bool HistoryWindow::event(QEvent* event) {
         // where a title bar has taken the window's height: the newest line,
         // scrolled into the list's view, is then in the window's too.
         if (list_->height() > height()) list_->resize(list_->width(), height());
-        if (updateFrameMargins(this, frame_) && frameChanged) frameChanged();
+        if (updateFrameMargins(this, frame_)) events_.historyFrameChanged();
     }
     return QWidget::event(event);
 }
 
 void HistoryWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (closedByUser) closedByUser();
+    events_.historyClosedByUser();
 }
 
 // The double-click counts wherever it lands in the list, on a line or below
@@ -212,19 +213,19 @@ void HistoryWindow::closeEvent(QCloseEvent* event) {
 bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (doubleClicked) doubleClicked();
+        events_.lineChosen();
         return true;
     }
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
-            if (!key->isAutoRepeat() && list_->currentRow() >= 0 && doubleClicked) doubleClicked();
+            if (!key->isAutoRepeat() && list_->currentRow() >= 0) events_.lineChosen();
             return true;
         }
         if ((key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
             (key->key() == Qt::Key_F6 && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)) {
-            if (!key->isAutoRepeat() && leaveRequested) leaveRequested();
+            if (!key->isAutoRepeat()) events_.leaveRequested();
             return true;
         }
     }

@@ -9,22 +9,28 @@
 
 namespace zandrel::gui {
 
+// What the History window tells its owner.
+class HistoryEvents {
+public:
+    virtual ~HistoryEvents() = default;
+    virtual void lineSelected(int line) = 0;  // the user selected a line
+    virtual void lineChosen() = 0;            // the list's double-click, or Return on a line
+    virtual void leaveRequested() = 0;        // Escape or F6: back to the main window
+    virtual void historyClosedByUser() = 0;   // the close box
+    // The window manager's frame around the window changed (it is known
+    // only once the window has been shown).
+    virtual void historyFrameChanged() = 0;
+};
+
 class HistoryWindow final : public QWidget {
 public:
-    explicit HistoryWindow(QWidget* owner);
+    HistoryWindow(QWidget* owner, HistoryEvents& events);
 
     // Writes the tape's lines and selection onto the list when they changed.
     void mirror(const Tape& tape);
 
     QListWidget* list() const { return list_; }
 
-    std::function<void(int line)> lineSelected;  // the user selected a line
-    std::function<void()> doubleClicked;         // the list's double-click, or Return on a line
-    std::function<void()> leaveRequested;        // Escape or F6: back to the main window
-    std::function<void()> closedByUser;          // the close box
-    // The window manager's frame around the window changed (it is known
-    // only once the window has been shown).
-    std::function<void()> frameChanged;
 
 protected:
     bool event(QEvent* event) override;
@@ -32,6 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    HistoryEvents& events_;
     QListWidget* list_;
     QMargins frame_;
     int revision_ = -1;

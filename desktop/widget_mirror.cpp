@@ -492,32 +492,37 @@ void WidgetMirror::placeBesideMainWindow(QWidget* window, QPointF place) {
 // filled from the tape, not shown.
 HistoryWindow& WidgetMirror::loadHistoryWindow() {
     if (!historyWindow_) {
-        historyWindow_ = new HistoryWindow(mainWindow_.get());
+        historyWindow_ = new HistoryWindow(mainWindow_.get(), *this);
         applyWindowOptions(*this);
         if (!historyPlaceNoted_) historyPlace_ = {mainWindowLeft() + kSecondaryWindowLeftOffset, mainWindowTop()};
         historyPlaceNoted_ = false;
         placeBesideMainWindow(historyWindow_, historyPlace_);
-        // Placed again once the window manager's frame is known: the title
-        // bar and the outer size it gives count for the rule.
-        historyWindow_->frameChanged = [this] {
-            if (historyWindow_) placeBesideMainWindow(historyWindow_, historyPlace_);
-        };
-        historyWindow_->lineSelected = [this](int line) {
-            calculator_->perform(CommandCall{Command::SelectLine, Gesture::Click, {}, line});
-        };
-        historyWindow_->doubleClicked = [this] {
-            perform(CommandCall{Command::RecallLine, Gesture::Click, {}, calculator_->tape().selected()});
-        };
-        historyWindow_->leaveRequested = [this] { mainWindow_->focusEntryTarget(); };
-        historyWindow_->closedByUser = [this] {
-            HistoryWindow* closing = historyWindow_;
-            historyWindow_ = nullptr;
-            perform(Command::HistoryClosed);
-            closing->deleteLater();
-        };
         historyWindow_->mirror(calculator_->tape());
     }
     return *historyWindow_;
+}
+
+// Placed again once the window manager's frame is known: the title bar and
+// the outer size it gives count for the rule.
+void WidgetMirror::historyFrameChanged() {
+    if (historyWindow_) placeBesideMainWindow(historyWindow_, historyPlace_);
+}
+
+void WidgetMirror::lineSelected(int line) {
+    calculator_->perform(CommandCall{Command::SelectLine, Gesture::Click, {}, line});
+}
+
+void WidgetMirror::lineChosen() {
+    perform(CommandCall{Command::RecallLine, Gesture::Click, {}, calculator_->tape().selected()});
+}
+
+void WidgetMirror::leaveRequested() { mainWindow_->focusEntryTarget(); }
+
+void WidgetMirror::historyClosedByUser() {
+    HistoryWindow* closing = historyWindow_;
+    historyWindow_ = nullptr;
+    perform(Command::HistoryClosed);
+    if (closing) closing->deleteLater();
 }
 
 // At startup the main window's first frame goes to the screen first: until

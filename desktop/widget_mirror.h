@@ -46,6 +46,7 @@ QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<
 QPoint placeBeside(const QRect& stored, const QRect& titleStrip, const QRect& owner, const QList<QRect>& screens);
 
 class WidgetMirror final : public MainWindowEvents,
+                      public HistoryEvents,
                       public MessagePort,
                       public FocusPort,
                       public ClipboardPort,
@@ -106,6 +107,13 @@ public:
     void nextPaneRequested() override;
     void escapePressed() override;
     void resized() override;
+
+    // History window events.
+    void lineSelected(int line) override;
+    void lineChosen() override;
+    void leaveRequested() override;
+    void historyClosedByUser() override;
+    void historyFrameChanged() override;
     void closedBySystem() override;
 
     // Ports.

@@ -161,11 +161,21 @@ Tape twentyLines(int selected) {
     return tape;
 }
 
+// A History window on its own, whose events go nowhere.
+struct NoHistoryEvents final : HistoryEvents {
+    void lineSelected(int) override {}
+    void lineChosen() override {}
+    void leaveRequested() override {}
+    void historyClosedByUser() override {}
+    void historyFrameChanged() override {}
+};
+
 // The scroll bar shows from the 15th line on; every character of every line
 // stays to its left (the separator aside: a rule wider than the list).
 TEST(HistoryTest, EveryCharacterOfEveryLineStaysClearOfTheScrollBar) {
     application();
-    HistoryWindow window(nullptr);
+    NoHistoryEvents events;
+    HistoryWindow window(nullptr, events);
     window.mirror(twentyLines(19));
     window.show();
     QCoreApplication::processEvents();
@@ -200,7 +210,8 @@ TEST(HistoryTest, EveryCharacterOfEveryLineStaysClearOfTheScrollBar) {
 // shows inside the highlight instead of vanishing into its border.
 TEST(HistoryTest, ASelectedSeparatorShowsItsRuleInsideTheHighlight) {
     application();
-    HistoryWindow window(nullptr);
+    NoHistoryEvents events;
+    HistoryWindow window(nullptr, events);
     window.mirror(twentyLines(14));
     window.show();
     QCoreApplication::processEvents();
