@@ -10,6 +10,7 @@ label change:
   operator  zandrel32 KP_Add, undone by KP_5 (a new entry; the launch's
             first press finds nothing to operate on and counts as missed);
             floor KP_Add (its "+" shortcut), undone by BackSpace
+  equals    zandrel32 KP_Enter (=), undone by KP_5 (a new entry)
   mode      zandrel32 space (seconds mode on, then off again)
 
 The calculator takes digits and operators from the numeric keypad only, so
@@ -93,6 +94,7 @@ def main():
                  ("zandrel32", copy, "digit", "KP_5", "Delete"),
                  ("qt_floor", floor, "operator", "KP_Add", "BackSpace"),
                  ("zandrel32", copy, "operator", "KP_Add", "KP_5"),
+                 ("zandrel32", copy, "equals", "KP_Enter", "KP_5"),
                  ("zandrel32", copy, "mode", "space", "space")]
         results = []
         for label, cmd, what, key, undo in cases:

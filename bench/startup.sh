@@ -21,7 +21,7 @@
 # folder. BENCH_DIR names the referee folder (default ../shared/bench from
 # the repository).
 #
-# Targets, as ratios to the floor: instructions <= 1.25, first frame <= 1.12,
+# Targets, as ratios to the floor: instructions <= 1.22, first frame <= 1.12,
 # Private_Dirty <= 1.05, with and without the History window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
