@@ -122,6 +122,9 @@ void WidgetMirror::start() {
     mirror();
     // Once started, the main window is the active one, the focus on the focus target.
     if (!ended_) mainWindow_->focusEntryTarget();
+    // A box the start asked for (a kept History that could not be read)
+    // comes once the window is up and the event loop runs.
+    if (!boxes_.empty()) QTimer::singleShot(0, mainWindow_.get(), [this] { showBoxes(); });
 }
 
 void WidgetMirror::mirror() {

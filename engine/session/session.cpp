@@ -78,9 +78,9 @@ CommandOutcome Session::performCommand(const CommandCall& call) {
         case Operation::CopyAs: return copyAs(row.format);
         case Operation::Paste: return paste(call.text) ? CommandOutcome{} : CommandOutcome{true, true};
         // Refused where no number is being typed, as a key that is off: a beep.
-        case Operation::Backspace: return backspace() ? CommandOutcome{} : CommandOutcome{true, true};
-        case Operation::Now: return enterTimeOfDay() ? CommandOutcome{} : CommandOutcome{true, true};
-        case Operation::WrapToDay: return wrapToDay() ? CommandOutcome{} : CommandOutcome{true, true};
+        case Operation::Backspace: return onPress(call, [&] { return backspace(); });
+        case Operation::Now: return onPress(call, [&] { return enterTimeOfDay(); });
+        case Operation::WrapToDay: return onPress(call, [&] { return wrapToDay(); });
         case Operation::DeleteLine: return tape_.deleteLine(call.line) ? CommandOutcome{} : CommandOutcome{true, true};
         case Operation::ClearHistory: tape_.clear(); return {};
         case Operation::CopyLine: copyLine(call.line); return {};
@@ -163,6 +163,26 @@ CommandOutcome Session::functionKey(const CommandCall& call, Operate operate) {
     return {};
 }
 
+// A command of the keyboard and the menus with no key on the keypad: it
+// acts once, on the click or its key going down (again as the key repeats),
+// and lets go of the held keypad key as a function key does; its release
+// does nothing. Refused (false), it beeps as a key that is off.
+template <typename Operate>
+CommandOutcome Session::onPress(const CommandCall& call, Operate operate) {
+    switch (call.gesture) {
+        case Gesture::Click: return operate() ? CommandOutcome{} : CommandOutcome{true, true};
+        case Gesture::KeyDown: {
+            const bool taken = operate();
+            keypad_.forgetHeldKey();
+            return taken ? CommandOutcome{} : CommandOutcome{true, true};
+        }
+        case Gesture::MouseDown:
+        case Gesture::MouseUp:
+        case Gesture::KeyUp: return {};
+    }
+    return {};
+}
+
 // ---- Keys
 
 template <typename Operate>
@@ -240,7 +260,9 @@ void Session::restoreKeptTape() {
 }
 
 void Session::keepTape() {
-    if (!options_.keepHistory || !ports_.keptHistory) return;
+    // While starting, the windows tell of themselves before the kept tape
+    // is read: nothing is written over it.
+    if (starting_ || !options_.keepHistory || !ports_.keptHistory) return;
     std::string text = keptHistoryText(tape_);
     if (text == keptText_) return;
     if (ports_.keptHistory->writeKeptHistory(text)) {

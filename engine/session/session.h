@@ -109,6 +109,8 @@ private:
     template <typename Operate>
     CommandOutcome functionKey(const CommandCall& call, Operate operate);
     template <typename Operate>
+    CommandOutcome onPress(const CommandCall& call, Operate operate);
+    template <typename Operate>
     void press(KeyId key, Operate operate);
     template <typename Operate>
     void mouseDown(KeyId key, Operate operate);

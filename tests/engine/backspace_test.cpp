@@ -119,6 +119,18 @@ TEST(Backspace, PastedAndTypedAlike) {
     EXPECT_EQ(Everything(pasted), After(kAuto, "1 + CE 1 3 0 1 5 ."));
 }
 
+// From the keyboard: the key going down takes back one digit, each repeat
+// of it one more, its release none.
+TEST(Backspace, OneDigitForEachKeyDownNoneForTheRelease) {
+    Engine e(kAuto);
+    e.Keys("1 2 3");
+    for (Gesture g : {Gesture::KeyDown, Gesture::KeyUp}) e.c.perform(CommandCall{Command::Backspace, g, {}, -1});
+    EXPECT_EQ(Everything(e), After(kAuto, "1 2"));
+    for (Gesture g : {Gesture::KeyDown, Gesture::KeyDown, Gesture::KeyUp})
+        e.c.perform(CommandCall{Command::Backspace, g, {}, -1});
+    EXPECT_EQ(Everything(e), After(kAuto, ""));
+}
+
 // Any sequence of keys; wherever a digit or the point changed something,
 // Backspace right after it leaves everything as it was before it, and the
 // calculator goes on from there as if it had never been typed.

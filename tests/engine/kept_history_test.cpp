@@ -149,3 +149,94 @@ TEST_F(KeptHistoryFileTest, ALinkByItsNameIsReplacedNeverWrittenThrough) {
 
 }  // namespace
 }  // namespace zandrel::test
+
+namespace zandrel::test {
+namespace {
+
+// The History file port in memory: what a session keeps, and what it reads.
+struct MemoryHistoryFile final : HistoryFilePort {
+    KeptHistoryText readKeptHistory() override { return text; }
+    bool writeKeptHistory(std::string_view bytes) override {
+        ++writes;
+        if (refuse) return false;
+        text = {KeptHistoryText::Status::Read, std::string(bytes)};
+        return true;
+    }
+    bool setAsideKeptHistory() override {
+        setAside = text.bytes;
+        text = {};
+        return true;
+    }
+    void removeKeptHistory() override { text = {}; }
+
+    KeptHistoryText text;
+    std::string setAside;
+    bool refuse = false;
+    int writes = 0;
+};
+
+// A session in seconds mode over the file, Keep History on or off.
+struct KeptSession {
+    explicit KeptSession(MemoryHistoryFile& file, bool keep = true)
+        : c(buildTexts32(), Ports{ports, ports, ports, ports, ports, ports, ports, &file}) {
+        if (keep) ports.set(kSectionOptions, u"KEEPHISTORY", u"1");
+        ports.set(kSectionMode, u"HMS", u"1");
+        c.start();
+    }
+    void Keys(std::string_view keys) {
+        for (std::string_view k : words(keys)) c.perform(*commandNamed(k));
+    }
+    TestPorts ports;
+    Session c;
+};
+
+TEST(KeptHistorySession, KeptAtEveryChangeAndBackAtTheNextStart) {
+    MemoryHistoryFile file;
+    std::vector<Text> lines;
+    {
+        KeptSession first(file);
+        first.Keys("9 0 + 3 0 =");
+        EXPECT_EQ(readKeptHistory(file.text.bytes)->size(), 4u);
+        first.Keys("7 WRAP");
+        lines = first.c.tape().lines().empty() ? std::vector<Text>{} : std::vector<Text>{};
+        for (const TapeLine& line : first.c.tape().lines()) lines.push_back(tapeLineText(line));
+        first.c.perform(Command::SystemClose);
+    }
+    KeptSession second(file);
+    std::vector<Text> restored;
+    for (const TapeLine& line : second.c.tape().lines()) restored.push_back(tapeLineText(line));
+    EXPECT_EQ(ShownAll(restored), ShownAll(lines));
+    EXPECT_TRUE(second.ports.messages.empty());
+    // Clear History empties the kept file too; turned off, the file goes.
+    second.c.perform(Command::ClearHistory);
+    EXPECT_EQ(file.text.bytes, "zandrel history 1\n");
+    second.c.perform(Command::KeepHistory);
+    EXPECT_EQ(file.text.status, KeptHistoryText::Status::Missing);
+}
+
+TEST(KeptHistorySession, AFileThatIsNoHistoryIsSetAsideAndAFailedWriteSaidOnce) {
+    MemoryHistoryFile file;
+    file.text = {KeptHistoryText::Status::Read, "not a history\n"};
+    KeptSession s(file);
+    EXPECT_EQ(file.setAside, "not a history\n");
+    EXPECT_EQ(s.c.tape().lineCount(), 0);
+    EXPECT_MESSAGES(s, messageText(Message::KeptHistoryNotRead));
+    file.refuse = true;
+    s.Keys("1 + 2 = 3 +");
+    EXPECT_MESSAGES(s, messageText(Message::KeptHistoryNotRead), messageText(Message::KeptHistoryNotStored));
+    file.refuse = false;
+    s.Keys("4 =");
+    EXPECT_EQ(readKeptHistory(file.text.bytes)->size(), static_cast<std::size_t>(s.c.tape().lineCount()));
+}
+
+TEST(KeptHistorySession, OffNothingIsReadOrWritten) {
+    MemoryHistoryFile file;
+    file.text = {KeptHistoryText::Status::Read, "zandrel history 1\nvalue\tseconds\t+\tadd\t90\n"};
+    KeptSession s(file, false);
+    s.Keys("1 + 2 =");
+    EXPECT_EQ(file.writes, 0);
+    EXPECT_EQ(s.c.tape().lineCount(), 4);
+}
+
+}  // namespace
+}  // namespace zandrel::test
