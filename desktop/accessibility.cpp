@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 #include "desktop/history_window.h"
 #include "desktop/main_window.h"
@@ -597,11 +598,24 @@ QString historyHiddenNote() { return translated(QT_TRANSLATE_NOOP("Zandrel", "Hi
 
 void tellLineFocused(QListWidget* list) {
     QPointer<QListWidget> l = list;
-    QTimer::singleShot(0, list, [l] {
+    const auto tell = [l] {
         if (!l || !l->hasFocus() || l->currentRow() < 0 || !QAccessible::isActive()) return;
         QAccessibleEvent focused(l, QAccessible::Focus);
         focused.setChild(l->currentRow());
         QAccessible::updateAccessibility(&focused);
+    };
+    if (list->hasFocus()) {
+        QTimer::singleShot(0, list, tell);
+        return;
+    }
+    // The window manager activates the History window a little later: the
+    // line is told once the list has the focus, after the list's own focus
+    // event, or a screen reader would read the list and not its line.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(qApp, &QApplication::focusChanged, list, [l, connection, tell](QWidget*, QWidget* now) {
+        if (now != l) return;
+        QObject::disconnect(*connection);
+        QTimer::singleShot(0, l, tell);
     });
 }
 
