@@ -502,6 +502,7 @@ void nameControls(MainWindow& window) {
 // NumLock on the keypad types, so its keys go straight to the program: the
 // event is delivered as the program's own, which Qt does not report.
 bool Application::notify(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && receiver == this) speechWords_.reset();
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event->spontaneous() &&
         QAccessible::isActive()) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -619,11 +620,27 @@ void tellLineFocused(QListWidget* list) {
     });
 }
 
-SpeechWords spokenWords() {
+namespace {
+
+SpeechWords translatedWords() {
     SpeechWords words;
     for (std::size_t i = 0; i < kWordCount; ++i)
         words.texts[i] = translated(englishWord(static_cast<Word>(i))).toStdU16String();
     return words;
+}
+
+}  // namespace
+
+const SpeechWords& Application::speechWords() {
+    if (!speechWords_) speechWords_ = translatedWords();
+    return *speechWords_;
+}
+
+// Every change of the display is put in words: the program's application
+// keeps them, translated once (about 40 translations a key otherwise).
+SpeechWords spokenWords() {
+    if (auto* app = dynamic_cast<Application*>(QCoreApplication::instance())) return app->speechWords();
+    return translatedWords();
 }
 
 bool screenReaderRunning() { return QAccessible::isActive(); }

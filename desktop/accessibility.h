@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QString>
+#include <optional>
 
 #include "engine/command/command_table.h"
 #include "engine/keypad/keypad_model.h"
@@ -31,6 +32,12 @@ class Application final : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override;
+    // The words of speech in the session's language, translated once and
+    // again after the language changes (a translator installed or removed).
+    const SpeechWords& speechWords();
+
+private:
+    std::optional<SpeechWords> speechWords_;
 };
 
 // Installs the interfaces for the windows, the keys, the display and the
