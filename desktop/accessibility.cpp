@@ -32,6 +32,9 @@ const char kAnnouncerName[] = "zandrelAnnouncement";  // the announcement under 
 const char kFolded[] = "zandrelFolded";             // drawn parts of the display, left out of the tree
 const char kKeyName[] = "zandrelKeyboardKey";       // a function key's keyboard key
 const char kReading[] = "zandrelReading";           // the display in words
+// How to open the menu, said with the display until the first change is
+// announced: the first thing a screen reader's user hears at start.
+const char kMenuHint[] = "zandrelMenuHint";
 const char kAnnouncement[] = "zandrelAnnouncementText";
 const char kLastName[] = "zandrelLastName";
 const char kListenedMenu[] = "zandrelListenedMenu";  // a menu of ours, its items as below
@@ -175,8 +178,8 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
             case QAccessible::Name: return translated(QT_TRANSLATE_NOOP("Zandrel", "Display"));
-            case QAccessible::Value:
-            case QAccessible::Description: return reading();
+            case QAccessible::Value: return reading();
+            case QAccessible::Description: return reading() + widget()->property(kMenuHint).toString();
             default: return QAccessibleWidget::text(t);
         }
     }
@@ -660,6 +663,10 @@ void announceChanges(MainWindow& window, const Session& calculator) {
                   display.clockShown, calculator.aboutBoxShown(), calculator.historySetting() != 0,
                   !calculator.starting()};
     remember(entry, now, before);
+    if (!before.started)
+        entry->setProperty(kMenuHint, translated(QT_TRANSLATE_NOOP("Zandrel", ", Shift+F10 or the Menu key opens the menu")));
+    else if (now.reading != before.reading)
+        entry->setProperty(kMenuHint, QString());
     for (KeyId mode : {KeyId::AutoUnit, KeyId::SecondsMode}) {
         KeyFaceWidget* key = window.key(mode);
         postIfChanged(key, kLastName, spokenKeyName(mode, key->caption()), QAccessible::NameChanged);

@@ -333,5 +333,9 @@
         <source>&amp;Delete line</source>
         <translation>行を削除(&amp;D)</translation>
     </message>
+    <message>
+        <source>, Shift+F10 or the Menu key opens the menu</source>
+        <translation>、Shift+F10 またはメニューキーでメニューを開きます</translation>
+    </message>
 </context>
 </TS>

@@ -116,6 +116,8 @@ def walk(session, check, words):
     session.display.xdotool("windowactivate", "--sync", main, check_rc=False)
     first, ok = log.wait_for(lambda u: said("Automatic entry, 0 seconds") in u, orca_session.START_TIMEOUT)
     check(ok, f"Orca reads the display when the window comes up ({first!r})")
+    # The first thing heard says how to open the menu.
+    check(ok and "Shift+F10" in str(first), f"the start says how to open the menu ({first!r})")
 
     # With the tape empty, Copy History and Save are there, unavailable.
     step("shift+F10", words["menu"][0])
