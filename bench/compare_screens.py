@@ -69,14 +69,19 @@ def screenshots(programs, work):
     for scale in ("1", "2"):
         for hms in ("0", "1", "2"):
             for keys in SCREENSHOT_KEYS:
-                files = []
-                for tag, program in programs:
-                    home = tempfile.mkdtemp(dir=work)
-                    out = os.path.join(work, "shot-%s-%s-%s-%s.png" % (tag, scale, hms, keys.replace(" ", "_").replace("/", "div")))
-                    run_env = dict(env, QT_SCALE_FACTOR=scale, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-                    subprocess.run(["faketime", "-f", START_TIME, program, "--screenshot", out, "--hms", hms, "--keys", keys], env=run_env,
-                                   check=True, capture_output=True)
-                    files.append(out)
+                # A program slower than a second to its screenshot shows the
+                # clock's next second: the pair is taken again.
+                for _ in range(3 if "TIME" in keys else 1):
+                    files = []
+                    for tag, program in programs:
+                        home = tempfile.mkdtemp(dir=work)
+                        out = os.path.join(work, "shot-%s-%s-%s-%s.png" % (tag, scale, hms, keys.replace(" ", "_").replace("/", "div")))
+                        run_env = dict(env, QT_SCALE_FACTOR=scale, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+                        subprocess.run(["faketime", "-f", START_TIME, program, "--screenshot", out, "--hms", hms, "--keys", keys],
+                                       env=run_env, check=True, capture_output=True)
+                        files.append(out)
+                    if ae(*files) == 0:
+                        break
                 compare("--screenshot scale %s mode %s keys '%s'" % (scale, hms, keys), *files)
 
 
