@@ -267,8 +267,14 @@ class MessageBoxAccessible final : public QAccessibleWidget {
 public:
     explicit MessageBoxAccessible(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
 
+    // Qt's own boxes (the file dialog's "already exists" question) carry an
+    // icon, and a screen reader passes over their text: their name says it.
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return widget()->windowTitle();
+        if (t == QAccessible::Name) {
+            const auto* box = static_cast<const QMessageBox*>(widget());
+            if (box->icon() == QMessageBox::NoIcon) return box->windowTitle();
+            return box->windowTitle() + QStringLiteral(": ") + QString(box->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
         return QAccessibleWidget::text(t);
     }
 };

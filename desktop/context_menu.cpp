@@ -157,12 +157,15 @@ void ContextMenus::carryOut(Command command, int line, bool inHistory) {
         desk_.pasteRequested();
         return;
     }
+    bool chosen = true;
     if (row.operation == Operation::SaveHistoryCsv) {
         QWidget* over = inHistory ? static_cast<QWidget*>(desk_.historyWindow()) : &desk_.mainWindow();
-        if (!desk_.chooseFileFirst(over)) return;
+        chosen = desk_.chooseFileFirst(over);
     }
-    desk_.perform(CommandCall{command, Gesture::Click, {}, line}, inHistory ? FocusAfter::Stays : FocusAfter::AsTheStepSays);
-    // The focus goes back to History, where the save was asked for.
+    if (chosen)
+        desk_.perform(CommandCall{command, Gesture::Click, {}, line}, inHistory ? FocusAfter::Stays : FocusAfter::AsTheStepSays);
+    // The focus goes back to History, where the save was asked for (or
+    // given up in its dialog).
     if (inHistory && row.operation == Operation::SaveHistoryCsv && desk_.historyWindow()) {
         desk_.historyWindow()->activateWindow();
         desk_.historyWindow()->list()->setFocus(Qt::OtherFocusReason);

@@ -14,8 +14,9 @@ keypad; C; the
 context menu by the Menu key and Shift+F10 with its first item read, Copy
 as and its submenu, both options turned on with their state heard; History
 shown by L, entered by F6 with its line read, a line recalled by Return,
-entered again, Copy line from its menu with the focus staying there, and
-left by Escape; the About box opened and closed by Escape; an overflow and
+entered again, Copy line from its menu with the focus staying there, Save
+from its menu (and again over the same file, its question read) with the
+focus back there, and left by Escape; the About box opened and closed by Escape; an overflow and
 its box; a unit entry whose factor waits for its unit, = refused with the
 reason, then the unit; a refused digit. After each step Orca must say what
 the step changed, in the session's language where the program has words
@@ -48,6 +49,9 @@ ENGLISH = {
     "overflow": "The value is too large",
     "history hidden": "History hidden",
     "copy history": "Copy History",
+    "copy line": "Copy line",
+    "save": "Save History as CSV",
+    "save dialog": "Save History as CSV",
     "clock": r"Clock \d\d-\d\d-20\d\d \d\d:\d\d:\d\d",  # month first, as C writes dates
     "said": lambda english: english,  # the display and the tape in words
 }
@@ -65,6 +69,9 @@ JAPANESE = dict(ENGLISH, **{
     "overflow": "桁あふれです",
     "history hidden": "履歴を隠しました",
     "copy history": "履歴をコピー(H)",
+    "copy line": "行をコピー(L)",
+    "save": "履歴をCSVで保存(S)",
+    "save dialog": "履歴をCSVで保存",
     "clock": r"時計 20\d\d-\d\d-\d\d \d\d:\d\d:\d\d",  # year first, as ja_JP writes dates
     "said": lambda english: DISPLAY_JA[english],
 })
@@ -169,9 +176,26 @@ def walk(session, check, words):
     step("Up", said("45 seconds equals"))
     step("Return", lambda u: u.endswith(said("45 seconds")), what="the recalled value")
     step("F6", said("45 seconds equals"))
-    step("shift+F10", "Copy line" if words is ENGLISH else "行をコピー(L)")
+    step("shift+F10", words["copy line"])
     heard = step("Return", words["copied line"].format(said("45 seconds equals")))
     check(not any(u.startswith("Zandrel 32bit") for u in heard), f"the focus stays in History ({heard!r})")
+    # Save from History's menu (Copy line, Delete line, Copy History, Save):
+    # the file dialog, then the focus back in History; saving again over the
+    # file asks, and the question is read with the file's name.
+    for attempt in range(2):
+        step("shift+F10", lambda u: u.startswith(words["copy line"]), what="Copy line")
+        for _ in range(2):
+            keys.press("Down")
+        step("Down", lambda u: u.startswith(words["save"]), what="Save History as CSV")
+        step("Return", lambda u: "history.cs" in u, what="the file name")
+        keys.press("x")
+        if attempt == 0:
+            heard = step("Return", lambda u: u.startswith("History List"), what="History again")
+        else:
+            step("Return", lambda u: "x.csv" in u, what="the question with the file's name")
+            step("Escape", lambda u: words["save dialog"] in u, what="the dialog again")
+            heard = step("Escape", lambda u: u.startswith("History List"), what="History again")
+        check(not any(u.startswith("Zandrel 32bit") for u in heard), f"after Save the focus is in History ({heard!r})")
     step("Escape", lambda u: u.endswith(said("45 seconds")), what="the display")
     step("l", words["history hidden"])
 
