@@ -229,6 +229,24 @@ TEST(KeptHistorySession, AFileThatIsNoHistoryIsSetAsideAndAFailedWriteSaidOnce) 
     EXPECT_EQ(readKeptHistory(file.text.bytes)->size(), static_cast<std::size_t>(s.c.tape().lineCount()));
 }
 
+// A value no Copy-as form can write (an exponent beyond any number, as a
+// kept line may hold it) is copied as Copy copies it, never as "".
+TEST(KeptHistorySession, CopyAsNeverCopiesAnEmptyText) {
+    MemoryHistoryFile file;
+    file.text = {KeptHistoryText::Status::Read, "zandrel history 1\nvalue\tseconds\t+\tnone\t1E+999\n"};
+    KeptSession s(file);
+    s.c.perform(CommandCall{Command::RecallLine, Gesture::Click, {}, 0});
+    s.c.perform(Command::Copy);
+    const Text copied = s.ports.clipboard;
+    ASSERT_FALSE(copied.empty());
+    for (Command c : {Command::CopyAsDuration, Command::CopyAsSeconds, Command::CopyAsHours, Command::CopyAsMinutes,
+                      Command::CopyAsTimeOfDay, Command::CopyAsDaysAndTime}) {
+        s.ports.clipboard.clear();
+        EXPECT_FALSE(s.c.perform(c).beeps);
+        EXPECT_EQ(toUtf8(s.ports.clipboard), toUtf8(copied));
+    }
+}
+
 TEST(KeptHistorySession, OffNothingIsReadOrWritten) {
     MemoryHistoryFile file;
     file.text = {KeptHistoryText::Status::Read, "zandrel history 1\nvalue\tseconds\t+\tadd\t90\n"};
