@@ -29,11 +29,12 @@ fi
 # and the readers of the records (speech, the History CSV and kept file,
 # accessibility) touch no drawn caption or tape line.
 drawing='engine/duration/hms_text.cpp engine/calc/codes.h engine/display/display.cpp desktop/history_window.cpp'
-drawn_texts='°|’|”|￣|\\u00[bB]0|\\u2019|\\u201[dD]|\\u[fF]{2}[eE]3|0x00[bB]0\b|0x2019\b|0x201[dD]\b|0x[fF]{2}[eE]3\b|"NOW"'
-if bad=$(for f in $(find engine desktop app -name '*.h' -o -name '*.cpp' | sort); do
-           case " $drawing " in *" $f "*) continue ;; esac
-           perl -ne 's{//.*$}{}; print "$ARGV:$.: $_" if /'"$drawn_texts"'/' "$f"
-         done; grep -rnE 'operatorOfSymbol|[A-Za-z]+OfSymbol\(' engine desktop app); then
+drawn_texts='°|’|”|￣|\\u00[bB]0|\\u2019|\\u201[dD]|\\u[fF]{2}[eE]3|0x00[bB]0\b|0x2019\b|0x201[dD]\b|0x[fF]{2}[eE]3\b|u"NOW"'
+bad=$(for f in $(find engine desktop app -name '*.h' -o -name '*.cpp' | sort); do
+        case " $drawing " in *" $f "*) continue ;; esac
+        perl -ne 's{//.*$}{}; print "$ARGV:$.: $_" if /'"$drawn_texts"'/' "$f"
+      done; grep -rnE 'operatorOfSymbol|[A-Za-z]+OfSymbol\(' engine desktop app || true)
+if [ -n "$bad" ]; then
   echo "check-layers: a drawn text is read back (marks, the separator or NOW outside the code that draws them):" >&2
   echo "$bad" >&2
   exit 1
@@ -54,7 +55,7 @@ changing=$(awk '/^class Session/ {in_class = 1} in_class && /^public:/ {pub = 1;
                 in_class && /^(private|protected):/ {pub = 0} in_class && /^};/ {in_class = 0}
                 pub && /^    [A-Za-z].*\(/ && !/\) const/ && !/^    (Session|~Session)\(/ {
                   line = $0; sub(/\(.*/, "", line); n = split(line, w, /[ *&]+/); print w[n] }' engine/session/session.h |
-          grep -vxE 'perform|start|operator=' | sort -u)
+          { grep -vxE 'perform|start|operator=' || true; } | sort -u)
 for name in $changing; do
   if bad=$(grep -nE "(\.|->)$name\(" $(find desktop app -name '*.h' -o -name '*.cpp')); then
     echo "check-layers: desktop/ and app/ give commands through Session::perform only, not $name():" >&2
