@@ -219,20 +219,9 @@ void Calculation::pressEquals() {
     if (state_.pendingOperator == Operator::Equals) return;
     recordOnTape(Register::Operand, Operator::Equals);
     if (state_.entry().text == blanks(kSecondsWidth)) state_.pendingOperator = Operator::Add;
-    switch (state_.pendingOperator) {
-        case Operator::Add:
-        case Operator::Subtract:
-        case Operator::Multiply:
-        case Operator::Divide: {
-            const Text result = combine(state_.pendingOperator, state_.accumulator, state_.operand);
-            state_.accumulator = {result, state_.lastResultSign};
-            break;
-        }
-        case Operator::None:
-        case Operator::Equals:
-        case Operator::Percent:
-        case Operator::Root:
-        case Operator::Wrap: break;
+    if (isArithmetic(state_.pendingOperator)) {
+        const Text result = combine(state_.pendingOperator, state_.accumulator, state_.operand);
+        state_.accumulator = {result, state_.lastResultSign};
     }
     state_.pendingOperator = Operator::Equals;
     state_.entryRegister = Register::Accumulator;

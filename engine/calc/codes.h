@@ -28,6 +28,22 @@ enum class Operator : std::int8_t {
     None = 0, Add, Subtract, Multiply, Divide, Equals, Percent, Root, Wrap,
 };
 
+// The four operators that combine the first value with the second.
+constexpr bool isArithmetic(Operator op) {
+    switch (op) {
+        case Operator::Add:
+        case Operator::Subtract:
+        case Operator::Multiply:
+        case Operator::Divide: return true;
+        case Operator::None:
+        case Operator::Equals:
+        case Operator::Percent:
+        case Operator::Root:
+        case Operator::Wrap: return false;
+    }
+    return false;
+}
+
 // The registers: the first operand and result, the second operand, a unit
 // entry being typed, and the tape's separator. The batch output prints the
 // numbers.
