@@ -5,7 +5,8 @@
 
 The key names are those the programs list (--list-commands) for the batch
 driver, every program's, so that both programs of a comparison know each
-one; a program too old to list them is passed over. EXTRA_KEYS
+one; of a program too old to list them, the listed names its batch driver
+takes. EXTRA_KEYS
 (blank-separated) adds key names that both programs know, now and then.
 
 The sequences lean towards what makes the calculator work hard: long
@@ -37,11 +38,24 @@ def listed_commands(program):
     return [(r[0], r[2], r[3], r[4]) for r in rows if len(r) == 6 and r[5] == "batch"]
 
 
+def takes(program, command):
+    """Whether the batch driver of a program too old to list its commands
+    takes the command's word (with an argument where it has one)."""
+    name, _, _, argument = command
+    word = name + {"line": "0", "text": "1"}.get(argument, "")
+    run = subprocess.run([program, "--batch"], input=word + "\n", capture_output=True, text=True, timeout=30)
+    return run.returncode == 0
+
+
 def command_names(programs):
-    lists = [c for c in (listed_commands(p) for p in programs) if c is not None]
+    listed = {p: listed_commands(p) for p in programs}
+    lists = [c for c in listed.values() if c is not None]
     if not lists:
         sys.exit("random-keys: none of the programs lists its commands (--list-commands)")
     common = set(lists[0]).intersection(*lists[1:])
+    for program, commands in listed.items():
+        if commands is None:
+            common = {c for c in common if takes(program, c)}
     return [c for c in lists[0] if c in common]  # in the table's order
 
 
