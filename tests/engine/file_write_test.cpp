@@ -29,22 +29,13 @@ namespace zandrel {
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::Entries;
 using fixtures::ReadBytes;
+using fixtures::WriteBytes;
 
 constexpr uid_t kNobody = 65534;
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::set<std::string> Entries(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
 
 const char* NameOf(WriteOutcome outcome) {
     switch (outcome) {

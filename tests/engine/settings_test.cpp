@@ -39,18 +39,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using fixtures::kAddressSanitizer;
+using fixtures::Entries;
 using fixtures::ReadBytes;
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::set<std::string> Entries(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
+using fixtures::WriteBytes;
 
 // One value stored as the program stores a save, alone.
 bool WriteProfileValue(const fs::path& file, TextView section, TextView key, TextView value,
