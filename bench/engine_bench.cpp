@@ -12,7 +12,7 @@
 namespace {
 
 using zandrel::Session;
-using zandrel::KeyId;
+using zandrel::Command;
 
 // A day's worth of typical work: sums of durations in the three modes,
 // a correction, a mode switch and a fresh start.
@@ -20,9 +20,9 @@ constexpr std::string_view kMix =
     "1 3 0 0 + 4 5 0 0 . 5 * 3 = HMS / 7 = R - 1 2 . 2 5 CE 2 = HMS "
     "UNIT 1 H 3 0 M + 4 5 M = UNIT AC";
 
-const std::vector<KeyId>& Mix() {
-    static const std::vector<KeyId> keys = [] {
-        std::vector<KeyId> k;
+const std::vector<Command>& Mix() {
+    static const std::vector<Command> keys = [] {
+        std::vector<Command> k;
         for (std::string_view name : zandrel::words(kMix))
             if (auto call = zandrel::commandNamed(name)) k.push_back(call->command);
         return k;
@@ -37,7 +37,7 @@ void BM_KeyMix(benchmark::State& state) {
     const auto& keys = Mix();
     std::size_t i = 0;
     for (auto _ : state) {
-        const KeyId k = keys[i];
+        const Command k = keys[i];
         c.perform(k);
         benchmark::DoNotOptimize(c.display().value.data());
         if (++i == keys.size()) i = 0;

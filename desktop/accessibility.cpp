@@ -477,14 +477,14 @@ void installAccessibility() {
     (void)installed;
 }
 
-QString spokenKeyName(KeyId key, const QString& caption) {
+QString spokenKeyName(Command key, const QString& caption) {
     const char16_t* spoken = commandRow(key).spokenName;
     // The mode keys have no name of their own: they say the mode they lead to.
     if (*spoken == u'\0') return modeKeyName(caption);
     return QString::fromUtf16(spoken);
 }
 
-QString keyboardKeyName(KeyId key) { return QString::fromUtf16(commandRow(key).keyboardName); }
+QString keyboardKeyName(Command key) { return QString::fromUtf16(commandRow(key).keyboardName); }
 
 void nameControls(MainWindow& window) {
     for (const CommandRow& row : commandTable()) {
@@ -673,7 +673,7 @@ void announceChanges(MainWindow& window, const Session& calculator) {
         entry->setProperty(kMenuHint, translated(QT_TRANSLATE_NOOP("Zandrel", ", Shift+F10 or the Menu key opens the menu")));
     else if (now.reading != before.reading)
         entry->setProperty(kMenuHint, QString());
-    for (KeyId mode : {KeyId::AutoUnit, KeyId::SecondsMode}) {
+    for (Command mode : {Command::AutoUnit, Command::SecondsMode}) {
         KeyFaceWidget* key = window.key(mode);
         postIfChanged(key, kLastName, spokenKeyName(mode, key->caption()), QAccessible::NameChanged);
     }

@@ -48,10 +48,10 @@ void installAccessibility();
 void nameControls(MainWindow& window);
 
 // What a screen reader says for a key whose face shows `caption`.
-QString spokenKeyName(KeyId key, const QString& caption);
+QString spokenKeyName(Command key, const QString& caption);
 
 // The keyboard key that presses a keypad key: "keypad plus", "H", "Enter".
-QString keyboardKeyName(KeyId key);
+QString keyboardKeyName(Command key);
 
 // Readies a menu (and its submenus) for a listener: its items' spoken
 // roles, states and keys, its disabled items reachable while a screen

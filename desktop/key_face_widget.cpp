@@ -16,7 +16,7 @@ Drawing drawingOf(Face picture) {
 
 }  // namespace
 
-KeyFaceWidget::KeyFaceWidget(KeyId id, QRect face, QRect caption, QFont font, QWidget* parent, KeyEvents& events)
+KeyFaceWidget::KeyFaceWidget(Command id, QRect face, QRect caption, QFont font, QWidget* parent, KeyEvents& events)
     : QWidget(parent), id_(id), events_(events), captionRect_(caption) {
     setGeometry(face);
     setFont(font);

@@ -15,17 +15,17 @@ namespace zandrel::gui {
 class KeyEvents {
 public:
     virtual ~KeyEvents() = default;
-    virtual void mousePressedOnKey(KeyId key) = 0;
-    virtual void mouseReleasedOnKey(KeyId key) = 0;
+    virtual void mousePressedOnKey(Command key) = 0;
+    virtual void mouseReleasedOnKey(Command key) = 0;
 };
 
 class KeyFaceWidget final : public QWidget {
 public:
     // face: the key's rectangle in the window; caption: the caption label's
     // rectangle inside the face. Both in logical pixels.
-    KeyFaceWidget(KeyId id, QRect face, QRect caption, QFont font, QWidget* parent, KeyEvents& events);
+    KeyFaceWidget(Command id, QRect face, QRect caption, QFont font, QWidget* parent, KeyEvents& events);
 
-    KeyId id() const { return id_; }
+    Command id() const { return id_; }
 
     // Brings the widget in line with the key's model, touching only what
     // differs. The button's enabled state is the widget's own.
@@ -48,7 +48,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    KeyId id_;
+    Command id_;
     KeyEvents& events_;
     QRect captionRect_;
     Face face_ = Face::None;

@@ -19,7 +19,7 @@ namespace {
 
 // The keypad as data: where each key lies (twips) and how its caption looks.
 struct KeyPlace {
-    KeyId id;
+    Command id;
     int left, top;
     FontFace font;
     double points;
@@ -30,31 +30,31 @@ constexpr int kCols[] = {480, 1080, 1680, 2280};
 constexpr int kRows[] = {2100, 2580, 3060, 3540, 4020, 4500, 4980};
 
 constexpr KeyPlace kKeypad[kKeypadKeyCount] = {
-    {KeyId::Hours, kCols[0], kRows[0], FontFace::Arial, 11.25, true, false},
-    {KeyId::Minutes, kCols[1], kRows[0], FontFace::Arial, 11.25, true, false},
-    {KeyId::Seconds, kCols[2], kRows[0], FontFace::Arial, 11.25, true, false},
-    {KeyId::Root, kCols[3], kRows[0], FontFace::Gothic, 11.25, true, false},
-    {KeyId::ClearAll, kCols[0], kRows[1], FontFace::Arial, 11.25, true, false},
-    {KeyId::ClearEntry, kCols[1], kRows[1], FontFace::Arial, 11.25, true, false},
-    {KeyId::Percent, kCols[2], kRows[1], FontFace::Gothic, 10.5, true, false},
-    {KeyId::Divide, kCols[3], kRows[1], FontFace::Gothic, 11.25, true, false},
-    {KeyId::Digit7, kCols[0], kRows[2], FontFace::Arial, 11.25, true, true},
-    {KeyId::Digit8, kCols[1], kRows[2], FontFace::Arial, 11.25, true, true},
-    {KeyId::Digit9, kCols[2], kRows[2], FontFace::Arial, 11.25, true, true},
-    {KeyId::Multiply, kCols[3], kRows[2], FontFace::Gothic, 11.25, true, false},
-    {KeyId::Digit4, kCols[0], kRows[3], FontFace::Arial, 11.25, true, true},
-    {KeyId::Digit5, kCols[1], kRows[3], FontFace::Arial, 11.25, true, true},
-    {KeyId::Digit6, kCols[2], kRows[3], FontFace::Arial, 11.25, true, true},
-    {KeyId::Subtract, kCols[3], kRows[3], FontFace::Gothic, 12, true, false},
-    {KeyId::Digit1, kCols[0], kRows[4], FontFace::Arial, 11.25, true, true},
-    {KeyId::Digit2, kCols[1], kRows[4], FontFace::Arial, 11.25, true, true},
-    {KeyId::Digit3, kCols[2], kRows[4], FontFace::Arial, 11.25, true, true},
-    {KeyId::Add, kCols[3], kRows[4], FontFace::Gothic, 10.5, true, false},
-    {KeyId::Digit0, kCols[0], kRows[5], FontFace::Arial, 11.25, true, true},
-    {KeyId::Point, kCols[2], kRows[5], FontFace::Gothic, 11.25, true, true},
-    {KeyId::Equals, kCols[3], kRows[5], FontFace::Gothic, 10.5, true, false},
-    {KeyId::AutoUnit, kCols[0], kRows[6], FontFace::Arial, 9, true, false},
-    {KeyId::SecondsMode, kCols[2], kRows[6], FontFace::Arial, 9, true, false},
+    {Command::Hours, kCols[0], kRows[0], FontFace::Arial, 11.25, true, false},
+    {Command::Minutes, kCols[1], kRows[0], FontFace::Arial, 11.25, true, false},
+    {Command::Seconds, kCols[2], kRows[0], FontFace::Arial, 11.25, true, false},
+    {Command::Root, kCols[3], kRows[0], FontFace::Gothic, 11.25, true, false},
+    {Command::ClearAll, kCols[0], kRows[1], FontFace::Arial, 11.25, true, false},
+    {Command::ClearEntry, kCols[1], kRows[1], FontFace::Arial, 11.25, true, false},
+    {Command::Percent, kCols[2], kRows[1], FontFace::Gothic, 10.5, true, false},
+    {Command::Divide, kCols[3], kRows[1], FontFace::Gothic, 11.25, true, false},
+    {Command::Digit7, kCols[0], kRows[2], FontFace::Arial, 11.25, true, true},
+    {Command::Digit8, kCols[1], kRows[2], FontFace::Arial, 11.25, true, true},
+    {Command::Digit9, kCols[2], kRows[2], FontFace::Arial, 11.25, true, true},
+    {Command::Multiply, kCols[3], kRows[2], FontFace::Gothic, 11.25, true, false},
+    {Command::Digit4, kCols[0], kRows[3], FontFace::Arial, 11.25, true, true},
+    {Command::Digit5, kCols[1], kRows[3], FontFace::Arial, 11.25, true, true},
+    {Command::Digit6, kCols[2], kRows[3], FontFace::Arial, 11.25, true, true},
+    {Command::Subtract, kCols[3], kRows[3], FontFace::Gothic, 12, true, false},
+    {Command::Digit1, kCols[0], kRows[4], FontFace::Arial, 11.25, true, true},
+    {Command::Digit2, kCols[1], kRows[4], FontFace::Arial, 11.25, true, true},
+    {Command::Digit3, kCols[2], kRows[4], FontFace::Arial, 11.25, true, true},
+    {Command::Add, kCols[3], kRows[4], FontFace::Gothic, 10.5, true, false},
+    {Command::Digit0, kCols[0], kRows[5], FontFace::Arial, 11.25, true, true},
+    {Command::Point, kCols[2], kRows[5], FontFace::Gothic, 11.25, true, true},
+    {Command::Equals, kCols[3], kRows[5], FontFace::Gothic, 10.5, true, false},
+    {Command::AutoUnit, kCols[0], kRows[6], FontFace::Arial, 9, true, false},
+    {Command::SecondsMode, kCols[2], kRows[6], FontFace::Arial, 9, true, false},
 };
 
 constexpr int kFaceWidth = 495, kWideFaceWidth = 1095, kFaceHeight = 375;
@@ -62,10 +62,10 @@ constexpr int kCaptionTop = 60, kCaptionHeight = 315;
 
 constexpr QRgb kBlack = qRgb(0x00, 0x00, 0x00), kCyan = qRgb(0x00, 0xFF, 0xFF), kDarkGrey = qRgb(0x40, 0x40, 0x40);
 
-bool isWide(KeyId id) { return id == KeyId::Digit0 || id == KeyId::AutoUnit || id == KeyId::SecondsMode; }
+bool isWide(Command id) { return id == Command::Digit0 || id == Command::AutoUnit || id == Command::SecondsMode; }
 
-QRect captionRect(KeyId id) {
-    if (id == KeyId::Digit0) return twipRect(300, kCaptionTop, kFaceWidth, kCaptionHeight);
+QRect captionRect(Command id) {
+    if (id == Command::Digit0) return twipRect(300, kCaptionTop, kFaceWidth, kCaptionHeight);
     if (isWide(id)) return twipRect(0, kCaptionTop, kWideFaceWidth, kCaptionHeight);
     return twipRect(0, kCaptionTop, kFaceWidth, kCaptionHeight);
 }

@@ -42,7 +42,7 @@ public:
     void mirror(const Session& calculator);
     void focusEntryTarget();
 
-    KeyFaceWidget* key(KeyId key) const { return keys_[keypadIndex(key)]; }
+    KeyFaceWidget* key(Command key) const { return keys_[keypadIndex(key)]; }
     // The function key of a command of the function strip or the title strip.
     QPushButton* functionButton(Command key) const;
     QWidget* focusTarget() const { return focusTarget_; }

@@ -269,8 +269,8 @@ bool WidgetMirror::showBox(const Box& box) {
     return shown.exec() == QMessageBox::Yes;
 }
 
-void WidgetMirror::mousePressedOnKey(KeyId key) { perform(key, Gesture::MouseDown); }
-void WidgetMirror::mouseReleasedOnKey(KeyId key) { perform(key, Gesture::MouseUp); }
+void WidgetMirror::mousePressedOnKey(Command key) { perform(key, Gesture::MouseDown); }
+void WidgetMirror::mouseReleasedOnKey(Command key) { perform(key, Gesture::MouseUp); }
 void WidgetMirror::surfaceMouseMoved() { perform(Command::MoveOverPanel); }
 // A key whose command takes the clipboard's text (the paste keys) asks for
 // it; its release does nothing.

@@ -96,8 +96,8 @@ public:
     bool chooseFileFirst(QWidget* over);
 
     // Main window events.
-    void mousePressedOnKey(KeyId key) override;
-    void mouseReleasedOnKey(KeyId key) override;
+    void mousePressedOnKey(Command key) override;
+    void mouseReleasedOnKey(Command key) override;
     void surfaceMouseMoved() override;
     void keyboardDown(KeyCode key) override;
     void keyboardUp(KeyCode key) override;

@@ -166,7 +166,7 @@ ExactNumber durationSeconds(const PastedValue& v) {
 // Hours, minutes and seconds come in that order, each at most once.
 constexpr std::size_t kHours = 0, kMinutes = 1, kSeconds = 2, kUnitCount = 3;
 using UnitAmounts = std::array<ExactNumber, kUnitCount>;
-constexpr KeyId kUnitKey[kUnitCount] = {KeyId::Hours, KeyId::Minutes, KeyId::Seconds};
+constexpr Command kUnitKey[kUnitCount] = {Command::Hours, Command::Minutes, Command::Seconds};
 // More digits after the point are refused before any arithmetic: no mode
 // takes such a number on its own, the sums would take seconds on a huge one,
 // and an exact value holds no part that small.
@@ -223,17 +223,17 @@ std::optional<UnitAmounts> parseUnits(TextView text, const EntryCapacity& room) 
     return amounts;
 }
 
-void pressDigits(std::vector<KeyId>& keys, const std::string& digits) {
+void pressDigits(std::vector<Command>& keys, const std::string& digits) {
     for (char c : digits) keys.push_back(digitKey(c - '0'));
 }
 
-std::optional<std::vector<KeyId>> hmsAutoKeys(const PastedValue& v, const EntryCapacity& room) {
-    std::vector<KeyId> keys{KeyId::ClearEntry};
+std::optional<std::vector<Command>> hmsAutoKeys(const PastedValue& v, const EntryCapacity& room) {
+    std::vector<Command> keys{Command::ClearEntry};
     if (!fits(v.fraction.size(), room.decimals)) return std::nullopt;
     if (!v.duration) {
         if (!fits(withoutLeadingZeros(v.whole).size(), room.digits)) return std::nullopt;
         pressDigits(keys, v.whole);
-        if (v.point) keys.push_back(KeyId::Point);
+        if (v.point) keys.push_back(Command::Point);
         pressDigits(keys, v.fraction);
         return keys;
     }
@@ -242,14 +242,14 @@ std::optional<std::vector<KeyId>> hmsAutoKeys(const PastedValue& v, const EntryC
     if (clock.empty() && v.fraction.empty()) clock.assign(1, '0');
     pressDigits(keys, clock);
     if (v.point) {
-        keys.push_back(KeyId::Point);
+        keys.push_back(Command::Point);
         pressDigits(keys, v.fraction);
     }
     return keys;
 }
 
 // Typed in seconds mode, leading zeros count for nothing.
-std::optional<std::vector<KeyId>> typedSecondsKeys(const std::optional<std::string>& text, const EntryCapacity& room) {
+std::optional<std::vector<Command>> typedSecondsKeys(const std::optional<std::string>& text, const EntryCapacity& room) {
     if (!text) return std::nullopt;
     const std::string& typed = *text;
     const std::size_t point = typed.find('.');
@@ -259,12 +259,12 @@ std::optional<std::vector<KeyId>> typedSecondsKeys(const std::optional<std::stri
     } else if (!fits(wholeDigits, room.digitsBeforePoint) || !fits(wholeDigits + (typed.size() - point), room.characters)) {
         return std::nullopt;
     }
-    std::vector<KeyId> keys{KeyId::ClearEntry};
-    for (char c : typed) keys.push_back(c == '.' ? KeyId::Point : digitKey(c - '0'));
+    std::vector<Command> keys{Command::ClearEntry};
+    for (char c : typed) keys.push_back(c == '.' ? Command::Point : digitKey(c - '0'));
     return keys;
 }
 
-std::optional<std::vector<KeyId>> secondsKeys(const PastedValue& v, const EntryCapacity& room) {
+std::optional<std::vector<Command>> secondsKeys(const PastedValue& v, const EntryCapacity& room) {
     if (v.duration) {
         // More hour digits than seconds mode takes: refused before working
         // out the value.
@@ -274,9 +274,9 @@ std::optional<std::vector<KeyId>> secondsKeys(const PastedValue& v, const EntryC
     return typedSecondsKeys(v.point ? v.whole + "." + v.fraction : v.whole, room);
 }
 
-std::optional<std::vector<KeyId>> hmsUnitKeys(const PastedValue& v, const EntryCapacity& room) {
+std::optional<std::vector<Command>> hmsUnitKeys(const PastedValue& v, const EntryCapacity& room) {
     if (v.point) return std::nullopt;  // the point key is not available
-    std::vector<KeyId> keys{KeyId::ClearEntry};
+    std::vector<Command> keys{Command::ClearEntry};
     if (!v.duration) {
         if (!fits(withoutLeadingZeros(v.whole).size(), room.digits)) return std::nullopt;
         pressDigits(keys, v.whole);
@@ -284,8 +284,8 @@ std::optional<std::vector<KeyId>> hmsUnitKeys(const PastedValue& v, const EntryC
     }
     const struct {
         const std::string& digits;
-        KeyId unit;
-    } fields[] = {{v.hours, KeyId::Hours}, {v.minutes, KeyId::Minutes}, {v.seconds, KeyId::Seconds}};
+        Command unit;
+    } fields[] = {{v.hours, Command::Hours}, {v.minutes, Command::Minutes}, {v.seconds, Command::Seconds}};
     for (const auto& f : fields)
         if (!fits(withoutLeadingZeros(f.digits).size(), room.digits)) return std::nullopt;
     // Each unit key adds its field to the duration: refused when the sum
@@ -297,7 +297,7 @@ std::optional<std::vector<KeyId>> hmsUnitKeys(const PastedValue& v, const EntryC
         pressDigits(keys, digits);
         keys.push_back(f.unit);
     }
-    if (keys.size() == 1) keys.push_back(KeyId::Digit0);
+    if (keys.size() == 1) keys.push_back(Command::Digit0);
     return keys;
 }
 
@@ -308,7 +308,7 @@ ExactNumber totalSeconds(const UnitAmounts& amounts) {
 bool isWhole(const ExactNumber& x) { return x.floor() == x; }
 
 // In H:M:S-Auto, the digits of the same value as H:MM:SS.hh.
-std::optional<std::vector<KeyId>> unitsHmsAutoKeys(const UnitAmounts& amounts, const EntryCapacity& room) {
+std::optional<std::vector<Command>> unitsHmsAutoKeys(const UnitAmounts& amounts, const EntryCapacity& room) {
     const ExactNumber total = totalSeconds(amounts);
     const ExactNumber farBeyondTheClock = ExactNumber::decimal(1, 10);  // seconds, far more than its hours
     if (total >= farBeyondTheClock || !isWhole(total * ExactNumber(100))) return std::nullopt;
@@ -331,7 +331,7 @@ std::optional<std::vector<KeyId>> unitsHmsAutoKeys(const UnitAmounts& amounts, c
 // In H:M:S-Unit, each number with its unit key; a fraction of an hour or a
 // minute goes into the next unit down ("1.5h" is 1 H 3 0 M), since there is
 // no point key. A fraction of a second cannot be entered.
-std::optional<std::vector<KeyId>> unitsHmsUnitKeys(const UnitAmounts& amounts, const EntryCapacity& room) {
+std::optional<std::vector<Command>> unitsHmsUnitKeys(const UnitAmounts& amounts, const EntryCapacity& room) {
     // The whole hours, the whole minutes after them and the seconds left,
     // each taken from a sum of the pasted parts: a difference could be a
     // part far too small for an exact value to keep.
@@ -344,20 +344,20 @@ std::optional<std::vector<KeyId>> unitsHmsUnitKeys(const UnitAmounts& amounts, c
     const std::array<ExactNumber, kUnitCount> fields = {
         hours, inMinutes.floor() - ExactNumber(60) * hours, inSeconds - ExactNumber(60) * inMinutes.floor()};
     const ExactNumber tooMany = ExactNumber::decimal(1, room.digits);
-    std::vector<KeyId> keys{KeyId::ClearEntry};
+    std::vector<Command> keys{Command::ClearEntry};
     for (std::size_t u = 0; u < kUnitCount; ++u) {
         if (fields[u] >= tooMany) return std::nullopt;
         if (fields[u].isZero()) continue;
         pressDigits(keys, typedText(fields[u]).value_or(std::string()));
         keys.push_back(kUnitKey[u]);
     }
-    if (keys.size() == 1) keys.push_back(KeyId::Digit0);
+    if (keys.size() == 1) keys.push_back(Command::Digit0);
     return keys;
 }
 
 }  // namespace
 
-std::optional<std::vector<KeyId>> pasteKeys(TextView pasted, const EntryCapacity& room) {
+std::optional<std::vector<Command>> pasteKeys(TextView pasted, const EntryCapacity& room) {
     Text text = withAsciiDigits(trimmed(pasted));
     if (std::any_of(text.begin(), text.end(), isLetter)) {
         const std::optional<UnitAmounts> amounts = parseUnits(text, room);

@@ -23,6 +23,6 @@ namespace zandrel {
 // (more digits than it takes, a duration its unit keys would overflow), so
 // a paste never enters less than it was given. A run of leading zeros is
 // typed as one zero: the keys are few whatever the length of the text.
-std::optional<std::vector<KeyId>> pasteKeys(TextView text, const EntryCapacity& room);
+std::optional<std::vector<Command>> pasteKeys(TextView text, const EntryCapacity& room);
 
 }  // namespace zandrel

@@ -40,9 +40,6 @@ enum class Command : std::uint8_t {
     QuitDeclined,        // and No
 };
 
-// A command that is a key on the keypad.
-using KeyId = Command;
-
 // How the user gave the command.
 enum class Gesture : std::uint8_t {
     Click,      // the whole press: a click, a menu item, an accessible action, a script

@@ -272,7 +272,7 @@ std::string meaningText(const CommandRow& row) {
     return "-";
 }
 
-KeyId keyWhere(bool (*matches)(const CommandRow&, int), int value) {
+Command keyWhere(bool (*matches)(const CommandRow&, int), int value) {
     for (const CommandRow& row : keypadRows())
         if (matches(row, value)) return row.command;
     return Command::Digit0;
@@ -286,16 +286,16 @@ std::span<const CommandRow> commandTable() { return kCommands; }
 
 std::span<const CommandRow> keypadRows() { return std::span<const CommandRow>(kCommands).first(kKeypadKeyCount); }
 
-KeyId digitKey(int digit) {
+Command digitKey(int digit) {
     return keyWhere([](const CommandRow& r, int d) { return r.operation == Operation::Digit && r.digit == d; }, digit);
 }
 
-KeyId operatorKey(Operator op) {
+Command operatorKey(Operator op) {
     return keyWhere([](const CommandRow& r, int o) { return r.operation == Operation::Operator && static_cast<int>(r.op) == o; },
                     static_cast<int>(op));
 }
 
-KeyId unitKey(Unit unit) {
+Command unitKey(Unit unit) {
     return keyWhere([](const CommandRow& r, int u) { return r.operation == Operation::Unit && static_cast<int>(r.unit) == u; },
                     static_cast<int>(unit));
 }

@@ -95,15 +95,15 @@ std::span<const CommandRow> commandTable();
 std::span<const CommandRow> keypadRows();
 // (The keypad's keys are the commands before Copy.)
 inline constexpr std::size_t kKeypadKeyCount = static_cast<std::size_t>(Command::Copy);
-constexpr std::size_t keypadIndex(KeyId key) { return static_cast<std::size_t>(key); }
+constexpr std::size_t keypadIndex(Command key) { return static_cast<std::size_t>(key); }
 
 inline bool isKeypadKey(Command c) { return commandRow(c).kind == CommandKind::Keypad; }
 inline bool isDigit(Command c) { return commandRow(c).operation == Operation::Digit; }
 inline FaceGroup faceGroup(Command c) { return commandRow(c).faceGroup; }
 // The keypad key of a digit, an operator, a unit.
-KeyId digitKey(int digit);
-KeyId operatorKey(Operator op);
-KeyId unitKey(Unit unit);
+Command digitKey(int digit);
+Command operatorKey(Operator op);
+Command unitKey(Unit unit);
 
 // A script's word as a command call: "7", "CLIP", "COPY:hours",
 // "RECALL:3", "PASTE:1:30" (UTF-8; a character beyond U+FFFF stands as one

@@ -6,8 +6,8 @@ namespace zandrel {
 
 namespace {
 
-Face pressedFace(KeyId k) { return commandRow(k).wide ? Face::WidePressed : Face::Pressed; }
-Face releasedFace(KeyId k) { return commandRow(k).wide ? Face::WideReleased : Face::Released; }
+Face pressedFace(Command k) { return commandRow(k).wide ? Face::WidePressed : Face::Pressed; }
+Face releasedFace(Command k) { return commandRow(k).wide ? Face::WideReleased : Face::Released; }
 
 }  // namespace
 
@@ -17,18 +17,18 @@ KeypadModel::KeypadModel() {
     for (Unit u : kUnits) key(unitKey(u)).enabled = false;
 }
 
-void KeypadModel::showPressed(KeyId k) {
+void KeypadModel::showPressed(Command k) {
     key(k).face = pressedFace(k);
     heldKey_ = k;
 }
 
-void KeypadModel::showFacePressed(KeyId k) { key(k).face = pressedFace(k); }
+void KeypadModel::showFacePressed(Command k) { key(k).face = pressedFace(k); }
 
-void KeypadModel::showReleased(KeyId k) { key(k).face = releasedFace(k); }
+void KeypadModel::showReleased(Command k) { key(k).face = releasedFace(k); }
 
 void KeypadModel::releaseHeldKey() {
     if (!heldKey_) return;
-    const KeyId held = *heldKey_;
+    const Command held = *heldKey_;
     const FaceGroup group = faceGroup(held);
     for (const CommandRow& row : keypadRows())
         if (row.command == held || (group != FaceGroup::Alone && row.faceGroup == group)) showReleased(row.command);
@@ -49,13 +49,13 @@ void KeypadModel::showAvailability(const CalculationState& s, const Tape& tape) 
 
 void KeypadModel::showModeCaptions(const CalculationState& s) {
     // Until the display has shown an H:M:S mode the key shows its own caption.
-    key(KeyId::AutoUnit).caption =
-        s.lastHmsModeShown ? Text(modeTexts(*s.lastHmsModeShown).unitKeyCaption) : Text(commandRow(KeyId::AutoUnit).buttonCaption);
-    key(KeyId::SecondsMode).caption = s.mode == Mode::Seconds ? u"S>HMS" : u"HMS>S";
+    key(Command::AutoUnit).caption =
+        s.lastHmsModeShown ? Text(modeTexts(*s.lastHmsModeShown).unitKeyCaption) : Text(commandRow(Command::AutoUnit).buttonCaption);
+    key(Command::SecondsMode).caption = s.mode == Mode::Seconds ? u"S>HMS" : u"HMS>S";
 }
 
 void KeypadModel::showStartCaption(Mode mode) {
-    key(KeyId::AutoUnit).caption = modeTexts(mode == Mode::HmsUnit ? Mode::HmsUnit : Mode::HmsAuto).unitKeyCaption;
+    key(Command::AutoUnit).caption = modeTexts(mode == Mode::HmsUnit ? Mode::HmsUnit : Mode::HmsAuto).unitKeyCaption;
 }
 
 }  // namespace zandrel

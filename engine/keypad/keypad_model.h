@@ -39,20 +39,20 @@ class KeypadModel {
 public:
     KeypadModel();
 
-    const KeyState& operator[](KeyId k) const { return keys_[keypadIndex(k)]; }
+    const KeyState& operator[](Command k) const { return keys_[keypadIndex(k)]; }
     const std::array<KeyState, kKeypadKeyCount>& keys() const { return keys_; }
     // The key held down, whose face and those of its group come up together.
-    std::optional<KeyId> heldKey() const { return heldKey_; }
+    std::optional<Command> heldKey() const { return heldKey_; }
 
     // The face shows pressed and the key is held.
-    void showPressed(KeyId k);
+    void showPressed(Command k);
     // The face shows pressed; the held key stays.
-    void showFacePressed(KeyId k);
+    void showFacePressed(Command k);
     // The key is held without a change of face.
-    void hold(KeyId k) { heldKey_ = k; }
+    void hold(Command k) { heldKey_ = k; }
     void forgetHeldKey() { heldKey_.reset(); }
     // The face shows released; the held key stays.
-    void showReleased(KeyId k);
+    void showReleased(Command k);
     // Restores the faces of the held key's group, and no key is held.
     void releaseHeldKey();
     // Restores every face; the held key stays.
@@ -68,17 +68,17 @@ public:
     struct ModeCaptions {
         Text autoUnit, secondsMode;
     };
-    ModeCaptions modeCaptions() const { return {(*this)[KeyId::AutoUnit].caption, (*this)[KeyId::SecondsMode].caption}; }
+    ModeCaptions modeCaptions() const { return {(*this)[Command::AutoUnit].caption, (*this)[Command::SecondsMode].caption}; }
     void showModeCaptions(const ModeCaptions& captions) {
-        key(KeyId::AutoUnit).caption = captions.autoUnit;
-        key(KeyId::SecondsMode).caption = captions.secondsMode;
+        key(Command::AutoUnit).caption = captions.autoUnit;
+        key(Command::SecondsMode).caption = captions.secondsMode;
     }
 
 private:
-    KeyState& key(KeyId k) { return keys_[keypadIndex(k)]; }
+    KeyState& key(Command k) { return keys_[keypadIndex(k)]; }
 
     std::array<KeyState, kKeypadKeyCount> keys_;
-    std::optional<KeyId> heldKey_;
+    std::optional<Command> heldKey_;
 };
 
 }  // namespace zandrel

@@ -120,7 +120,7 @@ CommandOutcome Session::performCommand(const CommandCall& call) {
 // it. Every way follows its button: a key that is off takes no press.
 template <typename Operate>
 CommandOutcome Session::keypadKey(const CommandCall& call, Operate operate) {
-    const KeyId key = call.command;
+    const Command key = call.command;
     switch (call.gesture) {
         case Gesture::Click:
             if (!keypad_[key].enabled) return {true};
@@ -136,7 +136,7 @@ CommandOutcome Session::keypadKey(const CommandCall& call, Operate operate) {
             if (!keypad_[key].enabled) return {true};
             // The held key stays for the key-up, but the Auto/Unit key's.
             press(key, operate);
-            if (key == KeyId::AutoUnit) keypad_.forgetHeldKey();
+            if (key == Command::AutoUnit) keypad_.forgetHeldKey();
             return {};
         case Gesture::KeyUp:
             keypad_.showReleased(key);
@@ -186,7 +186,7 @@ CommandOutcome Session::onPress(const CommandCall& call, Operate operate) {
 // ---- Keys
 
 template <typename Operate>
-void Session::press(KeyId key, Operate operate) {
+void Session::press(Command key, Operate operate) {
     if (!calc_.typingNumber()) captionsBeforeTyping_ = keypad_.modeCaptions();
     // A digit's face goes down without holding the key: the mouse holds it.
     if (isDigit(key)) keypad_.showFacePressed(key);
@@ -196,14 +196,14 @@ void Session::press(KeyId key, Operate operate) {
 }
 
 template <typename Operate>
-void Session::mouseDown(KeyId key, Operate operate) {
+void Session::mouseDown(Command key, Operate operate) {
     if (isDigit(key)) keypad_.hold(key);
     press(key, operate);
 }
 
-void Session::mouseUp(KeyId key) {
+void Session::mouseUp(Command key) {
     keypad_.releaseHeldKey();
-    if (key == KeyId::SecondsMode || key == KeyId::AutoUnit) {
+    if (key == Command::SecondsMode || key == Command::AutoUnit) {
         keypad_.showReleased(key);
         keypad_.forgetHeldKey();
     }
@@ -212,9 +212,9 @@ void Session::mouseUp(KeyId key) {
 // The keys a person would press, each as a click: Clear entry first, then
 // the value as typed. A key that is off takes no press.
 bool Session::paste(TextView text) {
-    const std::optional<std::vector<KeyId>> keys = pasteKeys(text, entryCapacity(calc_.state()));
+    const std::optional<std::vector<Command>> keys = pasteKeys(text, entryCapacity(calc_.state()));
     if (!keys) return false;
-    for (KeyId key : *keys) perform(key);
+    for (Command key : *keys) perform(key);
     return true;
 }
 

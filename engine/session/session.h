@@ -111,10 +111,10 @@ private:
     template <typename Operate>
     CommandOutcome onPress(const CommandCall& call, Operate operate);
     template <typename Operate>
-    void press(KeyId key, Operate operate);
+    void press(Command key, Operate operate);
     template <typename Operate>
-    void mouseDown(KeyId key, Operate operate);
-    void mouseUp(KeyId key);
+    void mouseDown(Command key, Operate operate);
+    void mouseUp(Command key);
     void copyText(const Text& text);
     CommandOutcome copyAs(CopyFormat format);
     void copyLine(int line);

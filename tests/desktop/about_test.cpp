@@ -132,7 +132,7 @@ TEST(AboutTest, AKeyTogglesLikeTheQuestionKey) {
 // there closes the box, and does nothing else.
 TEST(AboutTest, EscapeInTheMainWindowClosesTheBox) {
     Session s;
-    s.click({KeyId::Digit4, KeyId::Digit5});
+    s.click({Command::Digit4, Command::Digit5});
     QTest::keyClick(s.mainWindow().windowHandle(), Qt::Key_A);
     ASSERT_NE(s.desk.aboutBox(), nullptr);
     const Text shown = s.desk.calculator().display().value;

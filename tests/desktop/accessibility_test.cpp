@@ -24,7 +24,7 @@ QString displayText(Session& s) { return displayOf(s)->textInterface()->text(0, 
 
 // The press goes through the action as a screen reader's would; it runs
 // once the action has returned, from the event loop.
-void press(Session& s, KeyId key) {
+void press(Session& s, Command key) {
     QAccessibleInterface* face = of(s.mainWindow().key(key));
     ASSERT_NE(face->actionInterface(), nullptr);
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -32,9 +32,9 @@ void press(Session& s, KeyId key) {
 }
 
 // What is announced after each key.
-std::vector<QString> announcementsFor(Session& s, std::initializer_list<KeyId> keys) {
+std::vector<QString> announcementsFor(Session& s, std::initializer_list<Command> keys) {
     std::vector<QString> said;
-    for (KeyId k : keys) {
+    for (Command k : keys) {
         press(s, k);
         said.push_back(lastAnnouncement(s.mainWindow()));
     }
@@ -43,25 +43,25 @@ std::vector<QString> announcementsFor(Session& s, std::initializer_list<KeyId> k
 
 TEST(AccessibilityTest, PressActionsComputeLikeClicksAndKeepTheFocus) {
     Session s;
-    EXPECT_EQ(of(s.mainWindow().key(KeyId::Add))->role(), QAccessible::Button);
+    EXPECT_EQ(of(s.mainWindow().key(Command::Add))->role(), QAccessible::Button);
     EXPECT_EQ(displayText(s), QStringLiteral("Automatic entry, 0 seconds"));
-    press(s, KeyId::Digit1);
-    press(s, KeyId::Digit3);
-    press(s, KeyId::Digit0);
-    press(s, KeyId::Digit0);
-    press(s, KeyId::Add);
-    press(s, KeyId::Digit4);
-    press(s, KeyId::Digit5);
-    press(s, KeyId::Equals);
+    press(s, Command::Digit1);
+    press(s, Command::Digit3);
+    press(s, Command::Digit0);
+    press(s, Command::Digit0);
+    press(s, Command::Add);
+    press(s, Command::Digit4);
+    press(s, Command::Digit5);
+    press(s, Command::Equals);
     EXPECT_EQ(displayText(s), QStringLiteral("Automatic entry, equals 13 minutes 45 seconds"));
     EXPECT_EQ(displayOf(s)->text(QAccessible::Value), displayText(s));
-    EXPECT_EQ(s.mainWindow().key(KeyId::Equals)->shownFace(), Face::Released);  // released after the press
+    EXPECT_EQ(s.mainWindow().key(Command::Equals)->shownFace(), Face::Released);  // released after the press
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
 
     // An unavailable key is reported so, and its action does nothing.
-    QAccessibleInterface* percent = of(s.mainWindow().key(KeyId::Percent));
+    QAccessibleInterface* percent = of(s.mainWindow().key(Command::Percent));
     EXPECT_TRUE(percent->state().disabled);
-    press(s, KeyId::Percent);
+    press(s, Command::Percent);
     EXPECT_EQ(displayText(s), QStringLiteral("Automatic entry, equals 13 minutes 45 seconds"));
 }
 
@@ -69,8 +69,8 @@ TEST(AccessibilityTest, PressActionsComputeLikeClicksAndKeepTheFocus) {
 // box would otherwise keep the tool waiting until the box is closed.
 TEST(AccessibilityTest, APressRunsAfterTheActionHasReturned) {
     Session s;
-    for (KeyId k : {KeyId::Digit1, KeyId::Divide, KeyId::Digit0}) press(s, k);
-    of(s.mainWindow().key(KeyId::Equals))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    for (Command k : {Command::Digit1, Command::Divide, Command::Digit0}) press(s, k);
+    of(s.mainWindow().key(Command::Equals))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(s.boxes.empty());  // not yet: the action has only returned
     QCoreApplication::processEvents();
     ASSERT_EQ(s.boxes.size(), 1u);
@@ -88,8 +88,8 @@ TEST(AccessibilityTest, EveryKeyThatChangesTheDisplayIsAnnouncedInWords) {
     Session s;
     EXPECT_EQ(lastAnnouncement(s.mainWindow()), QString());  // the window is read when it is shown
     const std::vector<QString> said =
-        announcementsFor(s, {KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add, KeyId::Digit4,
-                             KeyId::Digit5, KeyId::Equals, KeyId::SecondsMode, KeyId::SecondsMode});
+        announcementsFor(s, {Command::Digit1, Command::Digit3, Command::Digit0, Command::Digit0, Command::Add, Command::Digit4,
+                             Command::Digit5, Command::Equals, Command::SecondsMode, Command::SecondsMode});
     const std::vector<QString> expected = {
         "1 second",
         "13 seconds",
@@ -104,7 +104,7 @@ TEST(AccessibilityTest, EveryKeyThatChangesTheDisplayIsAnnouncedInWords) {
     };
     EXPECT_EQ(said, expected);
     EXPECT_EQ(displayText(s), QStringLiteral("Automatic entry, equals 13 minutes 45 seconds"));
-    press(s, KeyId::SecondsMode);
+    press(s, Command::SecondsMode);
     EXPECT_EQ(displayText(s), QStringLiteral("Seconds mode, equals 825 seconds"));  // the mode is named in seconds mode too
 }
 
@@ -128,26 +128,26 @@ TEST(AccessibilityTest, TheAboutBoxIsAnnouncedAndTheClocksTicksAreNot) {
 
 TEST(AccessibilityTest, NamesAndKeyboardKeys) {
     Session s;
-    const auto name = [&](KeyId k) { return of(s.mainWindow().key(k))->text(QAccessible::Name); };
+    const auto name = [&](Command k) { return of(s.mainWindow().key(k))->text(QAccessible::Name); };
     const auto binding = [&](QObject* o) {
         QAccessibleActionInterface* action = of(o)->actionInterface();
         return action->keyBindingsForAction(QAccessibleActionInterface::pressAction());
     };
-    EXPECT_EQ(name(KeyId::Digit7), QStringLiteral("7"));
-    EXPECT_EQ(name(KeyId::ClearAll), QStringLiteral("All clear"));
-    EXPECT_EQ(name(KeyId::AutoUnit), QStringLiteral("Switch to unit entry"));
-    EXPECT_EQ(name(KeyId::SecondsMode), QStringLiteral("Switch to seconds"));
+    EXPECT_EQ(name(Command::Digit7), QStringLiteral("7"));
+    EXPECT_EQ(name(Command::ClearAll), QStringLiteral("All clear"));
+    EXPECT_EQ(name(Command::AutoUnit), QStringLiteral("Switch to unit entry"));
+    EXPECT_EQ(name(Command::SecondsMode), QStringLiteral("Switch to seconds"));
     EXPECT_EQ(of(s.mainWindow().functionButton(Command::Copy))->text(QAccessible::Name), QStringLiteral("Copy"));
-    press(s, KeyId::AutoUnit);
-    EXPECT_EQ(name(KeyId::AutoUnit), QStringLiteral("Switch to automatic entry"));
-    press(s, KeyId::SecondsMode);
-    EXPECT_EQ(name(KeyId::SecondsMode), QStringLiteral("Switch to hours, minutes and seconds"));
+    press(s, Command::AutoUnit);
+    EXPECT_EQ(name(Command::AutoUnit), QStringLiteral("Switch to automatic entry"));
+    press(s, Command::SecondsMode);
+    EXPECT_EQ(name(Command::SecondsMode), QStringLiteral("Switch to hours, minutes and seconds"));
 
     // The keyboard key of each key, as the accelerator of its press.
-    EXPECT_EQ(binding(s.mainWindow().key(KeyId::Add)), QStringList{";;keypad plus"});
-    EXPECT_EQ(binding(s.mainWindow().key(KeyId::Digit7)), QStringList{";;keypad 7"});
-    EXPECT_EQ(binding(s.mainWindow().key(KeyId::Hours)), QStringList{";;H"});
-    EXPECT_EQ(binding(s.mainWindow().key(KeyId::Equals)), QStringList{";;Enter"});
+    EXPECT_EQ(binding(s.mainWindow().key(Command::Add)), QStringList{";;keypad plus"});
+    EXPECT_EQ(binding(s.mainWindow().key(Command::Digit7)), QStringList{";;keypad 7"});
+    EXPECT_EQ(binding(s.mainWindow().key(Command::Hours)), QStringList{";;H"});
+    EXPECT_EQ(binding(s.mainWindow().key(Command::Equals)), QStringList{";;Enter"});
     EXPECT_EQ(binding(s.mainWindow().functionButton(Command::History)), QStringList{";;L"});
     EXPECT_EQ(binding(s.mainWindow().functionButton(Command::Minimize)), QStringList{});
     // Keys never take the focus from the display.
@@ -188,8 +188,8 @@ TEST(AccessibilityTest, TheTreeHasFramesOneDisplayAndAlerts) {
 TEST(AccessibilityTest, HistoryLinesAreReadInWords) {
     Session s;
     s.clickFunction(Command::History);
-    for (KeyId k : {KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add, KeyId::Digit4, KeyId::Digit5,
-                    KeyId::Equals})
+    for (Command k : {Command::Digit1, Command::Digit3, Command::Digit0, Command::Digit0, Command::Add, Command::Digit4, Command::Digit5,
+                    Command::Equals})
         press(s, k);
     QListWidget* list = s.desk.historyWindow()->list();
     QStringList spoken;

@@ -14,7 +14,7 @@
 namespace zandrel::gui::testing {
 namespace {
 
-using K = KeyId;
+using K = Command;
 
 TEST(ClockTest, TimeKeyShowsTheClockAndBringsTheCalculatorBack) {
     Session s;
@@ -111,7 +111,7 @@ TEST(ClockTest, LocalClockReadsTheLocalTime) {
 TEST(ClipboardTest, ClipCopiesTheCurrentValueAsPlainText) {
     struct Case {
         const char* name;
-        std::vector<KeyId> keys;
+        std::vector<Command> keys;
         const char* text;
     };
     const Case cases[] = {
@@ -127,7 +127,7 @@ TEST(ClipboardTest, ClipCopiesTheCurrentValueAsPlainText) {
         SCOPED_TRACE(c.name);
         Session s;
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
-        for (KeyId k : c.keys) s.click(k);
+        for (Command k : c.keys) s.click(k);
         s.clickFunction(Command::Copy);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());

@@ -77,7 +77,7 @@ QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 TEST(ContextMenuTest, ListsItsItemsWithTheirShortcutsAndEscapeChangesNothing) {
     Session s;
-    s.click({KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add});
+    s.click({Command::Digit1, Command::Digit3, Command::Digit0, Command::Digit0, Command::Add});
     const QString before = s.shownValue();
     const Seen seen = useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_Y, Qt::Key_Escape, Qt::Key_Escape});
     ASSERT_EQ(seen.menus.size(), 3);  // the menu, Copy as, the menu again
@@ -101,7 +101,7 @@ TEST(ContextMenuTest, ListsItsItemsWithTheirShortcutsAndEscapeChangesNothing) {
 
 TEST(ContextMenuTest, NoMenuOnAKeyWhichTheRightButtonPresses) {
     Session s;
-    const Seen seen = useMenu([&] { s.click(KeyId::Digit7, Qt::RightButton); }, {});
+    const Seen seen = useMenu([&] { s.click(Command::Digit7, Qt::RightButton); }, {});
     EXPECT_TRUE(seen.menus.isEmpty());
     const Seen onFunctionKey = useMenu([&] { s.clickFunction(Command::Copy, Qt::RightButton); }, {});
     EXPECT_TRUE(onFunctionKey.menus.isEmpty());
@@ -134,23 +134,23 @@ TEST(ContextMenuTest, FromTheKeyboardTheMenuOpensAtTheDisplay) {
 TEST(ContextMenuTest, CopyAsPutsEachFormOnTheClipboard) {
     struct Case {
         std::optional<std::string> ini;
-        std::vector<KeyId> keys;
+        std::vector<Command> keys;
         QStringList forms;  // duration, seconds, hours, minutes
     };
     const std::string secondsMode = "[INIT_MODE]\nHMS=1\n";
     const Case cases[] = {
         {std::nullopt, {}, {"0:00:00.00", "0", "0", "0"}},
         {std::nullopt,
-         {KeyId::Digit0, KeyId::Subtract, KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit1, KeyId::Digit5,
-          KeyId::Point, KeyId::Digit5, KeyId::Equals},
+         {Command::Digit0, Command::Subtract, Command::Digit1, Command::Digit3, Command::Digit0, Command::Digit1, Command::Digit5,
+          Command::Point, Command::Digit5, Command::Equals},
          {"-1:30:15.50", "-5415.5", "-1.504306", "-90.258333"}},
-        {secondsMode, {KeyId::Digit5, KeyId::Digit4, KeyId::Digit1, KeyId::Digit5, KeyId::Point, KeyId::Digit5},
+        {secondsMode, {Command::Digit5, Command::Digit4, Command::Digit1, Command::Digit5, Command::Point, Command::Digit5},
          {"1:30:15.50", "5415.5", "1.504306", "90.258333"}},
     };
     const Qt::Key letters[] = {Qt::Key_D, Qt::Key_S, Qt::Key_H, Qt::Key_M};
     for (const Case& c : cases) {
         Session s(c.ini);
-        for (KeyId k : c.keys) s.click(k);
+        for (Command k : c.keys) s.click(k);
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(c.forms[i].toStdString());
             QGuiApplication::clipboard()->clear();
@@ -193,8 +193,8 @@ TEST(ContextMenuTest, TheOptionsReachTheWindowsAndAreStored) {
 
 TEST(ContextMenuTest, TheHistoryWindowsMenuCopiesALineOrTheTape) {
     Session s;
-    s.click({KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add, KeyId::Digit4, KeyId::Digit5,
-             KeyId::Equals});
+    s.click({Command::Digit1, Command::Digit3, Command::Digit0, Command::Digit0, Command::Add, Command::Digit4, Command::Digit5,
+             Command::Equals});
     s.clickFunction(Command::History);
     HistoryWindow* history = s.desk.historyWindow();
     ASSERT_NE(history, nullptr);

@@ -10,7 +10,7 @@
 namespace zandrel::gui::testing {
 namespace {
 
-using K = KeyId;
+using K = Command;
 
 void doubleClickLine(HistoryWindow& h, int line) {
     QListWidget* list = h.list();

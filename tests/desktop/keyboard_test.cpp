@@ -67,7 +67,7 @@ struct Effect {
 
 struct KeyCase {
     const char* name;
-    std::vector<KeyId> before;  // clicked first
+    std::vector<Command> before;  // clicked first
     int key;
     Qt::KeyboardModifiers modifiers;
     Effect effect;
@@ -84,7 +84,7 @@ void check(Session& s, const Effect& e) {
 }
 
 TEST(KeyboardTest, EachKeyRunsItsRow) {
-    using K = KeyId;
+    using K = Command;
     const std::vector<K> thirteen{K::Digit1, K::Digit3, K::Digit0, K::Digit0};
     const std::vector<K> seconds{K::SecondsMode};
     const std::vector<K> unit{K::AutoUnit};
@@ -128,7 +128,7 @@ TEST(KeyboardTest, EachKeyRunsItsRow) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         Session s;
-        for (KeyId k : c.before) s.click(k);
+        for (Command k : c.before) s.click(k);
         QTest::keyClick(s.mainWindow().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
         check(s, c.effect);
         EXPECT_FALSE(s.desk.ended());
@@ -139,22 +139,22 @@ TEST(KeyboardTest, KeyUpReleasesTheKeysFace) {
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
-        std::vector<KeyId> before;
-        KeyId face;
+        std::vector<Command> before;
+        Command face;
         Face pressed, released;
     };
     const Case cases[] = {
-        {Qt::Key_3, kPad, {}, KeyId::Digit3, Face::Pressed, Face::Released},
-        {Qt::Key_Plus, kPad, {KeyId::Digit1}, KeyId::Add, Face::Pressed, Face::Released},
-        {Qt::Key_Return, {}, {KeyId::Digit1}, KeyId::Equals, Face::Pressed, Face::Released},
-        {Qt::Key_Delete, {}, {}, KeyId::ClearEntry, Face::Pressed, Face::Released},
-        {Qt::Key_Space, {}, {}, KeyId::SecondsMode, Face::WidePressed, Face::WideReleased},
-        {Qt::Key_U, {}, {}, KeyId::AutoUnit, Face::WidePressed, Face::WideReleased},
+        {Qt::Key_3, kPad, {}, Command::Digit3, Face::Pressed, Face::Released},
+        {Qt::Key_Plus, kPad, {Command::Digit1}, Command::Add, Face::Pressed, Face::Released},
+        {Qt::Key_Return, {}, {Command::Digit1}, Command::Equals, Face::Pressed, Face::Released},
+        {Qt::Key_Delete, {}, {}, Command::ClearEntry, Face::Pressed, Face::Released},
+        {Qt::Key_Space, {}, {}, Command::SecondsMode, Face::WidePressed, Face::WideReleased},
+        {Qt::Key_U, {}, {}, Command::AutoUnit, Face::WidePressed, Face::WideReleased},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Session s;
-        for (KeyId k : c.before) s.click(k);
+        for (Command k : c.before) s.click(k);
         QTest::keyPress(s.mainWindow().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
         EXPECT_EQ(s.mainWindow().key(c.face)->shownFace(), c.pressed);
         QTest::keyRelease(s.mainWindow().windowHandle(), static_cast<Qt::Key>(c.key), c.modifiers);
@@ -178,9 +178,9 @@ TEST(KeyboardTest, HeldKeyRepeatsAndReleasesOnceAtTheEnd) {
     send(QEvent::KeyRelease, true);
     send(QEvent::KeyPress, true);
     EXPECT_EQ(s.shownValue(), shown(u"·····°·5’55.00”"));
-    EXPECT_EQ(s.mainWindow().key(KeyId::Digit5)->shownFace(), Face::Pressed);
+    EXPECT_EQ(s.mainWindow().key(Command::Digit5)->shownFace(), Face::Pressed);
     send(QEvent::KeyRelease, false);
-    EXPECT_EQ(s.mainWindow().key(KeyId::Digit5)->shownFace(), Face::Released);
+    EXPECT_EQ(s.mainWindow().key(Command::Digit5)->shownFace(), Face::Released);
 }
 
 // Shift alone is a key without a row: it clears heldKey, so the mouse-up
@@ -188,10 +188,10 @@ TEST(KeyboardTest, HeldKeyRepeatsAndReleasesOnceAtTheEnd) {
 TEST(KeyboardTest, ShiftAloneLeavesAMouseHeldFacePressed) {
     Session s;
     QWindow* window = s.mainWindow().windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Digit7));
+    QTest::mousePress(window, Qt::LeftButton, {}, s.keyCentre(Command::Digit7));
     QTest::keyPress(window, Qt::Key_Shift, Qt::ShiftModifier);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Digit7));
-    EXPECT_EQ(s.mainWindow().key(KeyId::Digit7)->shownFace(), Face::Pressed);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, s.keyCentre(Command::Digit7));
+    EXPECT_EQ(s.mainWindow().key(Command::Digit7)->shownFace(), Face::Pressed);
 }
 
 TEST(KeyboardTest, QuitQuestionAnsweredYesEndsTheProgram) {

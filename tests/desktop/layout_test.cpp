@@ -16,7 +16,7 @@
 namespace zandrel::gui::testing {
 namespace {
 
-using K = KeyId;
+using K = Command;
 
 // A place in twips as it lands on the screen, 15 twips to a pixel.
 QRect pixelRect(int left, int top, int width, int height) {
@@ -148,7 +148,7 @@ TEST(LayoutTest, KeypadPlacesCaptionsAndFonts) {
     const FontLook arial{FontFace::Arial, 11.25, true}, digit{FontFace::Arial, 11.25, true, true},
         gothic{FontFace::Gothic, 11.25, true}, mode{FontFace::Arial, 9, true};
     struct Case {
-        KeyId key;
+        Command key;
         int left, top, width;
         const char16_t* caption;
         FontLook font;
@@ -261,9 +261,9 @@ TEST(LayoutTest, TextsDrawnWithoutShapingLieAsShaped) {
         cases.push_back({w.functionButton(f), {w.functionButton(f)->text()}});
     for (const CommandRow& row : keypadRows()) {
         Case c{w.key(row.command), {QString::fromUtf16(row.caption), QString::fromUtf16(row.buttonCaption)}};
-        if (row.command == KeyId::AutoUnit)
+        if (row.command == Command::AutoUnit)
             for (Mode mode : {Mode::HmsAuto, Mode::HmsUnit}) c.texts << text(modeTexts(mode).unitKeyCaption);
-        if (row.command == KeyId::SecondsMode) c.texts << QStringLiteral("S>HMS");
+        if (row.command == Command::SecondsMode) c.texts << QStringLiteral("S>HMS");
         cases.push_back(c);
     }
     const auto layout = [](const QFont& font, const QString& text) {

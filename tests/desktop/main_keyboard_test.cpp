@@ -67,10 +67,10 @@ TEST(MainKeyboardTest, AReleaseIsTheKeyItsPressWas) {
     send(QEvent::KeyPress, Qt::Key_8, {}, "8");
     send(QEvent::KeyRelease, Qt::Key_8, {}, "8");
     send(QEvent::KeyPress, Qt::Key_Asterisk, Qt::ShiftModifier, "*");
-    EXPECT_EQ(s.mainWindow().key(KeyId::Multiply)->shownFace(), Face::Pressed);
+    EXPECT_EQ(s.mainWindow().key(Command::Multiply)->shownFace(), Face::Pressed);
     send(QEvent::KeyRelease, Qt::Key_8, {}, "8");
-    EXPECT_EQ(s.mainWindow().key(KeyId::Multiply)->shownFace(), Face::Released);
-    EXPECT_EQ(s.mainWindow().key(KeyId::Digit8)->shownFace(), Face::Released);
+    EXPECT_EQ(s.mainWindow().key(Command::Multiply)->shownFace(), Face::Released);
+    EXPECT_EQ(s.mainWindow().key(Command::Digit8)->shownFace(), Face::Released);
     EXPECT_EQ(s.shownValue(), shown(u"·····°··’·8.00”"));
     EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QStringLiteral("×"));
 

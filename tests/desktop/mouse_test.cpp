@@ -10,7 +10,7 @@ namespace {
 
 TEST(MouseTest, ClickedKeysReachTheDisplayAndTheTape) {
     Session s;
-    s.click({KeyId::Digit1, KeyId::Digit3, KeyId::Digit0, KeyId::Digit0, KeyId::Add});
+    s.click({Command::Digit1, Command::Digit3, Command::Digit0, Command::Digit0, Command::Add});
     EXPECT_EQ(s.shownValue(), shown(u"·····°13’00.00”"));
     EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QStringLiteral("＋"));
     ASSERT_EQ(s.desk.calculator().tape().lines().size(), 1u);
@@ -20,18 +20,18 @@ TEST(MouseTest, AnyMouseButtonPressesAKey) {
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(button);
         Session s;
-        s.click(KeyId::Digit5, button);
+        s.click(Command::Digit5, button);
         EXPECT_EQ(s.shownValue(), shown(u"·····°··’·5.00”"));
     }
 }
 
 TEST(MouseTest, FaceShowsPressedWhileTheButtonIsDown) {
     Session s;
-    KeyFaceWidget* seven = s.mainWindow().key(KeyId::Digit7);
+    KeyFaceWidget* seven = s.mainWindow().key(Command::Digit7);
     QWindow* window = s.mainWindow().windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Digit7));
+    QTest::mousePress(window, Qt::LeftButton, {}, s.keyCentre(Command::Digit7));
     EXPECT_EQ(seven->shownFace(), Face::Pressed);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Digit7));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, s.keyCentre(Command::Digit7));
     EXPECT_EQ(seven->shownFace(), Face::Released);
     EXPECT_EQ(s.desk.calculator().keypad().heldKey(), std::nullopt);
 }
@@ -40,31 +40,31 @@ TEST(MouseTest, ReleaseAwayFromTheKeyStillReleasesItsFace) {
     Session s;
     QWindow* window = s.mainWindow().windowHandle();
     const QPoint background(4, 200);  // the panel's left margin
-    QTest::mousePress(window, Qt::LeftButton, {}, s.keyCentre(KeyId::Add));
+    QTest::mousePress(window, Qt::LeftButton, {}, s.keyCentre(Command::Add));
     QTest::mouseMove(window, background);
     QTest::mouseRelease(window, Qt::LeftButton, {}, background);
-    EXPECT_EQ(s.mainWindow().key(KeyId::Add)->shownFace(), Face::Released);
+    EXPECT_EQ(s.mainWindow().key(Command::Add)->shownFace(), Face::Released);
     EXPECT_EQ(s.desk.calculator().keypad().heldKey(), std::nullopt);
 }
 
 TEST(MouseTest, PressOnAnUnavailableKeyDoesNothing) {
     Session s;  // H:M:S-Auto: the unit keys are unavailable
-    KeyFaceWidget* h = s.mainWindow().key(KeyId::Hours);
+    KeyFaceWidget* h = s.mainWindow().key(Command::Hours);
     ASSERT_FALSE(h->isEnabled());
     const QString before = s.shownValue();
-    const std::optional<KeyId> pressedKey = s.desk.calculator().keypad().heldKey();
-    QTest::mousePress(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(KeyId::Hours));
+    const std::optional<Command> pressedKey = s.desk.calculator().keypad().heldKey();
+    QTest::mousePress(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(Command::Hours));
     EXPECT_EQ(h->shownFace(), Face::Released);
     EXPECT_EQ(s.desk.calculator().keypad().heldKey(), pressedKey);
-    QTest::mouseRelease(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(KeyId::Hours));
+    QTest::mouseRelease(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(Command::Hours));
     EXPECT_EQ(s.shownValue(), before);
     EXPECT_TRUE(s.desk.calculator().tape().lines().empty());
 }
 
 TEST(MouseTest, UnavailableKeyShowsItsDimCaption) {
     Session s;
-    EXPECT_EQ(s.mainWindow().key(KeyId::Hours)->captionColour(), QColor(0xC0, 0xC0, 0xC0));
-    EXPECT_EQ(s.mainWindow().key(KeyId::Digit1)->captionColour(), QColor(Qt::white));
+    EXPECT_EQ(s.mainWindow().key(Command::Hours)->captionColour(), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(s.mainWindow().key(Command::Digit1)->captionColour(), QColor(Qt::white));
 }
 
 // A face left pressed (here by the keyboard, whose key-up has not come) is
@@ -85,9 +85,9 @@ TEST(MouseTest, MoveOverTheSurfaceReleasesAHeldFace) {
         SCOPED_TRACE(c.where);
         Session s;
         s.desk.keyboardDown(keyCodeOf(Qt::Key_Space, {}));  // HMS/S: its face pressed, heldKey set
-        ASSERT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace(), Face::WidePressed);
+        ASSERT_EQ(s.mainWindow().key(Command::SecondsMode)->shownFace(), Face::WidePressed);
         QTest::mouseMove(s.mainWindow().windowHandle(), c.point);
-        EXPECT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace() == Face::WideReleased, c.releases);
+        EXPECT_EQ(s.mainWindow().key(Command::SecondsMode)->shownFace() == Face::WideReleased, c.releases);
     }
 }
 
@@ -102,12 +102,12 @@ TEST(MouseTest, AFaceHeldFromTheKeyboardIsReleasedByAMouseMoveForTheRestOfTheHol
         int qtKey;
         Qt::KeyboardModifiers modifiers;
         const char* text;
-        KeyId face;
+        Command face;
         Face pressed, released;
     };
     const Case cases[] = {
-        {"Space", Qt::Key_Space, {}, " ", KeyId::SecondsMode, Face::WidePressed, Face::WideReleased},
-        {"keypad +", Qt::Key_Plus, Qt::KeypadModifier, "+", KeyId::Add, Face::Pressed, Face::Released},
+        {"Space", Qt::Key_Space, {}, " ", Command::SecondsMode, Face::WidePressed, Face::WideReleased},
+        {"keypad +", Qt::Key_Plus, Qt::KeypadModifier, "+", Command::Add, Face::Pressed, Face::Released},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -149,8 +149,8 @@ TEST(MouseTest, AFaceHeldFromTheKeyboardIsReleasedByAMouseMoveForTheRestOfTheHol
 
 TEST(MouseTest, ModeKeyReleaseShowsTheWideReleasedPicture) {
     Session s;
-    s.click(KeyId::SecondsMode);
-    EXPECT_EQ(s.mainWindow().key(KeyId::SecondsMode)->shownFace(), Face::WideReleased);
+    s.click(Command::SecondsMode);
+    EXPECT_EQ(s.mainWindow().key(Command::SecondsMode)->shownFace(), Face::WideReleased);
     EXPECT_EQ(s.mainWindow().modeName()->text(), QString());  // seconds mode
     EXPECT_EQ(s.desk.calculator().keypad().heldKey(), std::nullopt);
 }
@@ -159,19 +159,19 @@ TEST(MouseTest, ModeKeyReleaseShowsTheWideReleasedPicture) {
 // already shows the key pressed, and every face is released once it closes.
 TEST(MouseTest, MessageBoxOpensOverTheWindowAsTheModelStands) {
     Session s;
-    s.click({KeyId::Digit9, KeyId::Divide, KeyId::Digit0});
+    s.click({Command::Digit9, Command::Divide, Command::Digit0});
     Face atBox = Face::None;
     s.desk.answerBox = [&](const Text& message, bool yesNo) {
         s.boxes.push_back({QString::fromStdU16String(message), yesNo});
-        atBox = s.mainWindow().key(KeyId::Equals)->shownFace();
+        atBox = s.mainWindow().key(Command::Equals)->shownFace();
         return false;
     };
-    QTest::mousePress(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(KeyId::Equals));
+    QTest::mousePress(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(Command::Equals));
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_EQ(s.boxes[0].text, QStringLiteral("ゼロによる割り算が実行されました"));
     EXPECT_FALSE(s.boxes[0].yesNo);
     EXPECT_EQ(atBox, Face::Pressed);
-    EXPECT_EQ(s.mainWindow().key(KeyId::Equals)->shownFace(), Face::Released);
+    EXPECT_EQ(s.mainWindow().key(Command::Equals)->shownFace(), Face::Released);
     EXPECT_EQ(s.shownValue(), shown(u"·····°··’·0.00”"));
 }
 
@@ -195,7 +195,7 @@ TEST(MouseTest, FunctionKeysAnswerThePrimaryButtonOnly) {
 TEST(MouseTest, EveryActionLeavesTheFocusOnTheFocusTarget) {
     Session s;
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
-    s.click(KeyId::Digit4);
+    s.click(Command::Digit4);
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
     s.clickFunction(Command::About);
     s.clickFunction(Command::History);

@@ -23,8 +23,8 @@ Shown shownBy(Session& s) {
               {}, {}, {}};
     for (const TapeLine& line : s.desk.calculator().tape().lines()) out.tape.push_back(tapeLineText(line));
     for (std::size_t i = 0; i < kKeypadKeyCount; ++i) {
-        out.enabled.push_back(w.key(static_cast<KeyId>(i))->isEnabled());
-        out.faces.push_back(w.key(static_cast<KeyId>(i))->shownFace());
+        out.enabled.push_back(w.key(static_cast<Command>(i))->isEnabled());
+        out.faces.push_back(w.key(static_cast<Command>(i))->shownFace());
     }
     return out;
 }
@@ -38,12 +38,12 @@ void paste(Session& s, const QString& text, bool shiftInsert) {
     }
 }
 
-using K = KeyId;
+using K = Command;
 
 // The same start in each mode: 7 + typed, so that the paste's Clear entry
 // shows; the mode's key clicked first where it is not H:M:S-Auto.
 struct Start {
-    std::vector<KeyId> keys;
+    std::vector<Command> keys;
 };
 const Start kAuto{{K::Digit7, K::Add}};
 const Start kSeconds{{K::SecondsMode, K::Digit7, K::Add}};
@@ -54,7 +54,7 @@ TEST(PasteTest, EntersTheTextAsTheKeysAPersonWouldClick) {
         const char* name;
         Start start;
         QString text;
-        std::vector<KeyId> typed;  // what a person would click instead
+        std::vector<Command> typed;  // what a person would click instead
         bool shiftInsert;
     };
     const Case cases[] = {
@@ -71,13 +71,13 @@ TEST(PasteTest, EntersTheTextAsTheKeysAPersonWouldClick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Session pasted;
-        for (KeyId k : c.start.keys) pasted.click(k);
+        for (Command k : c.start.keys) pasted.click(k);
         paste(pasted, c.text, c.shiftInsert);
         EXPECT_EQ(QApplication::focusWidget(), pasted.mainWindow().focusTarget());
 
         Session typed;
-        for (KeyId k : c.start.keys) typed.click(k);
-        for (KeyId k : c.typed) typed.click(k);
+        for (Command k : c.start.keys) typed.click(k);
+        for (Command k : c.typed) typed.click(k);
 
         EXPECT_EQ(shownBy(pasted).display, shownBy(typed).display);
         EXPECT_TRUE(shownBy(pasted) == shownBy(typed));
@@ -91,7 +91,7 @@ TEST(PasteTest, ARefusedTextChangesNothing) {
     };
     for (bool shiftInsert : {false, true}) {
         Session s;
-        for (KeyId k : kAuto.keys) s.click(k);
+        for (Command k : kAuto.keys) s.click(k);
         s.click(K::Digit3);
         const Shown before = shownBy(s);
         for (const QString& text : refused) {

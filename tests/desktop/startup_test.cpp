@@ -7,7 +7,7 @@
 namespace zandrel::gui::testing {
 namespace {
 
-using K = KeyId;
+using K = Command;
 
 TEST(StartupTest, FirstStartWithoutAFile) {
     Session s;

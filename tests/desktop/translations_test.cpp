@@ -66,14 +66,14 @@ TEST(TranslationsTest, MessageBoxesSpeakTheSessionsLanguage) {
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(c.locale);
         installTranslations(QLocale(QString::fromLatin1(c.locale)));
-        const Shown division = readBox([&] { s.click({KeyId::Digit1, KeyId::Divide, KeyId::Digit0, KeyId::Equals}); });
+        const Shown division = readBox([&] { s.click({Command::Digit1, Command::Divide, Command::Digit0, Command::Equals}); });
         EXPECT_EQ(division.text, c.division);
         EXPECT_EQ(division.buttons.size(), 1);
         const Shown quit = readBox([&] { s.clickFunction(Command::Quit); });
         EXPECT_EQ(quit.text, c.quit);
         EXPECT_EQ(quit.buttons, c.quitButtons);
         EXPECT_FALSE(s.desk.ended());  // answered No
-        s.click(KeyId::ClearAll);
+        s.click(Command::ClearAll);
     }
     installTranslations(QLocale::c());
 }

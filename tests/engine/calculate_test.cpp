@@ -125,9 +125,9 @@ TEST(Calculate, OverflowKeepsTheLastResultSign) {
 TEST(Calculate, OverflowClearsTheCalculator) {
     Engine e{kSeconds};
     e.Keys("- 7 + 8 * 9 9 9 9 9 9 9 9 9 9 9 9 9 9 * 1 0");
-    ASSERT_TRUE(!e.c.perform(KeyId::Equals, Gesture::MouseDown).ignored);
+    ASSERT_TRUE(!e.c.perform(Command::Equals, Gesture::MouseDown).ignored);
     EXPECT_MESSAGES(e, kOverflowMessage);
-    EXPECT_EQ(e.c.keypad()[KeyId::Equals].face, Face::Released) << "every key comes back up with the message";
+    EXPECT_EQ(e.c.keypad()[Command::Equals].face, Face::Released) << "every key comes back up with the message";
     EXPECT_TEXT(e.reg(0), u"");
     EXPECT_EQ(e.sign(0), Sign::Positive);
     EXPECT_EQ(e.s().firstEntryNegated, false) << "the negated first entry is forgotten";

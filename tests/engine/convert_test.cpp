@@ -127,13 +127,13 @@ TEST(SecToHms, AValueThatDoesNotFitShowsTheOverflowAndReleasesTheKeys) {
     // A seconds value beyond the largest duration, taken back to H:M:S.
     Engine e{kSeconds};
     e.Keys("3 6 0 0 0 0 0 0 0");
-    ASSERT_TRUE(!e.c.perform(KeyId::SecondsMode, Gesture::MouseDown).ignored);
+    ASSERT_TRUE(!e.c.perform(Command::SecondsMode, Gesture::MouseDown).ignored);
     EXPECT_MESSAGES(e, kOverflowMessage);
     EXPECT_TEXT(e.reg(0), u"            ");
     // The message box took the release: every face shows released again,
     // while the held key waits for the mouse.
-    EXPECT_EQ(e.c.keypad()[KeyId::SecondsMode].face, Face::WideReleased);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::SecondsMode);
+    EXPECT_EQ(e.c.keypad()[Command::SecondsMode].face, Face::WideReleased);
+    EXPECT_EQ(e.c.keypad().heldKey(), Command::SecondsMode);
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ TEST(Display, AnEnteredDigitMakesTheAutoUnitKeyUnavailable) {
     for (Mode mode : {kAuto, kUnit}) {
         SCOPED_TRACE(mode);
         Engine e{mode};
-        ASSERT_EQ(Availability(e.c.keypad(), KeyId::AutoUnit), "available");
+        ASSERT_EQ(Availability(e.c.keypad(), Command::AutoUnit), "available");
         e.Keys("5");
-        EXPECT_EQ(Availability(e.c.keypad(), KeyId::AutoUnit), "unavailable");
+        EXPECT_EQ(Availability(e.c.keypad(), Command::AutoUnit), "unavailable");
     }
 }
 

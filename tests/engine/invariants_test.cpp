@@ -63,7 +63,7 @@ TEST(InvariantsChecker, NoticesBrokenStates) {
         {"short display", "", [](Snapshot& c) { c.display.value = u"0"; }},
         {"infinity in a register", "", [](Snapshot& c) { c.state.accumulator.text = u" Inf"; }},
         {"minus sign in a register text", "", [](Snapshot& c) { c.state.operand.text = u"-5"; }},
-        {"a digit key disabled", "", [](Snapshot& c) { c.keys[static_cast<std::size_t>(KeyId::Digit7)].enabled = false; }},
+        {"a digit key disabled", "", [](Snapshot& c) { c.keys[static_cast<std::size_t>(Command::Digit7)].enabled = false; }},
         {"a tape entry that is no text of its layout", "=", [](Snapshot& c) { c.lines[0].entry.text += u"5"; }},
         {"a value line holding the separator", "=", [](Snapshot& c) { c.lines[0].entry.text = Text(14, u'￣'); }},
         {"a 42nd line", "= 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1 = 1",

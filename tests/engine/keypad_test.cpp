@@ -17,30 +17,30 @@ std::array<Face, kKeypadKeyCount> Faces(const KeypadModel& pad) {
     return faces;
 }
 
-Face PressedFace(KeyId k) { return commandRow(k).wide ? Face::WidePressed : Face::Pressed; }
-Face ReleasedFace(KeyId k) { return commandRow(k).wide ? Face::WideReleased : Face::Released; }
+Face PressedFace(Command k) { return commandRow(k).wide ? Face::WidePressed : Face::Pressed; }
+Face ReleasedFace(Command k) { return commandRow(k).wide ? Face::WideReleased : Face::Released; }
 
 TEST(Keypad, StartupShowsEveryFaceReleased) {
     Engine e;
     for (int k = 0; k < kKeypadKeyCount; ++k) {
         const KeyState& f = e.c.keypad().keys()[static_cast<std::size_t>(k)];
-        EXPECT_EQ(f.face, ReleasedFace(static_cast<KeyId>(k))) << k;
+        EXPECT_EQ(f.face, ReleasedFace(static_cast<Command>(k))) << k;
     }
-    EXPECT_TRUE(commandRow(KeyId::AutoUnit).wide);
-    EXPECT_TRUE(commandRow(KeyId::SecondsMode).wide);
-    EXPECT_FALSE(commandRow(KeyId::Digit0).wide);
+    EXPECT_TRUE(commandRow(Command::AutoUnit).wide);
+    EXPECT_TRUE(commandRow(Command::SecondsMode).wide);
+    EXPECT_FALSE(commandRow(Command::Digit0).wide);
 }
 
 TEST(Keypad, MousePressAndReleaseOfEachKeyCode) {
     struct Case {
         Mode mode;
-        KeyId key;
+        Command key;
     };
     const Case cases[] = {
-        {kAuto, KeyId::Digit7}, {kAuto, KeyId::Add},  {kAuto, KeyId::Divide},
-        {kAuto, KeyId::ClearEntry},     {kAuto, KeyId::Point}, {kAuto, KeyId::Equals},
-        {kUnit, KeyId::Seconds},  {kSeconds, KeyId::Percent}, {kSeconds, KeyId::Root},
-        {kAuto, KeyId::AutoUnit}, {kAuto, KeyId::SecondsMode},
+        {kAuto, Command::Digit7}, {kAuto, Command::Add},  {kAuto, Command::Divide},
+        {kAuto, Command::ClearEntry},     {kAuto, Command::Point}, {kAuto, Command::Equals},
+        {kUnit, Command::Seconds},  {kSeconds, Command::Percent}, {kSeconds, Command::Root},
+        {kAuto, Command::AutoUnit}, {kAuto, Command::SecondsMode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
@@ -56,7 +56,7 @@ TEST(Keypad, MousePressAndReleaseOfEachKeyCode) {
 }
 
 TEST(Keypad, ModeKeyMouseUpShowsItsReleasedPicture) {
-    for (KeyId key : {KeyId::AutoUnit, KeyId::SecondsMode}) {
+    for (Command key : {Command::AutoUnit, Command::SecondsMode}) {
         SCOPED_TRACE(static_cast<int>(key));
         Engine e;
         ASSERT_TRUE(!e.c.perform(key, Gesture::MouseDown).ignored);
@@ -88,9 +88,9 @@ TEST(Keypad, AllClearShowsEveryFaceReleasedWhileTheButtonIsDown) {
         e.c.perform(Command::MoveOverPanel);
         EXPECT_EQ(Faces(e.c.keypad()), released);
 
-        ASSERT_TRUE(!e.c.perform(KeyId::ClearAll, Gesture::MouseDown).ignored);
+        ASSERT_TRUE(!e.c.perform(Command::ClearAll, Gesture::MouseDown).ignored);
         EXPECT_EQ(Faces(e.c.keypad()), released);
-        e.c.perform(KeyId::ClearAll, Gesture::MouseUp);
+        e.c.perform(Command::ClearAll, Gesture::MouseUp);
         EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
         EXPECT_EQ(Faces(e.c.keypad()), released);
     }
@@ -99,11 +99,11 @@ TEST(Keypad, AllClearShowsEveryFaceReleasedWhileTheButtonIsDown) {
 TEST(Keypad, DisabledButtonsTakeNoPress) {
     struct Case {
         Mode mode;
-        KeyId key;
+        Command key;
     };
     const Case cases[] = {
-        {kAuto, KeyId::Hours}, {kAuto, KeyId::Percent}, {kAuto, KeyId::Root},
-        {kSeconds, KeyId::AutoUnit}, {kSeconds, KeyId::Minutes}, {kUnit, KeyId::Point},
+        {kAuto, Command::Hours}, {kAuto, Command::Percent}, {kAuto, Command::Root},
+        {kSeconds, Command::AutoUnit}, {kSeconds, Command::Minutes}, {kUnit, Command::Point},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
@@ -120,7 +120,7 @@ TEST(Keypad, DisabledButtonsTakeNoPress) {
     // During a unit entry the operators, = and the seconds key are off.
     Engine u{kUnit};
     u.Keys("4");
-    for (KeyId k : {KeyId::Add, KeyId::Equals, KeyId::SecondsMode, KeyId::AutoUnit}) {
+    for (Command k : {Command::Add, Command::Equals, Command::SecondsMode, Command::AutoUnit}) {
         SCOPED_TRACE(static_cast<int>(k));
         EXPECT_FALSE(!u.c.perform(k, Gesture::MouseDown).ignored);
     }
@@ -131,10 +131,10 @@ TEST(Keypad, DisabledButtonsTakeNoPress) {
 TEST(Keypad, AMessageBoxReleasesTheFacesButNotTheCode) {
     Engine e{kSeconds};
     e.Keys("5 /");
-    ASSERT_TRUE(!e.c.perform(KeyId::Equals, Gesture::MouseDown).ignored);
+    ASSERT_TRUE(!e.c.perform(Command::Equals, Gesture::MouseDown).ignored);
     EXPECT_MESSAGES(e, kDivisionByZeroMessage);
-    EXPECT_EQ(e.c.keypad()[KeyId::Equals].face, Face::Released);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::Equals);
+    EXPECT_EQ(e.c.keypad()[Command::Equals].face, Face::Released);
+    EXPECT_EQ(e.c.keypad().heldKey(), Command::Equals);
     e.c.perform(Command::MoveOverPanel);
     EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
 }
@@ -160,12 +160,12 @@ TEST(Keyboard, KeypadDigitLeavesTheCodeSoOnlyItsKeyUpReleases) {
     e.c.perform(keyboardCall(numpadDigit(5), Gesture::KeyDown));
     e.c.perform(keyboardCall(numpadDigit(5), Gesture::KeyDown));  // held: typed again
     EXPECT_TEXT(e.reg(0), u"       55.00");
-    EXPECT_EQ(e.c.keypad()[KeyId::Digit5].face, Face::Pressed);
+    EXPECT_EQ(e.c.keypad()[Command::Digit5].face, Face::Pressed);
     EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
     e.c.perform(Command::MoveOverPanel);
-    EXPECT_EQ(e.c.keypad()[KeyId::Digit5].face, Face::Pressed);
+    EXPECT_EQ(e.c.keypad()[Command::Digit5].face, Face::Pressed);
     e.c.perform(keyboardCall(numpadDigit(5), Gesture::KeyUp));
-    EXPECT_EQ(e.c.keypad()[KeyId::Digit5].face, Face::Released);
+    EXPECT_EQ(e.c.keypad()[Command::Digit5].face, Face::Released);
 }
 
 TEST(Keyboard, ShortcutsOfUnavailableKeysDoNothing) {
@@ -200,14 +200,14 @@ TEST(Keyboard, KeyUpReleasesItsFaceWithoutLookingAtAvailability) {
     Engine e{kUnit};
     e.Keys("4");
     e.c.perform(keyboardCall(KeyCode::Enter, Gesture::KeyDown));
-    ASSERT_TRUE(!e.c.perform(KeyId::Digit4, Gesture::MouseDown).ignored);  // a key held with the mouse
+    ASSERT_TRUE(!e.c.perform(Command::Digit4, Gesture::MouseDown).ignored);  // a key held with the mouse
     e.c.perform(keyboardCall(KeyCode::Enter, Gesture::KeyUp));
-    EXPECT_EQ(e.c.keypad()[KeyId::Equals].face, Face::Released);
+    EXPECT_EQ(e.c.keypad()[Command::Equals].face, Face::Released);
     EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
 
-    ASSERT_TRUE(!e.c.perform(KeyId::Digit4, Gesture::MouseDown).ignored);
+    ASSERT_TRUE(!e.c.perform(Command::Digit4, Gesture::MouseDown).ignored);
     e.c.perform(keyboardCall(KeyCode::Space, Gesture::KeyUp));
-    EXPECT_EQ(e.c.keypad()[KeyId::SecondsMode].face, Face::WideReleased);
+    EXPECT_EQ(e.c.keypad()[Command::SecondsMode].face, Face::WideReleased);
     EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
 }
 
@@ -217,34 +217,34 @@ TEST(Keyboard, CodeAfterTheFunctionAndModeShortcuts) {
     EXPECT_EQ(e.c.state().mode, kUnit);
     EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
     e.c.perform(Command::MoveOverPanel);
-    EXPECT_EQ(e.c.keypad()[KeyId::AutoUnit].face, Face::WidePressed) << "the mouse no longer releases it";
+    EXPECT_EQ(e.c.keypad()[Command::AutoUnit].face, Face::WidePressed) << "the mouse no longer releases it";
     e.c.perform(keyboardCall(kLetterU, Gesture::KeyUp));
-    EXPECT_EQ(e.c.keypad()[KeyId::AutoUnit].face, Face::WideReleased);
+    EXPECT_EQ(e.c.keypad()[Command::AutoUnit].face, Face::WideReleased);
 
     e.c.perform(keyboardCall(KeyCode::Space, Gesture::KeyDown));
     EXPECT_EQ(e.c.state().mode, kSeconds);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::SecondsMode);
+    EXPECT_EQ(e.c.keypad().heldKey(), Command::SecondsMode);
 
     e.c.perform(keyboardCall(kTopRow5, Gesture::KeyDown));
     EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
     EXPECT_TEXT(e.reg(0), u" 0");
 
-    ASSERT_TRUE(!e.c.perform(KeyId::ClearEntry, Gesture::MouseDown).ignored);  // held with the mouse
+    ASSERT_TRUE(!e.c.perform(Command::ClearEntry, Gesture::MouseDown).ignored);  // held with the mouse
     e.c.perform(keyboardCall(kTopRow5, Gesture::KeyUp));
     e.c.perform(keyboardCall(kLetterT, Gesture::KeyUp));
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::ClearEntry);
+    EXPECT_EQ(e.c.keypad().heldKey(), Command::ClearEntry);
 }
 
 TEST(Keyboard, ShiftAloneLeavesAMouseHeldFacePressed) {
     Engine e;
-    ASSERT_TRUE(!e.c.perform(KeyId::Digit7, Gesture::MouseDown).ignored);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::Digit7);
+    ASSERT_TRUE(!e.c.perform(Command::Digit7, Gesture::MouseDown).ignored);
+    EXPECT_EQ(e.c.keypad().heldKey(), Command::Digit7);
     e.c.perform(keyboardCall(kShift, Gesture::KeyDown));
     EXPECT_EQ(e.c.keypad().heldKey(), std::nullopt);
-    e.c.perform(KeyId::Digit7, Gesture::MouseUp);
-    EXPECT_EQ(e.c.keypad()[KeyId::Digit7].face, Face::Pressed);
+    e.c.perform(Command::Digit7, Gesture::MouseUp);
+    EXPECT_EQ(e.c.keypad()[Command::Digit7].face, Face::Pressed);
     e.Keys("AC");
-    EXPECT_EQ(e.c.keypad()[KeyId::Digit7].face, Face::Released);
+    EXPECT_EQ(e.c.keypad()[Command::Digit7].face, Face::Released);
 }
 
 }  // namespace

@@ -76,18 +76,18 @@ struct KeySet {
 void ExpectKeySet(const Engine& e, const KeySet& k) {
     const KeypadModel& pad = e.c.keypad();
     for (int d = 0; d < 10; ++d) EXPECT_EQ(Availability(pad, digitKey(d)), "available") << d;
-    for (KeyId key : {KeyId::ClearEntry, KeyId::ClearAll, KeyId::Add, KeyId::Subtract, KeyId::Multiply, KeyId::Divide,
-                      KeyId::Equals, KeyId::SecondsMode})
+    for (Command key : {Command::ClearEntry, Command::ClearAll, Command::Add, Command::Subtract, Command::Multiply, Command::Divide,
+                      Command::Equals, Command::SecondsMode})
         EXPECT_EQ(Availability(pad, key), "available") << static_cast<int>(key);
-    EXPECT_EQ(Availability(pad, KeyId::Point), k.point);
+    EXPECT_EQ(Availability(pad, Command::Point), k.point);
     for (Unit u : kUnits) EXPECT_EQ(Availability(pad, unitKey(u)), k.units) << "unit " << u;
-    EXPECT_EQ(Availability(pad, KeyId::Percent), k.percentRoot);
-    EXPECT_EQ(Availability(pad, KeyId::Root), k.percentRoot);
-    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), k.autoUnit);
+    EXPECT_EQ(Availability(pad, Command::Percent), k.percentRoot);
+    EXPECT_EQ(Availability(pad, Command::Root), k.percentRoot);
+    EXPECT_EQ(Availability(pad, Command::AutoUnit), k.autoUnit);
     if (k.autoUnitCaption) {
-        EXPECT_TEXT(pad[KeyId::AutoUnit].caption, k.autoUnitCaption);
+        EXPECT_TEXT(pad[Command::AutoUnit].caption, k.autoUnitCaption);
     }
-    EXPECT_TEXT(pad[KeyId::SecondsMode].caption, k.hmsCaption);
+    EXPECT_TEXT(pad[Command::SecondsMode].caption, k.hmsCaption);
 }
 
 const KeySet kAutoKeys{"available", "unavailable", "unavailable", "available", u"Auto>Unit", u"HMS>S"};
@@ -152,10 +152,10 @@ TEST(ModeKeys, InSecondsModeTheAutoUnitKeyKeepsTheCaptionOfTheModeLeft) {
         SCOPED_TRACE(c.start);
         Engine e{c.start};
         e.Keys("HMS");
-        EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, c.caption);
-        EXPECT_EQ(Availability(e.c.keypad(), KeyId::AutoUnit), "unavailable");
+        EXPECT_TEXT(e.c.keypad()[Command::AutoUnit].caption, c.caption);
+        EXPECT_EQ(Availability(e.c.keypad(), Command::AutoUnit), "unavailable");
         e.Keys("4 2");
-        EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, c.caption);
+        EXPECT_TEXT(e.c.keypad()[Command::AutoUnit].caption, c.caption);
     }
 }
 
@@ -163,18 +163,18 @@ TEST(ModeKeys, AnOpenEntryKeepsTheAutoUnitKeyOffAfterTheSwitch) {
     Engine e{kAuto};
     e.Keys("5 HMS HMS");
     EXPECT_EQ(e.c.state().enteredLength, 1);
-    EXPECT_EQ(Availability(e.c.keypad(), KeyId::AutoUnit), "unavailable");
+    EXPECT_EQ(Availability(e.c.keypad(), Command::AutoUnit), "unavailable");
 }
 
 TEST(ModeKeys, AutoUnitCaptionOfASecondsStart) {
     Engine e{kSeconds};
-    EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, u"Auto>Unit");
+    EXPECT_TEXT(e.c.keypad()[Command::AutoUnit].caption, u"Auto>Unit");
     // Until the display first shows an H:M:S mode the key shows its
     // button's own caption, with the arrow.
     e.Keys("5");
-    EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, u"Auto→Unit");
+    EXPECT_TEXT(e.c.keypad()[Command::AutoUnit].caption, u"Auto→Unit");
     e.Keys("HMS HMS");
-    EXPECT_TEXT(e.c.keypad()[KeyId::AutoUnit].caption, u"Auto>Unit");
+    EXPECT_TEXT(e.c.keypad()[Command::AutoUnit].caption, u"Auto>Unit");
 }
 
 TEST(AllClear, MarksTheTapeOnlyWhenSomethingWasPending) {
@@ -238,7 +238,7 @@ TEST(AllClear, ClearsEverythingButTheModeTheTapeAndTheUnitRegister) {
 TEST(AllClear, DuringAUnitEntryBringsTheKeysBack) {
     Engine e{kUnit};
     e.Keys("AC 4");
-    ASSERT_EQ(Availability(e.c.keypad(), KeyId::Equals), "unavailable");
+    ASSERT_EQ(Availability(e.c.keypad(), Command::Equals), "unavailable");
     e.Keys("AC");
     ExpectKeySet(e, kUnitKeys);
     EXPECT_TEXT(e.reg(0), u"        0.00");

@@ -51,12 +51,12 @@ TEST(Operators, MinusOnAnEmptyFirstEntryTogglesTheSign) {
 
 TEST(Operators, NothingEnteredNothingPendingChangesOnlyTheFace) {
     Engine e{kSeconds};
-    ASSERT_TRUE(!e.c.perform(KeyId::Add, Gesture::MouseDown).ignored);
+    ASSERT_TRUE(!e.c.perform(Command::Add, Gesture::MouseDown).ignored);
     EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
     EXPECT_EQ(e.c.state().entryRegister, Register::Accumulator);
     EXPECT_TRUE(e.c.tape().lines().empty());
-    EXPECT_EQ(e.c.keypad()[KeyId::Add].face, Face::Pressed);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::Add);
+    EXPECT_EQ(e.c.keypad()[Command::Add].face, Face::Pressed);
+    EXPECT_EQ(e.c.keypad().heldKey(), Command::Add);
 }
 
 TEST(Equals, ResultsOfShortSequences) {
@@ -175,8 +175,8 @@ TEST(UnitKeys, BuildAValueStepByStep) {
     EXPECT_EQ(e.c.state().unitReturnRegister, Register::Accumulator);
     EXPECT_TEXT(e.reg(2), u"1");
     EXPECT_TEXT(e.c.display().value, u"             1 ");
-    for (KeyId k : {KeyId::Add, KeyId::Subtract, KeyId::Multiply, KeyId::Divide, KeyId::Equals,
-                    KeyId::SecondsMode, KeyId::AutoUnit})
+    for (Command k : {Command::Add, Command::Subtract, Command::Multiply, Command::Divide, Command::Equals,
+                    Command::SecondsMode, Command::AutoUnit})
         EXPECT_EQ(Availability(pad, k), "unavailable") << static_cast<int>(k);
 
     e.Keys("H");
@@ -185,9 +185,9 @@ TEST(UnitKeys, BuildAValueStepByStep) {
     EXPECT_EQ(e.c.state().enteredLength, 8);
     EXPECT_TEXT(e.reg(2), blanks(14));
     EXPECT_TEXT(e.c.display().value, u"    1°00’00.00”");
-    for (KeyId k : {KeyId::Add, KeyId::Subtract, KeyId::Multiply, KeyId::Divide, KeyId::Equals, KeyId::SecondsMode})
+    for (Command k : {Command::Add, Command::Subtract, Command::Multiply, Command::Divide, Command::Equals, Command::SecondsMode})
         EXPECT_EQ(Availability(pad, k), "available") << static_cast<int>(k);
-    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "unavailable");
+    EXPECT_EQ(Availability(pad, Command::AutoUnit), "unavailable");
 
     e.Keys("3 0");
     EXPECT_TEXT(e.reg(2), u"30");
@@ -271,20 +271,20 @@ TEST(Operators, AutoUnitKeyComesBackOnlyAfterAFirstOperandOrEquals) {
     Engine e{kAuto};
     const KeypadModel& pad = e.c.keypad();
     e.Keys("1");
-    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "unavailable");
+    EXPECT_EQ(Availability(pad, Command::AutoUnit), "unavailable");
     e.Keys("+");
-    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "available");
+    EXPECT_EQ(Availability(pad, Command::AutoUnit), "available");
     e.Keys("2 +");
-    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "unavailable") << "chaining leaves it off";
+    EXPECT_EQ(Availability(pad, Command::AutoUnit), "unavailable") << "chaining leaves it off";
     e.Keys("3 =");
-    EXPECT_EQ(Availability(pad, KeyId::AutoUnit), "available");
+    EXPECT_EQ(Availability(pad, Command::AutoUnit), "available");
     EXPECT_TEXT(e.reg(0), u"        6.00");
 
     Engine s{kSeconds};
     s.Keys("5 +");
-    EXPECT_EQ(Availability(s.c.keypad(), KeyId::AutoUnit), "unavailable") << "never in seconds mode";
+    EXPECT_EQ(Availability(s.c.keypad(), Command::AutoUnit), "unavailable") << "never in seconds mode";
     s.Keys("3 =");
-    EXPECT_EQ(Availability(s.c.keypad(), KeyId::AutoUnit), "unavailable");
+    EXPECT_EQ(Availability(s.c.keypad(), Command::AutoUnit), "unavailable");
 }
 
 }  // namespace

@@ -17,14 +17,14 @@ EntryCapacity freshEntry(Mode mode) {
     return entryCapacity(s);
 }
 
-std::optional<std::vector<KeyId>> pasteKeys(TextView text, Mode mode) { return pasteKeys(text, freshEntry(mode)); }
+std::optional<std::vector<Command>> pasteKeys(TextView text, Mode mode) { return pasteKeys(text, freshEntry(mode)); }
 
 // The keys as their batch names, blank-separated, or "refused".
 std::string keysFor(const char* text, Mode mode) {
-    const std::optional<std::vector<KeyId>> keys = pasteKeys(fromAscii(text), mode);
+    const std::optional<std::vector<Command>> keys = pasteKeys(fromAscii(text), mode);
     if (!keys) return "refused";
     std::string out;
-    for (KeyId k : *keys) {
+    for (Command k : *keys) {
         if (!out.empty()) out += ' ';
         out += commandRow(k).name;
     }
@@ -154,8 +154,8 @@ TEST(Paste, FullWidthAndDecimalCommaAreReadAsTheirAsciiForms) {
     };
     for (const auto& c : cases) {
         for (Mode mode : {Mode::HmsAuto, Mode::Seconds, Mode::HmsUnit}) {
-            const std::optional<std::vector<KeyId>> keys = pasteKeys(c.text, mode);
-            const std::optional<std::vector<KeyId>> ascii = pasteKeys(fromAscii(c.same), mode);
+            const std::optional<std::vector<Command>> keys = pasteKeys(c.text, mode);
+            const std::optional<std::vector<Command>> ascii = pasteKeys(fromAscii(c.same), mode);
             EXPECT_EQ(keys, ascii) << c.same << " in mode " << static_cast<int>(mode);
         }
         EXPECT_TRUE(pasteKeys(c.text, Mode::HmsAuto)) << c.same;

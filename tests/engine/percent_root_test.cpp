@@ -121,15 +121,15 @@ TEST(Percent, ResultSignIsHeldApartFromTheMagnitude) {
 TEST(Root, OfANegativeValueOnlyPressesTheFace) {
     Engine e{kSeconds};
     e.Keys("- 4");
-    ASSERT_TRUE(!e.c.perform(KeyId::Root, Gesture::MouseDown).ignored);
+    ASSERT_TRUE(!e.c.perform(Command::Root, Gesture::MouseDown).ignored);
     EXPECT_TEXT(e.reg(0), u"4");
     EXPECT_EQ(e.sign(0), Sign::Negative);
     EXPECT_EQ(e.c.state().pendingOperator, Operator::None);
     EXPECT_EQ(e.c.state().enteredLength, 1);
     EXPECT_TRUE(e.c.tape().lines().empty());
     EXPECT_MESSAGES(e);
-    EXPECT_EQ(e.c.keypad()[KeyId::Root].face, Face::Pressed);
-    EXPECT_EQ(e.c.keypad().heldKey(), KeyId::Root);
+    EXPECT_EQ(e.c.keypad()[Command::Root].face, Face::Pressed);
+    EXPECT_EQ(e.c.keypad().heldKey(), Command::Root);
 }
 
 TEST(PercentAndRoot, DoNothingOutsideSecondsMode) {
