@@ -32,11 +32,12 @@ QFrame* makeFrame(QWidget* parent, QRect place) {
 
 }  // namespace
 
-AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const Text& platform)
+AboutBox::AboutBox(QWidget* owner, AboutEvents& events, const Text& title, const Text& version, const Text& platform)
     // A tool window: a dialog would be listed in the window manager's window
     // list (openbox lists every dialog), which the box is not to be.
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+                         Qt::MSWindowsFixedSizeDialogHint),
+      events_(events) {
     setWindowTitle(QStringLiteral("About"));
     setWindowIcon(builtInIcon("about"));
     setFixedSize(kInner);
@@ -77,7 +78,7 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
     ok_->setGeometry(twipRect(2520, 1995, 1095, 375));
     ok_->setFont(withoutShaping(makeFont(FontFace::Gothic, 9.75)));
     ok_->setAutoDefault(false);
-    connect(ok_, &QPushButton::clicked, this, [this] { reportClosed(); });
+    connect(ok_, &QPushButton::clicked, this, [this] { events_.aboutClosedByUser(); });
 
     // The icon lies above the frame.
     auto* picture = new QLabel(this);
@@ -90,7 +91,7 @@ AboutBox::AboutBox(QWidget* owner, const Text& title, const Text& version, const
 bool AboutBox::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
-        if (updateFrameMargins(this, frame_) && frameChanged) frameChanged();
+        if (updateFrameMargins(this, frame_)) events_.aboutFrameChanged();
     }
     return handled;
 }
@@ -103,7 +104,7 @@ void AboutBox::showEvent(QShowEvent* event) {
 
 void AboutBox::closeEvent(QCloseEvent* event) {
     event->accept();
-    reportClosed();
+    events_.aboutClosedByUser();
 }
 
 // Escape would close the box behind the model's back; it closes it as the
@@ -111,18 +112,10 @@ void AboutBox::closeEvent(QCloseEvent* event) {
 void AboutBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        reportClosed();
+        events_.aboutClosedByUser();
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-// The callback may close the box and so reset closedByUser, which would
-// destroy the very closure that is running: it runs from a copy.
-void AboutBox::reportClosed() {
-    if (!closedByUser) return;
-    const std::function<void()> callback = closedByUser;
-    callback();
 }
 
 }  // namespace zandrel::gui

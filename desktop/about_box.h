@@ -5,27 +5,31 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <functional>
 
 #include "engine/text.h"
 
 namespace zandrel::gui {
 
+// What the About box tells its owner.
+class AboutEvents {
+public:
+    virtual ~AboutEvents() = default;
+    // OK, Escape or the box's close command. The owner may close the box
+    // meanwhile, as closing it does.
+    virtual void aboutClosedByUser() = 0;
+    // The window manager's frame around the box changed (it is known only
+    // once the box has been shown).
+    virtual void aboutFrameChanged() = 0;
+};
+
 class AboutBox final : public QDialog {
 public:
-    AboutBox(QWidget* owner, const Text& title, const Text& version, const Text& platform);
+    AboutBox(QWidget* owner, AboutEvents& events, const Text& title, const Text& version, const Text& platform);
 
     QLabel* titleLabel() const { return title_; }
     QLabel* versionLabel() const { return version_; }
     QLabel* platformLabel() const { return platform_; }
     QPushButton* okButton() const { return ok_; }
-
-    // OK, Escape or the box's close command. It may reset itself, as
-    // closing the box does.
-    std::function<void()> closedByUser;
-    // The window manager's frame around the box changed (it is known only
-    // once the box has been shown).
-    std::function<void()> frameChanged;
 
 protected:
     bool event(QEvent* event) override;
@@ -34,8 +38,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void reportClosed();
-
+    AboutEvents& events_;
     QLabel* title_;
     QLabel* version_;
     QLabel* platform_;

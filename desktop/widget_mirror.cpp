@@ -598,28 +598,30 @@ void WidgetMirror::closeHistoryWindow() {
 void WidgetMirror::showAboutBox(float left, float top) {
     if (!aboutBox_) {
         const BuildTexts& build = calculator_->buildTexts();
-        aboutBox_ = new AboutBox(mainWindow_.get(), build.title, build.version, build.platform);
-        // Closing the box drops this callback while it runs; the box runs it
-        // from a copy, so what it captured lives until it returns.
-        aboutBox_->closedByUser = [this] {
-            calculator_->perform(Command::AboutClosed);
-            closeAboutBox();
-            mirror();
-        };
+        aboutBox_ = new AboutBox(mainWindow_.get(), *this, build.title, build.version, build.platform);
     }
     aboutPlace_ = {left, top};
     placeBesideMainWindow(aboutBox_, aboutPlace_);
-    aboutBox_->frameChanged = [this] {
-        if (aboutBox_) placeBesideMainWindow(aboutBox_, aboutPlace_);
-    };
     aboutBox_->show();
+}
+
+// A box already closed (hidden, deleted later) tells nothing more.
+void WidgetMirror::aboutClosedByUser() {
+    if (!aboutBox_) return;
+    calculator_->perform(Command::AboutClosed);
+    closeAboutBox();
+    mirror();
+}
+
+// Placed again once the window manager's frame is known, as History is.
+void WidgetMirror::aboutFrameChanged() {
+    if (aboutBox_) placeBesideMainWindow(aboutBox_, aboutPlace_);
 }
 
 void WidgetMirror::closeAboutBox() {
     if (!aboutBox_) return;
     AboutBox* closing = aboutBox_;
     aboutBox_ = nullptr;
-    closing->closedByUser = nullptr;
     closing->hide();
     closing->deleteLater();
 }

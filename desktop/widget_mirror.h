@@ -47,6 +47,7 @@ QPoint placeBeside(const QRect& stored, const QRect& titleStrip, const QRect& ow
 
 class WidgetMirror final : public MainWindowEvents,
                       public HistoryEvents,
+                      public AboutEvents,
                       public MessagePort,
                       public FocusPort,
                       public ClipboardPort,
@@ -115,6 +116,10 @@ public:
     void historyClosedByUser() override;
     void historyFrameChanged() override;
     void closedBySystem() override;
+
+    // About box events.
+    void aboutClosedByUser() override;
+    void aboutFrameChanged() override;
 
     // Ports.
     void showMessage(Message message) override;

@@ -1,5 +1,6 @@
 // The About box: shown and closed by ? and A, closed by OK and its close box.
 #include <QLabel>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -98,25 +99,39 @@ TEST(AboutTest, ClosingTheBoxLetsTheNextPressOpenItAtOnce) {
     }
 }
 
-// Closing the box resets its callback while the callback runs, as the
-// desktop's does. What the callback captured must outlive that: a capture too
-// large for std::function's inline storage is read after the reset, which is
-// a use after free under AddressSanitizer unless the box runs a copy.
-TEST(AboutTest, CloseCallbackMayResetItselfWhileItRuns) {
+// A box on its own, whose events go nowhere.
+struct NoAboutEvents final : AboutEvents {
+    void aboutClosedByUser() override {}
+    void aboutFrameChanged() override {}
+};
+
+// The box's owner, closing it while told of the close, as the desktop does.
+struct ClosingOwner final : AboutEvents {
+    AboutBox* box = nullptr;
+    int closed = 0;
+    void aboutClosedByUser() override {
+        ++closed;
+        box->hide();
+        box->deleteLater();
+    }
+    void aboutFrameChanged() override {}
+};
+
+// Each way tells the owner once, and the owner may close the box meanwhile.
+TEST(AboutTest, EachWayOfClosingTellsTheOwnerOnce) {
     application();
     for (const ClosePath& c : kClosePaths) {
         SCOPED_TRACE(c.name);
-        AboutBox box(nullptr, u"Zandrel", u"Ver. 3.2", u"For Windows95,WindowsNT");
-        box.show();
-        const std::string captured(100, 'x');
-        std::string seen;
-        box.closedByUser = [&box, &seen, captured] {
-            box.closedByUser = nullptr;
-            seen = captured;
-        };
-        c.close(box);
-        EXPECT_EQ(seen, captured);
-        EXPECT_FALSE(box.closedByUser);
+        ClosingOwner owner;
+        QPointer<AboutBox> box = new AboutBox(nullptr, owner, u"Zandrel", u"Ver. 3.2", u"For Windows95,WindowsNT");
+        owner.box = box;
+        box->show();
+        c.close(*box);
+        EXPECT_EQ(owner.closed, 1);
+        ASSERT_FALSE(box.isNull());
+        EXPECT_FALSE(box->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(box.isNull());
     }
 }
 
@@ -177,7 +192,8 @@ TEST(AboutTest, ItsTextsReadUnderADarkPalette) {
     dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
     for (const QPalette& palette : {before, dark}) {
         QApplication::setPalette(palette);
-        AboutBox box(nullptr, u"Zandrel 32bit ", u"Ver. 3.2", u"For Windows95,WindowsNT");
+        NoAboutEvents events;
+        AboutBox box(nullptr, events, u"Zandrel 32bit ", u"Ver. 3.2", u"For Windows95,WindowsNT");
         box.show();
         const QImage picture = box.grab().toImage();
         const QColor grey = picture.pixelColor(2, 2);
