@@ -34,24 +34,32 @@ using gui::WidgetMirror;
 
 namespace {
 
-// Starting frees much of what it allocated (font matching, the settings
-// file, building the windows); once the first frame is out and a History
-// window the settings open is built, that memory goes back to the system
-// instead of waiting in the allocator's free lists for the rest of the run.
-// Qt's pixmap cache is emptied then too: while it holds the style's button
-// faces from the first frame, a timer of its own wakes the idle program
-// every 30 seconds; a face is drawn again (the same) when next needed.
-void returnFreedMemoryAfterFirstFrame(gui::MainWindow& window) {
-    window.firstFrameShown = [&window, shown = std::move(window.firstFrameShown)] {
-        if (shown) shown();
-        QTimer::singleShot(0, &window, [] {
+// What the program does once its main window's first frame is out.
+class AfterFirstFrame final : public gui::ProgramEvents {
+public:
+    void firstFrameShown() override {
+        // The main window gets its icon now, and the windows opened later
+        // (History, the message boxes) are created with it: converted and
+        // sent to the X server as _NET_WM_ICON while the window is created
+        // (Qt does it twice there), it would hold up that frame, and the
+        // window manager shows the icon all the same a moment later.
+        QApplication::setWindowIcon(gui::applicationIcon());
+        // Starting frees much of what it allocated (font matching, the
+        // settings file, building the windows); on the next turn of the
+        // event loop, once a History window the settings open is built too,
+        // that memory goes back to the system instead of waiting in the
+        // allocator's free lists for the rest of the run. Qt's pixmap cache
+        // is emptied then too: while it holds the style's button faces from
+        // the first frame, a timer of its own wakes the idle program every
+        // 30 seconds; a face is drawn again (the same) when next needed.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
             QPixmapCache::clear();
 #ifdef __GLIBC__
             malloc_trim(0);
 #endif
         });
-    };
-}
+    }
+};
 
 // The token the desktop gave this start, for the window manager or the
 // compositor to let a window come forward.
@@ -183,9 +191,8 @@ int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine
 
     ProfileSettings settings(location.file, {}, location.inConfigFolder);
     KeptHistoryStore keptHistory(keptHistoryPathFor(location.file));
-    WidgetMirror desk(build, settings, &keptHistory);
-    gui::setIconAfterFirstFrame(desk.mainWindow());
-    returnFreedMemoryAfterFirstFrame(desk.mainWindow());
+    AfterFirstFrame afterFirstFrame;
+    WidgetMirror desk(build, settings, {.keptHistory = &keptHistory, .program = &afterFirstFrame});
     closeOnSignals(desk, &app);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&desk](QSessionManager&) { closeAsSystem(desk); });
     // Qt leaves at once after a lost display: the socket goes first.

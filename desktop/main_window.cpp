@@ -249,9 +249,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     painter.end();
     if (!paintedOnce_) {
         paintedOnce_ = true;
-        QTimer::singleShot(0, this, [this] {
-            if (firstFrameShown) firstFrameShown();
-        });
+        QTimer::singleShot(0, this, [this] { events_.firstFrameShown(); });
     }
 }
 

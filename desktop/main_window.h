@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +30,9 @@ public:
     virtual void nextPaneRequested() {}  // F6: on to the History window
     virtual void escapePressed() {}      // Escape: closes the About box
     virtual void resized() = 0;  // minimised, restored or first shown
+    // Once, one event-loop turn after the first paint, when the frame has
+    // gone to the screen.
+    virtual void firstFrameShown() = 0;
     virtual void closedBySystem() = 0;
 };
 
@@ -53,9 +55,6 @@ public:
     QLabel* modeName() const { return modeName_; }
     QLabel* title() const { return title_; }
 
-    // Called once, one event-loop turn after the first paint, when the
-    // frame has gone to the screen.
-    std::function<void()> firstFrameShown;
     bool paintedOnce() const { return paintedOnce_; }
 
     // The main keyboard's digits and operators act as the keypad's (an option).

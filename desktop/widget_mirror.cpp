@@ -102,13 +102,12 @@ QPoint placeBeside(const QRect& stored, const QRect& titleStrip, const QRect& ow
     return left;
 }
 
-WidgetMirror::WidgetMirror(const BuildTexts& build, SettingsPort& settings, HistoryFilePort* keptHistory) {
-    calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, *this, settings, *this, *this, keptHistory});
+WidgetMirror::WidgetMirror(const BuildTexts& build, SettingsPort& settings, DesktopPorts ports) : program_(ports.program) {
+    calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, *this, settings, *this, *this, ports.keptHistory});
     installAccessibility();
     mainWindow_ = std::make_unique<MainWindow>(*this);
     nameControls(*mainWindow_);
     contextMenus_ = std::make_unique<ContextMenus>(*this);
-    mainWindow_->firstFrameShown = [this] { showPendingHistoryWindow(); };
     idleTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&idleTimer_, &QTimer::timeout, &idleTimer_, [this] { idleTimerFired(); });
 }
@@ -295,6 +294,11 @@ void WidgetMirror::keyboardUp(KeyCode key) {
     perform(keyboardCall(key, Gesture::KeyUp));
 }
 void WidgetMirror::resized() { perform(Command::WindowStateChanged); }
+
+void WidgetMirror::firstFrameShown() {
+    if (program_) program_->firstFrameShown();
+    showPendingHistoryWindow();
+}
 
 // F6 goes over to the History window where it is shown, as between the
 // panes of one window; a window manager's own switching (Alt+Tab) leaves

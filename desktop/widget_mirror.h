@@ -45,6 +45,21 @@ QPoint placeOnScreens(const QRect& stored, const QRect& titleStrip, const QList<
 // that place is clear of the owner.
 QPoint placeBeside(const QRect& stored, const QRect& titleStrip, const QRect& owner, const QList<QRect>& screens);
 
+// What the program does itself at a moment only the desktop knows of.
+class ProgramEvents {
+public:
+    virtual ~ProgramEvents() = default;
+    // The main window's first frame is on the screen; a History window the
+    // settings open is built and shown right after this.
+    virtual void firstFrameShown() = 0;
+};
+
+// What a program gives the desktop beside its build texts and settings.
+struct DesktopPorts {
+    HistoryFilePort* keptHistory = nullptr;  // where Keep History keeps the tape; none for no file
+    ProgramEvents* program = nullptr;        // none for a program that does nothing of its own
+};
+
 class WidgetMirror final : public MainWindowEvents,
                       public HistoryEvents,
                       public AboutEvents,
@@ -55,8 +70,7 @@ class WidgetMirror final : public MainWindowEvents,
                       public WindowPort,
                       public FilePort {
 public:
-    // keptHistory: where Keep History keeps the tape; none for no file.
-    WidgetMirror(const BuildTexts& build, SettingsPort& settings, HistoryFilePort* keptHistory = nullptr);
+    WidgetMirror(const BuildTexts& build, SettingsPort& settings, DesktopPorts ports = {});
     ~WidgetMirror() override;
 
     // Starts the calculator: reads the settings, places and shows the windows.
@@ -108,6 +122,7 @@ public:
     void nextPaneRequested() override;
     void escapePressed() override;
     void resized() override;
+    void firstFrameShown() override;
 
     // History window events.
     void lineSelected(int line) override;
@@ -161,6 +176,7 @@ private:
     X11Clipboard* x11Clipboard();
     void enterPastedText(const QString& text);
 
+    ProgramEvents* program_;
     std::unique_ptr<Session> calculator_;
     std::unique_ptr<MainWindow> mainWindow_;
     QPointer<HistoryWindow> historyWindow_;

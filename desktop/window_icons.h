@@ -1,9 +1,7 @@
-// The program's own window icon, and when the main window gets it.
+// The program's own window icon.
 #pragma once
 
 #include <QIcon>
-
-#include "desktop/main_window.h"
 
 namespace zandrel::gui {
 
@@ -14,12 +12,5 @@ namespace zandrel::gui {
 // own icon for the program comes from the desktop entry, named by
 // setDesktopFileName.
 QIcon applicationIcon();
-
-// The main window gets its icon right after its first frame, and the
-// windows opened later (the message boxes) are created with it: converted
-// and sent to the X server as _NET_WM_ICON while the window is created (Qt
-// does it twice there), it would hold up that frame, and the window manager
-// shows the icon all the same a moment later.
-void setIconAfterFirstFrame(MainWindow& window);
 
 }  // namespace zandrel::gui

@@ -4,7 +4,8 @@ openbox: the History window, the About box and the message boxes offer no
 minimise and no maximise command (openbox's _NET_WM_ALLOWED_ACTIONS, so its
 title bars show only the close button); History and About have no task-bar
 entry, also after being hidden and shown again; the borderless main window
-keeps its own entry and can be minimised."""
+keeps its own entry and can be minimised. The message boxes carry the
+program's icon (given once the main window is up)."""
 import sys
 
 from xsession import Display, Program, check, wait_for
@@ -17,6 +18,11 @@ def atoms(display, window, name):
     if "=" not in out:
         return set()
     return {atom.strip() for atom in out.split("=", 1)[1].split(",") if atom.strip()}
+
+
+def has_icon(display, window):
+    out = display.run(["xprop", "-id", str(window), "-len", "16", "_NET_WM_ICON"], check_rc=False)
+    return "=" in out
 
 
 def window_titled(program, title):
@@ -69,6 +75,7 @@ def main():
         box = window_titled(program, "Zandrel")
         check_secondary(display, box, "the message box", in_task_bar=None)
         check("_NET_WM_STATE_MODAL" in atoms(display, box, "_NET_WM_STATE"), "the message box is not modal")
+        check(has_icon(display, box), "the message box has no icon")
         display.xdotool("windowfocus", "--sync", box, check_rc=False)
         display.xdotool("key", "Return")
         check(wait_for(lambda: window_titled(program, "Zandrel") is None), "the message box did not close on Return")
