@@ -1,156 +1,199 @@
-// The two-operand evaluation in seconds, with its result text per mode,
-// the sign of the result and the two failures.
-#include "engine/calc/arithmetic.h"
+// The four operators on two numbers as the user types them: the result the
+// display shows in each mode, its sign, and the two failures with their
+// messages.
 #include "fixtures/engine_fixture.h"
 
 namespace zandrel::test {
 namespace {
 
-constexpr std::int16_t kUnchanged = 7;  // the calculation keeps its last result's sign
+// The display of a mode's value left empty by an overflow.
+const Text kNoSeconds = blanks(15);
+const Text kNoDuration = u"     °  ’     ”";
+
+// Presses the keys, and RECALL:n, a double-click on line n (0 = oldest) of
+// the tape, as the batch driver names them.
+void Press(Engine& e, std::string_view names) {
+    for (std::string_view name : words(names)) {
+        const std::optional<CommandCall> call = commandNamed(name);
+        if (!call || !(isKeypadKey(call->command) || call->command == Command::RecallLine)) {
+            ADD_FAILURE() << "no key named " << name;
+            continue;
+        }
+        e.c.perform(*call);
+    }
+}
 
 struct Case {
     Mode mode;
-    std::int16_t op;
-    const char16_t* text0;
-    const char16_t* text1;
-    std::int16_t sign0, sign1;
-    const char16_t* result;
-    std::int16_t resultSign;
-    const char16_t* message;  // nullptr for none
+    const char* keys;
+    const char16_t* shown;  // the display's value
+    const char16_t* sign;   // the display's sign
+    std::vector<Text> messages;
 };
 
-// The message the calculation shows for an outcome.
-const char16_t* MessageFor(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::Value: return nullptr;
-        case Outcome::DivisionByZero: return kDivisionByZeroMessage.c_str();
-        case Outcome::Overflow:
-        case Outcome::DurationOverflow: return kOverflowMessage.c_str();
-    }
-    return nullptr;
-}
-
-void Evaluate(const Case& c) {
-    const Evaluation e = evaluate(static_cast<Operator>(c.op), {c.text0, static_cast<Sign>(c.sign0)},
-                                  {c.text1, static_cast<Sign>(c.sign1)}, c.mode);
-    EXPECT_TEXT(e.text, c.result);
-    if (c.resultSign != kUnchanged) EXPECT_EQ(static_cast<int>(e.sign), c.resultSign);
-    else EXPECT_EQ(e.outcome, Outcome::Overflow);
-    const char16_t* message = MessageFor(e.outcome);
-    EXPECT_EQ(message ? Shown(message) : "none", c.message ? Shown(c.message) : "none");
+void Check(const Case& c) {
+    SCOPED_TRACE(c.keys);
+    Engine e{c.mode};
+    Press(e, c.keys);
+    EXPECT_TEXT(e.c.display().value, c.shown);
+    EXPECT_TEXT(e.c.display().sign, c.sign);
+    EXPECT_EQ(ShownAll(e.ports.messages), ShownAll(c.messages));
 }
 
 TEST(Calculate, HmsOperandsAreDurationsInSeconds) {
     const Case cases[] = {
-        {kAuto, 1, u"     1300.00", u"     4500.00", 1, 1, u"      5800.00", 1, nullptr},
-        {kAuto, 2, u"     1300.00", u"     4500.00", 1, 1, u"      3200.00", -1, nullptr},
-        {kAuto, 3, u"      100.00", u"        2.00", 1, 1, u"       200.00", 1, nullptr},
-        {kAuto, 4, u"      100.00", u"       30.00", 1, 1, u"        2.00", 1, nullptr},
-        {kUnit, 1, u"    10000.00", u"      3000.00", -1, -1, u"13000.00", -1, nullptr},
-        {kAuto, 1, u"999995958.00", u"        1.00", 1, 1, u"999995959.00", 1, nullptr},
-        {kAuto, 4, u"        0.01", u"     1000.00", 1, 1, u"        0.00", 1, nullptr},
-        {kAuto, 3, u"      100.00", u"        0.01", -1, 1, u"        0.60", -1, nullptr},
-        {kAuto, 4, u"      100.00", u"        0.00", 1, 1, u"        0.00", 1, kDivisionByZeroMessage.c_str()},
+        {kAuto, "1 3 0 0 + 4 5 0 0 =", u"     °58’00.00”", u" ", {}},
+        {kAuto, "1 3 0 0 - 4 5 0 0 =", u"     °32’00.00”", u"-", {}},
+        // A minute times 2 seconds is 120 seconds; a minute over 30 seconds is 2.
+        {kAuto, "1 0 0 * 2 =", u"     ° 2’00.00”", u" ", {}},
+        {kAuto, "1 0 0 / 3 0 =", u"     °  ’ 2.00”", u" ", {}},
+        {kUnit, "- 1 H - 3 0 M =", u"    1°30’00.00”", u"-", {}},
+        {kAuto, "9 9 9 9 9 5 9 5 8 + 1 =", u"99999°59’59.00”", u" ", {}},
+        // Rounded to hundredths.
+        {kAuto, ". 0 1 / 1 0 0 0 =", u"     °  ’ 0.00”", u" ", {}},
+        {kAuto, "- 1 0 0 * . 0 1 =", u"     °  ’ 0.60”", u"-", {}},
+        {kAuto, "1 0 0 / 0 =", u"     °  ’ 0.00”", u" ", {kDivisionByZeroMessage}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Shown(c.text0) + " op " + std::to_string(c.op) + " " + Shown(c.text1));
-        Evaluate(c);
-    }
+    for (const Case& c : cases) Check(c);
 }
 
 TEST(Calculate, SecondsResultsAreCutNotRounded) {
     const Case cases[] = {
-        {kSeconds, 1, u"90", u"30", 1, 1, u" 120", 1, nullptr},
-        {kSeconds, 2, u"5", u"8", 1, 1, u" 3", -1, nullptr},
-        {kSeconds, 2, u"5", u"8", -1, 1, u" 13", -1, nullptr},
-        {kSeconds, 4, u"1", u"3", 1, 1, u" .333333333333", 1, nullptr},
-        {kSeconds, 4, u"100", u"7", 1, 1, u" 14.2857142857", 1, nullptr},
-        {kSeconds, 4, u"10", u"0", 1, 1, u" 0", 1, kDivisionByZeroMessage.c_str()},
-        {kSeconds, 1, u"99999999999998", u"1", 1, 1, u" 99999999999999", 1, nullptr},
-        {kSeconds, 3, u"10000000", u"100000000", 1, 1, u" 1E+15", 1, nullptr},
-        {kSeconds, 1, u" 1E+15", u" 1E+15", 1, 1, u" 2E+15", 1, nullptr},
+        {kSeconds, "9 0 + 3 0 =", u"           120 ", u" ", {}},
+        {kSeconds, "5 - 8 =", u"             3 ", u"-", {}},
+        {kSeconds, "- 5 - 8 =", u"            13 ", u"-", {}},
+        {kSeconds, "1 / 3 =", u" .333333333333 ", u" ", {}},
+        {kSeconds, "1 0 0 / 7 =", u" 14.2857142857 ", u" ", {}},
+        {kSeconds, "1 0 / 0 =", u"             0 ", u" ", {kDivisionByZeroMessage}},
+        {kSeconds, "9 9 9 9 9 9 9 9 9 9 9 9 9 8 + 1 =", u"99999999999999 ", u" ", {}},
+        {kSeconds, "1 0 0 0 0 0 0 0 * 1 0 0 0 0 0 0 0 0 =", u"         1E+15 ", u" ", {}},
+        // The result recalled from the tape as the second operand.
+        {kSeconds, "1 0 0 0 0 0 0 0 * 1 0 0 0 0 0 0 0 0 = + RECALL:2 =", u"         2E+15 ", u" ", {}},
         // Fourteen whole digits and a fraction keep all fourteen digits.
-        {kSeconds, 1, u"12345678901234", u".5", 1, 1, u" 12345678901234", 1, nullptr},
+        {kSeconds, "1 2 3 4 5 6 7 8 9 0 1 2 3 4 + . 5 =", u"12345678901234 ", u" ", {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Shown(c.text0) + " op " + std::to_string(c.op) + " " + Shown(c.text1));
-        Evaluate(c);
-    }
+    for (const Case& c : cases) Check(c);
 }
 
 TEST(Calculate, TinySecondsResultsKeepAShortMantissaOrBecomeZero) {
     const Case cases[] = {
-        {kSeconds, 4, u"1", u"3000000", 1, 1, u" 3.333333E-07", 1, nullptr},
-        {kSeconds, 4, u"1", u"300000", 1, 1, u" 3.3333333E-06", 1, nullptr},
-        {kSeconds, 4, u"1", u"300000", 1, -1, u" 3.3333333E-06", -1, nullptr},  // the minus sign takes a place
-        {kSeconds, 4, u"1", u"30000", 1, 1, u" 3.33333333E-05", 1, nullptr},
-        {kSeconds, 3, u".000001", u".0000003333333", 1, 1, u" 3E-13", 1, nullptr},
-        {kSeconds, 3, u".0000001", u".0000003333333", 1, 1, u" 3E-14", 1, nullptr},
-        {kSeconds, 4, u".00003", u"2", 1, 1, u" 1.5E-05", 1, nullptr},
-        {kSeconds, 2, u"0", u".00003", 1, 1, u" 3E-05", -1, nullptr},
-        {kSeconds, 3, u".0000001", u".0000001", 1, 1, u" 1E-14", 1, nullptr},
-        {kSeconds, 3, u".0000000000001", u".01", 1, 1, u" 0", 1, nullptr},
-        {kSeconds, 3, u".00000001", u".00000001", 1, 1, u" 0", 1, nullptr},
-        {kSeconds, 3, u".0000000001", u".0000000001", 1, 1, u" 0", 1, nullptr},
-        {kSeconds, 3, u".0000000001", u".0000000001", -1, 1, u" 0", 1, nullptr},
+        {kSeconds, "1 / 3 0 0 0 0 0 0 =", u"  3.333333E-07 ", u" ", {}},
+        {kSeconds, "1 / 3 0 0 0 0 0 =", u" 3.3333333E-06 ", u" ", {}},
+        {kSeconds, "- 1 / 3 0 0 0 0 0 =", u" 3.3333333E-06 ", u"-", {}},  // the same digits, negative
+        {kSeconds, "1 / 3 0 0 0 0 =", u"3.33333333E-05 ", u" ", {}},
+        {kSeconds, ". 0 0 0 0 0 1 * . 0 0 0 0 0 0 3 3 3 3 3 3 3 =", u"         3E-13 ", u" ", {}},
+        {kSeconds, ". 0 0 0 0 0 0 1 * . 0 0 0 0 0 0 3 3 3 3 3 3 3 =", u"         3E-14 ", u" ", {}},
+        {kSeconds, ". 0 0 0 0 3 / 2 =", u"       1.5E-05 ", u" ", {}},
+        {kSeconds, "1 - 1 . 0 0 0 0 3 =", u"         3E-05 ", u"-", {}},
+        {kSeconds, ". 0 0 0 0 0 0 1 * . 0 0 0 0 0 0 1 =", u"         1E-14 ", u" ", {}},
+        {kSeconds, ". 0 0 0 0 0 0 0 0 0 0 0 0 1 * . 0 1 =", u"             0 ", u" ", {}},
+        {kSeconds, ". 0 0 0 0 0 0 0 1 * . 0 0 0 0 0 0 0 1 =", u"             0 ", u" ", {}},
+        {kSeconds, ". 0 0 0 0 0 0 0 0 0 1 * . 0 0 0 0 0 0 0 0 0 1 =", u"             0 ", u" ", {}},
+        // A negative product that becomes zero is no negative zero.
+        {kSeconds, "- . 0 0 0 0 0 0 0 0 0 1 * . 0 0 0 0 0 0 0 0 0 1 =", u"             0 ", u" ", {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Shown(c.text0) + " op " + std::to_string(c.op) + " " + Shown(c.text1));
-        Evaluate(c);
-    }
+    for (const Case& c : cases) Check(c);
 }
 
 TEST(Calculate, OverflowLeavesResultSignAsItWas) {
+    // 1E+15 squared again and again from the tape, to 1E+300 times 1E+300.
+    const char* beyondAnyNumber =
+        "1 0 0 0 0 0 0 0 * 1 0 0 0 0 0 0 0 0 = * RECALL:2 = * RECALL:6 = * RECALL:10 = * RECALL:14 = "
+        "* RECALL:10 = * RECALL:22 =";
     const Case cases[] = {
-        {kSeconds, 1, u"99999999999999", u"1", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
-        {kSeconds, 3, u"99999999999999", u"10", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
-        {kSeconds, 3, u"12345678901234", u"100000", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
-        {kSeconds, 3, u" 1E+300", u" 1E+300", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
-        {kAuto, 1, u"999995959.00", u"        0.01", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
-        {kUnit, 3, u"999995959.00", u"        2.00", 1, 1, u"", kUnchanged, kOverflowMessage.c_str()},
+        {kSeconds, "9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =", kNoSeconds.c_str(), u" ", {kOverflowMessage}},
+        {kSeconds, "9 9 9 9 9 9 9 9 9 9 9 9 9 9 * 1 0 =", kNoSeconds.c_str(), u" ", {kOverflowMessage}},
+        {kSeconds, "1 2 3 4 5 6 7 8 9 0 1 2 3 4 * 1 0 0 0 0 0 =", kNoSeconds.c_str(), u" ", {kOverflowMessage}},
+        {kSeconds, beyondAnyNumber, kNoSeconds.c_str(), u" ", {kOverflowMessage}},
+        {kAuto, "9 9 9 9 9 5 9 5 9 + . 0 1 =", kNoDuration.c_str(), u" ", {kOverflowMessage}},
+        {kUnit, "9 9 9 9 9 H 5 9 M 5 9 S * 2 S =", kNoDuration.c_str(), u" ", {kOverflowMessage}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Shown(c.text0) + " op " + std::to_string(c.op) + " " + Shown(c.text1));
-        Evaluate(c);
-    }
+    for (const Case& c : cases) Check(c);
 }
 
 TEST(Calculate, OverflowKeepsTheLastResultSign) {
     Engine e{kSeconds};
     e.Keys("5 - 8 = 9 9 9 9 9 9 9 9 9 9 9 9 9 9 + 1 =");
     EXPECT_MESSAGES(e, kOverflowMessage);
-    EXPECT_EQ(e.s().lastResultSign, Sign::Negative);
+    // The empty result shows the sign of the last one, −3, on the display
+    // and on the tape.
+    EXPECT_TEXT(e.c.display().value, kNoSeconds);
+    EXPECT_TEXT(e.c.display().sign, u"-");
+    const std::vector<Text> lines = LineTexts(e.c.tape());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TEXT(lines[lines.size() - 2], u"-                 ");
 }
 
 TEST(Calculate, OverflowClearsTheCalculator) {
-    Engine e{kSeconds};
-    e.Keys("- 7 + 8 * 9 9 9 9 9 9 9 9 9 9 9 9 9 9 * 1 0");
-    ASSERT_TRUE(!e.c.perform(Command::Equals, Gesture::MouseDown).ignored);
-    EXPECT_MESSAGES(e, kOverflowMessage);
-    EXPECT_EQ(e.c.keypad()[Command::Equals].face, Face::Released) << "every key comes back up with the message";
-    EXPECT_TEXT(e.reg(0), u"");
-    EXPECT_EQ(e.sign(0), Sign::Positive);
-    EXPECT_EQ(e.s().firstEntryNegated, false) << "the negated first entry is forgotten";
-    EXPECT_EQ(e.s().entryRegister, Register::Accumulator);
-    EXPECT_EQ(e.s().enteredLength, 0);
-    EXPECT_TEXT(e.c.display().value, blanks(15));
-    EXPECT_TEXT(e.c.display().sign, u" ");
+    struct Case {
+        const char* keys;
+        const char16_t* sign;  // the last result's: −7 + 8 is 1, −7 + 6 is −1
+    };
+    const Case cases[] = {
+        {"- 7 + 8 * 9 9 9 9 9 9 9 9 9 9 9 9 9 9 * 1 0", u" "},
+        {"- 7 + 6 * 9 9 9 9 9 9 9 9 9 9 9 9 9 9 * 1 0", u"-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{kSeconds};
+        e.Keys(c.keys);
+        ASSERT_TRUE(!e.c.perform(Command::Equals, Gesture::MouseDown).ignored);
+        EXPECT_MESSAGES(e, kOverflowMessage);
+        EXPECT_EQ(e.c.keypad()[Command::Equals].face, Face::Released) << "every key comes back up with the message";
+        EXPECT_TEXT(e.c.display().value, kNoSeconds);
+        EXPECT_TEXT(e.c.display().sign, c.sign);
+        // Everything starts again: the next number is a positive first
+        // operand (the − typed before the first one is forgotten).
+        e.c.perform(Command::Equals, Gesture::MouseUp);
+        e.Keys("5");
+        EXPECT_TEXT(e.c.display().value, u"             5 ");
+        EXPECT_TEXT(e.c.display().sign, u" ");
+        e.Keys("+ 2 =");
+        EXPECT_TEXT(e.c.display().value, u"             7 ");
+        EXPECT_TEXT(e.c.display().sign, u" ");
+        const std::vector<Text> lines = LineTexts(e.c.tape());
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(ShownAll({lines.end() - 4, lines.end()}), ShownAll({
+                                                                u"              5  ＋",
+                                                                u"              2  ＝",
+                                                                u"              7   ",
+                                                                SeparatorLine(),
+                                                            }));
+    }
 }
 
 TEST(Calculate, NegativeHmsResultBeyondMaxSecondsIsRefusedWithoutClearing) {
-    const Evaluation v = evaluate(Operator::Subtract, {u"        0.00", Sign::Positive},
-                                  {u"999999999.99", Sign::Positive}, kAuto);
-    EXPECT_EQ(v.outcome, Outcome::DurationOverflow);
-    EXPECT_TEXT(v.text, u"");
-    EXPECT_EQ(v.sign, Sign::Negative);
-
+    struct Case {
+        const char* keys;
+        const char16_t* pendingOperator;
+    };
+    const Case cases[] = {
+        {"1 - 9 9 9 9 9 9 9 9 9 . 9 9 =", u"＝"},
+        {"- 9 9 9 9 9 9 9 9 9 - 1 -", u"－"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Engine e{kAuto};
+        e.Keys(c.keys);
+        EXPECT_MESSAGES(e, kOverflowMessage);
+        EXPECT_TEXT(e.c.display().value, kNoDuration);
+        EXPECT_TEXT(e.c.display().sign, u"-");
+        EXPECT_TEXT(e.c.display().operatorSymbol, c.pendingOperator);
+    }
+    // Nothing was cleared: the calculation goes on from the empty negative
+    // result, where an overflow would start again (5 = would give 5).
     Engine e{kAuto};
-    e.Keys("- 9 9 9 9 9 9 9 9 9 - 1 -");
-    EXPECT_MESSAGES(e, kOverflowMessage);
-    EXPECT_EQ(e.s().lastResultSign, Sign::Negative);
-    EXPECT_EQ(e.s().firstEntryNegated, true) << "nothing was cleared";
-    EXPECT_TEXT(e.reg(0), blanks(12));
-    EXPECT_EQ(e.sign(0), Sign::Negative);
+    e.Keys("- 9 9 9 9 9 9 9 9 9 - 1 - 5 =");
+    EXPECT_TEXT(e.c.display().value, u"     °  ’ 5.00”");
+    EXPECT_TEXT(e.c.display().sign, u"-");
+    const std::vector<Text> lines = LineTexts(e.c.tape());
+    EXPECT_EQ(ShownAll(lines), ShownAll({
+                                   u"- 99999°99’99.00”－",
+                                   u"       °  ’ 1.00”－",
+                                   u"       °  ’ 5.00”＝",
+                                   u"-      °  ’ 5.00” ",
+                                   SeparatorLine(),
+                               }));
 }
 
 }  // namespace
