@@ -30,6 +30,16 @@ bool clickNamedKey(WidgetMirror& desk, std::string_view name) {
     return true;
 }
 
+// A box is not shown but said on the standard error: OK for a message, No
+// for the quit question.
+class SaidBoxes final : public gui::BoxPort {
+public:
+    bool showBox(Message message, bool question, QWidget&) override {
+        std::fprintf(stderr, "message: %s\n", toUtf8(messageText(message)).c_str());
+        return !question;
+    }
+};
+
 // The main window and the shown secondary windows, placed as on the screen.
 QImage windowImage(WidgetMirror& desk) {
     std::vector<QWidget*> windows{&desk.mainWindow()};
@@ -52,11 +62,8 @@ QImage windowImage(WidgetMirror& desk) {
 int takeScreenshot(const BuildTexts& build, const CommandLine& o) {
     // --screenshot never touches the settings file.
     MemorySettings settings(o.hms);
-    WidgetMirror desk(build, settings);
-    desk.answerBox = [](const Text& message, bool yesNo) {
-        std::fprintf(stderr, "message: %s\n", toUtf8(message).c_str());
-        return !yesNo;  // OK for a message, No for the quit question
-    };
+    SaidBoxes boxes;
+    WidgetMirror desk(build, settings, {.boxes = &boxes});
     desk.start();
     // What opens with the main window at start (History) follows its first frame.
     for (int i = 0; i < 200 && !desk.ended() && desk.mainWindow().isVisible() && !desk.mainWindow().paintedOnce(); ++i)

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <langinfo.h>
 
 namespace zandrel::gui {
 
@@ -22,6 +23,13 @@ DateTime LocalClock::now() {
     return {local.tm_year + 1900, local.tm_mon + 1,    local.tm_mday,
             local.tm_hour,        local.tm_min,        local.tm_sec > 59 ? 59 : local.tm_sec,
             static_cast<int>(t.tv_nsec / 1000000)};
+}
+
+DateTime LocalClock::currentTime() {
+    static const DateOrder order = dateOrderOfFormat(nl_langinfo(D_FMT));
+    DateTime t = now();
+    t.order = order;
+    return t;
 }
 
 // Watched from the first read on: the file (its contents rewritten) and its

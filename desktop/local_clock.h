@@ -4,7 +4,7 @@
 #include <QFileSystemWatcher>
 #include <memory>
 
-#include "engine/display/clock_text.h"
+#include "engine/session/ports.h"
 
 namespace zandrel::gui {
 
@@ -14,10 +14,14 @@ namespace zandrel::gui {
 // time. A watch on the file and its folder (a time zone set anew replaces
 // the link /etc/localtime) tells of a change; the clock reads the zone again
 // at its next tick.
-class LocalClock {
+class LocalClock final : public ClockPort {
 public:
     LocalClock() = default;
     DateTime now();
+    // The time now, its date in the order of the session's dates (LC_TIME):
+    // month first under C and en_US as ever, day first under de_DE, year
+    // first under ja_JP; its digits and dashes stay the display's.
+    DateTime currentTime() override;
 
 private:
     void watchZone();

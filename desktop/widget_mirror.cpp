@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
-#include <langinfo.h>
 
 #include "desktop/accessibility.h"
 #include "desktop/screen_reader.h"
@@ -102,8 +101,12 @@ QPoint placeBeside(const QRect& stored, const QRect& titleStrip, const QRect& ow
     return left;
 }
 
-WidgetMirror::WidgetMirror(const BuildTexts& build, SettingsPort& settings, DesktopPorts ports) : program_(ports.program) {
-    calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, *this, settings, *this, *this, ports.keptHistory});
+WidgetMirror::WidgetMirror(const BuildTexts& build, SettingsPort& settings, DesktopPorts ports)
+    : program_(ports.program),
+      boxes_(ports.boxes ? *ports.boxes : qtBoxes_),
+      clock_(ports.clock ? *ports.clock : localClock_),
+      screenReader_(ports.screenReader ? *ports.screenReader : qtScreenReader_) {
+    calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, clock_, settings, *this, *this, ports.keptHistory});
     installAccessibility();
     mainWindow_ = std::make_unique<MainWindow>(*this);
     nameControls(*mainWindow_);
@@ -123,7 +126,7 @@ void WidgetMirror::start() {
     if (!ended_) mainWindow_->focusEntryTarget();
     // A box the start asked for (a kept History that could not be read)
     // comes once the window is up and the event loop runs.
-    if (!boxes_.empty()) QTimer::singleShot(0, mainWindow_.get(), [this] { showBoxes(); });
+    if (!boxesAsked_.empty()) QTimer::singleShot(0, mainWindow_.get(), [this] { showBoxes(); });
 }
 
 void WidgetMirror::mirror() {
@@ -242,8 +245,7 @@ void WidgetMirror::tellOutcome(const CommandCall& call, const CommandOutcome& ou
 // listener was doing, and hide the result. T still shows the clock, and
 // its ticks run.
 void WidgetMirror::idleTimerFired() {
-    const bool reader = readerRunning ? readerRunning() : screenReaderRunning();
-    if (reader && !calculator_->display().record.clockShown) return;
+    if (screenReader_.screenReaderRunning() && !calculator_->display().record.clockShown) return;
     perform(Command::ClockTick);
 }
 
@@ -251,22 +253,24 @@ void WidgetMirror::idleTimerFired() {
 // asked (nothing mirrors the model meanwhile but the clock's tick). A
 // question's answer is the next command.
 void WidgetMirror::showBoxes() {
-    while (!boxes_.empty() && !ended_) {
-        const Box box = boxes_.front();
-        boxes_.erase(boxes_.begin());
-        const bool yes = showBox(box);
+    while (!boxesAsked_.empty() && !ended_) {
+        const Box box = boxesAsked_.front();
+        boxesAsked_.erase(boxesAsked_.begin());
+        const bool yes = boxes_.showBox(box.message, box.question, *mainWindow_);
         if (box.question) perform(yes ? Command::QuitConfirmed : Command::QuitDeclined);
     }
-    boxes_.clear();
+    boxesAsked_.clear();
 }
 
-bool WidgetMirror::showBox(const Box& box) {
-    QMessageBox shown(QMessageBox::NoIcon, kBoxTitle, shownMessage(box.message),
-                      box.question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, mainWindow_.get());
-    if (box.question) shown.setDefaultButton(QMessageBox::Yes);
+bool QtMessageBoxes::showBox(Message message, bool question, QWidget& window) {
+    QMessageBox shown(QMessageBox::NoIcon, kBoxTitle, shownMessage(message),
+                      question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, &window);
+    if (question) shown.setDefaultButton(QMessageBox::Yes);
     declareWindowKind(&shown, WindowKind::MessageBox);
     return shown.exec() == QMessageBox::Yes;
 }
+
+bool QtScreenReader::screenReaderRunning() { return gui::screenReaderRunning(); }
 
 void WidgetMirror::mousePressedOnKey(Command key) { perform(key, Gesture::MouseDown); }
 void WidgetMirror::mouseReleasedOnKey(Command key) { perform(key, Gesture::MouseUp); }
@@ -396,17 +400,12 @@ void WidgetMirror::closedBySystem() {
 // The window shows this moment of the step; the box follows the step.
 void WidgetMirror::showMessage(Message message) {
     mirror();
-    if (answerBox) {
-        answerBox(messageText(message), false);
-        return;
-    }
-    boxes_.push_back({message, false});
+    boxesAsked_.push_back({message, false});
 }
 
 std::optional<bool> WidgetMirror::askYesNo(Message question) {
     mirror();
-    if (answerBox) return answerBox(messageText(question), true);
-    boxes_.push_back({question, true});
+    boxesAsked_.push_back({question, true});
     return std::nullopt;
 }
 
@@ -438,17 +437,6 @@ void WidgetMirror::setClipboardText(const Text& text) {
     const QString value = QString::fromStdU16String(text);
     clipboard->setText(value);
     if (clipboard->supportsSelection()) clipboard->setText(value, QClipboard::Selection);
-}
-
-// The clock's date in the order of the session's dates (LC_TIME): month
-// first under C and en_US as ever, day first under de_DE, year first under
-// ja_JP; its digits and dashes stay the display's.
-DateTime WidgetMirror::currentTime() {
-    if (now) return now();
-    static const DateOrder order = dateOrderOfFormat(nl_langinfo(D_FMT));
-    DateTime t = localClock_.now();
-    t.order = order;
-    return t;
 }
 
 // The window has no frame to drag it by but its title strip: a stored

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <cstdint>
 #include <QTimer>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,10 +53,43 @@ public:
     virtual void firstFrameShown() = 0;
 };
 
+// The message boxes a step asked for, each shown once the step is over.
+class BoxPort {
+public:
+    virtual ~BoxPort() = default;
+    // Shows the box in front of the window (as it is now) and waits for it
+    // to be answered: true for a question's Yes.
+    virtual bool showBox(Message message, bool question, QWidget& window) = 0;
+};
+
+// Whether a screen reader reads the program now.
+class ScreenReaderPort {
+public:
+    virtual ~ScreenReaderPort() = default;
+    virtual bool screenReaderRunning() = 0;
+};
+
+// Qt's message box, modal over the window.
+class QtMessageBoxes final : public BoxPort {
+public:
+    bool showBox(Message message, bool question, QWidget& window) override;
+};
+
+// Qt's accessibility: a screen reader runs while it is active.
+class QtScreenReader final : public ScreenReaderPort {
+public:
+    bool screenReaderRunning() override;
+};
+
 // What a program gives the desktop beside its build texts and settings.
+// A port left out is the real one (Qt's, the system's); a test or the
+// screenshot gives its own.
 struct DesktopPorts {
     HistoryFilePort* keptHistory = nullptr;  // where Keep History keeps the tape; none for no file
     ProgramEvents* program = nullptr;        // none for a program that does nothing of its own
+    BoxPort* boxes = nullptr;                // Qt's message boxes
+    ClockPort* clock = nullptr;              // the local time
+    ScreenReaderPort* screenReader = nullptr;  // Qt's accessibility
 };
 
 class WidgetMirror final : public MainWindowEvents,
@@ -66,7 +98,6 @@ class WidgetMirror final : public MainWindowEvents,
                       public MessagePort,
                       public FocusPort,
                       public ClipboardPort,
-                      public ClockPort,
                       public WindowPort,
                       public FilePort {
 public:
@@ -95,16 +126,6 @@ public:
     void mirror();
     // What the timer does when it fires.
     void idleTimerFired();
-
-    // When set, a message box is answered by this instead of being shown:
-    // (the message's text as the batch driver writes it, asks Yes/No) -> Yes.
-    // Tests use it.
-    std::function<bool(const Text& message, bool yesNo)> answerBox;
-    // When set, the clock reads this instead of the system's time.
-    std::function<DateTime()> now;
-    // When set, says whether a screen reader runs in place of Qt's
-    // accessibility, which a headless test has none of.
-    std::function<bool()> readerRunning;
 
     // Asks the user for the file a save writes, over the given window; false
     // when they cancel. The save that follows writes there.
@@ -142,7 +163,6 @@ public:
     void focusEntryTarget() override;
     void clearClipboard() override;
     void setClipboardText(const Text& text) override;
-    DateTime currentTime() override;
     void placeMainWindow(float left, float top) override;
     void showMainWindow() override;
     float mainWindowLeft() override;
@@ -177,13 +197,18 @@ private:
     void enterPastedText(const QString& text);
 
     ProgramEvents* program_;
+    QtMessageBoxes qtBoxes_;
+    QtScreenReader qtScreenReader_;
+    LocalClock localClock_;
+    BoxPort& boxes_;
+    ClockPort& clock_;
+    ScreenReaderPort& screenReader_;
     std::unique_ptr<Session> calculator_;
     std::unique_ptr<MainWindow> mainWindow_;
     QPointer<HistoryWindow> historyWindow_;
     QPointer<AboutBox> aboutBox_;
     QTimer idleTimer_;
     int timerRestarts_ = -1;
-    LocalClock localClock_;
     bool ended_ = false;
     // History asked to be shown before the main window's first frame.
     bool historyShowPending_ = false;
@@ -217,12 +242,11 @@ private:
         Message message;
         bool question;
     };
-    std::vector<Box> boxes_;
+    std::vector<Box> boxesAsked_;
     void showBoxes();
     std::optional<std::filesystem::path> chosenFile_;
     // Where the next Save dialog opens: the folder of the last file saved.
     QString csvFolder_ = QDir::homePath();
-    bool showBox(const Box& box);
 };
 
 }  // namespace zandrel::gui

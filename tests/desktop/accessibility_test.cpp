@@ -71,17 +71,17 @@ TEST(AccessibilityTest, APressRunsAfterTheActionHasReturned) {
     Session s;
     for (Command k : {Command::Digit1, Command::Divide, Command::Digit0}) press(s, k);
     of(s.mainWindow().key(Command::Equals))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(s.boxes.empty());  // not yet: the action has only returned
+    EXPECT_TRUE(s.boxes.shown.empty());  // not yet: the action has only returned
     QCoreApplication::processEvents();
-    ASSERT_EQ(s.boxes.size(), 1u);
-    EXPECT_EQ(s.boxes[0].text, QString::fromStdU16String(kDivisionByZeroMessage));
+    ASSERT_EQ(s.boxes.shown.size(), 1u);
+    EXPECT_EQ(s.boxes.shown[0].text, QString::fromStdU16String(kDivisionByZeroMessage));
 
     of(s.mainWindow().functionButton(Command::Quit))->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes.shown.size(), 1u);
     QCoreApplication::processEvents();
-    ASSERT_EQ(s.boxes.size(), 2u);
-    EXPECT_TRUE(s.boxes[1].yesNo);  // the quit question, answered No
+    ASSERT_EQ(s.boxes.shown.size(), 2u);
+    EXPECT_TRUE(s.boxes.shown[1].yesNo);  // the quit question, answered No
 }
 
 TEST(AccessibilityTest, EveryKeyThatChangesTheDisplayIsAnnouncedInWords) {
@@ -120,7 +120,7 @@ TEST(AccessibilityTest, TheAboutBoxIsAnnouncedAndTheClocksTicksAreNot) {
     s.desk.idleTimerFired();
     const QString atClock = lastAnnouncement(s.mainWindow());
     EXPECT_TRUE(displayText(s).startsWith(QStringLiteral("Clock 05-28-1997 14:03:09"))) << displayText(s).toStdString();
-    s.desk.now = [] { return DateTime{1997, 5, 28, 14, 3, 10}; };
+    s.clock.time = DateTime{1997, 5, 28, 14, 3, 10};
     s.desk.idleTimerFired();
     EXPECT_EQ(displayText(s), QStringLiteral("Clock 05-28-1997 14:03:10"));
     EXPECT_EQ(lastAnnouncement(s.mainWindow()), atClock);

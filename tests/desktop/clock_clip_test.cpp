@@ -52,7 +52,7 @@ TEST(ClockTest, IdleTickBringsTheClockThenEveryTickRedrawsIt) {
     EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:09 "));
     EXPECT_EQ(s.desk.idleTimer().interval(), 1000);
     // Each tick waits for the start of the next second.
-    s.desk.now = [] { return DateTime{1997, 5, 28, 14, 3, 10, 600}; };
+    s.clock.time = DateTime{1997, 5, 28, 14, 3, 10, 600};
     s.desk.idleTimerFired();
     EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:10 "));
     EXPECT_TRUE(s.desk.idleTimer().isActive());
@@ -73,12 +73,12 @@ TEST(ClockTest, UnderAScreenReaderTheIdleWaitLeavesTheValue) {
     Session s;
     s.click(K::Digit2);
     const QString value = s.shownValue();
-    s.desk.readerRunning = [] { return true; };
+    s.screenReader.running = true;
     s.desk.idleTimerFired();
     EXPECT_EQ(s.shownValue(), value);
     s.clickFunction(Command::Clock);
     EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:09 "));
-    s.desk.now = [] { return DateTime{1997, 5, 28, 14, 3, 10}; };
+    s.clock.time = DateTime{1997, 5, 28, 14, 3, 10};
     s.desk.idleTimerFired();
     EXPECT_EQ(s.shownValue(), QStringLiteral("05-28-1997 14:03:10 "));
 }

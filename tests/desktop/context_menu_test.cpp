@@ -92,7 +92,7 @@ TEST(ContextMenuTest, ListsItsItemsWithTheirShortcutsAndEscapeChangesNothing) {
     EXPECT_EQ(seen.menus[1], copyAs);
     EXPECT_EQ(s.shownValue(), before);
     EXPECT_EQ(s.mainWindow().operatorSymbol()->text(), QStringLiteral("＋"));
-    EXPECT_TRUE(s.boxes.empty());
+    EXPECT_TRUE(s.boxes.shown.empty());
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
     // The items' shortcuts are only shown: C still copies, once the menu is closed.
     QTest::keyClick(s.mainWindow().windowHandle(), Qt::Key_C);

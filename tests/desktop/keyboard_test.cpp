@@ -80,7 +80,7 @@ void check(Session& s, const Effect& e) {
     if (e.history) { EXPECT_EQ(s.desk.historyWindow() && s.desk.historyWindow()->isVisible(), *e.history); }
     if (e.about) { EXPECT_EQ(s.desk.aboutBox() && s.desk.aboutBox()->isVisible(), *e.about); }
     if (e.clipboard) { EXPECT_EQ(QGuiApplication::clipboard()->text(), shown(*e.clipboard)); }
-    if (e.boxes) { EXPECT_EQ(static_cast<int>(s.boxes.size()), *e.boxes); }
+    if (e.boxes) { EXPECT_EQ(static_cast<int>(s.boxes.shown.size()), *e.boxes); }
 }
 
 TEST(KeyboardTest, EachKeyRunsItsRow) {
@@ -196,11 +196,11 @@ TEST(KeyboardTest, ShiftAloneLeavesAMouseHeldFacePressed) {
 
 TEST(KeyboardTest, QuitQuestionAnsweredYesEndsTheProgram) {
     Session s;
-    s.answerYes = true;
+    s.boxes.answerYes = true;
     QTest::keyClick(s.mainWindow().windowHandle(), Qt::Key_F);
-    ASSERT_EQ(s.boxes.size(), 1u);
-    EXPECT_TRUE(s.boxes[0].yesNo);
-    EXPECT_EQ(s.boxes[0].text, QStringLiteral("終了します．よろしいですか?"));
+    ASSERT_EQ(s.boxes.shown.size(), 1u);
+    EXPECT_TRUE(s.boxes.shown[0].yesNo);
+    EXPECT_EQ(s.boxes.shown[0].text, QStringLiteral("終了します．よろしいですか?"));
     EXPECT_TRUE(s.desk.ended());
     EXPECT_FALSE(s.mainWindow().isVisible());
 }

@@ -161,15 +161,11 @@ TEST(MouseTest, MessageBoxOpensOverTheWindowAsTheModelStands) {
     Session s;
     s.click({Command::Digit9, Command::Divide, Command::Digit0});
     Face atBox = Face::None;
-    s.desk.answerBox = [&](const Text& message, bool yesNo) {
-        s.boxes.push_back({QString::fromStdU16String(message), yesNo});
-        atBox = s.mainWindow().key(Command::Equals)->shownFace();
-        return false;
-    };
+    s.boxes.whenShown = [&] { atBox = s.mainWindow().key(Command::Equals)->shownFace(); };
     QTest::mousePress(s.mainWindow().windowHandle(), Qt::LeftButton, {}, s.keyCentre(Command::Equals));
-    ASSERT_EQ(s.boxes.size(), 1u);
-    EXPECT_EQ(s.boxes[0].text, QStringLiteral("ゼロによる割り算が実行されました"));
-    EXPECT_FALSE(s.boxes[0].yesNo);
+    ASSERT_EQ(s.boxes.shown.size(), 1u);
+    EXPECT_EQ(s.boxes.shown[0].text, QStringLiteral("ゼロによる割り算が実行されました"));
+    EXPECT_FALSE(s.boxes.shown[0].yesNo);
     EXPECT_EQ(atBox, Face::Pressed);
     EXPECT_EQ(s.mainWindow().key(Command::Equals)->shownFace(), Face::Released);
     EXPECT_EQ(s.shownValue(), shown(u"·····°··’·0.00”"));

@@ -20,7 +20,7 @@ TEST(StartupTest, FirstStartWithoutAFile) {
     EXPECT_EQ(QApplication::focusWidget(), s.mainWindow().focusTarget());
     EXPECT_FALSE(s.iniExists());
 
-    s.answerYes = true;
+    s.boxes.answerYes = true;
     s.clickFunction(Command::Quit);
     EXPECT_TRUE(s.desk.ended());
     EXPECT_EQ(s.iniText(), "[INIT_XY]\nX=0\nY=0\n[INIT_MODE]\nHMS=0\nHIS=0\n");
@@ -133,10 +133,10 @@ TEST(ShutdownTest, OffWritesTheFourSettingsInOrderAndClosesEveryWindow) {
     s.click(K::SecondsMode);  // seconds mode
     s.clickFunction(Command::History);
     s.clickFunction(Command::About);
-    s.answerYes = true;
+    s.boxes.answerYes = true;
     s.clickFunction(Command::Quit);
-    ASSERT_EQ(s.boxes.size(), 1u);
-    EXPECT_EQ(s.boxes[0].text, QStringLiteral("終了します．よろしいですか?"));
+    ASSERT_EQ(s.boxes.shown.size(), 1u);
+    EXPECT_EQ(s.boxes.shown[0].text, QStringLiteral("終了します．よろしいですか?"));
     EXPECT_EQ(s.settings.writes, (std::vector<std::string>{"X=1500", "Y=750", "HMS=1", "HIS=1"}));
     EXPECT_TRUE(s.desk.ended());
     EXPECT_EQ(s.desk.historyWindow(), nullptr);
@@ -148,8 +148,8 @@ TEST(ShutdownTest, OffAnsweredNoChangesNothing) {
     Session s;
     s.click({K::Digit4, K::Add});
     s.clickFunction(Command::Quit);
-    ASSERT_EQ(s.boxes.size(), 1u);
-    EXPECT_TRUE(s.boxes[0].yesNo);
+    ASSERT_EQ(s.boxes.shown.size(), 1u);
+    EXPECT_TRUE(s.boxes.shown[0].yesNo);
     EXPECT_FALSE(s.desk.ended());
     EXPECT_TRUE(s.settings.writes.empty());
     EXPECT_FALSE(s.iniExists());
@@ -160,7 +160,7 @@ TEST(ShutdownTest, OffAnsweredNoChangesNothing) {
 TEST(ShutdownTest, SystemCloseWritesTheSettingsWithoutAsking) {
     Session s("[INIT_MODE]\nHMS=2\n");
     s.mainWindow().close();
-    EXPECT_TRUE(s.boxes.empty());
+    EXPECT_TRUE(s.boxes.shown.empty());
     EXPECT_TRUE(s.desk.ended());
     EXPECT_EQ(s.settings.writes, (std::vector<std::string>{"X=0", "Y=0", "HMS=2", "HIS=0"}));
 }
@@ -179,7 +179,7 @@ TEST(ShutdownTest, LinesThatAreNotOursStayByteForByte) {
         "HMS=0\r\n"
         "Extra = yes\r\n";
     Session s(ini);
-    s.answerYes = true;
+    s.boxes.answerYes = true;
     s.click(K::AutoUnit);  // H:M:S-Unit
     s.clickFunction(Command::Quit);
     EXPECT_EQ(s.iniText(),
@@ -204,8 +204,9 @@ TEST(ShutdownTest, NextStartRestoresWhatTheLastRunStored) {
     {
         application();
         ProfileSettings settings(ini);
-        WidgetMirror desk(buildTexts32(), settings);
-        desk.answerBox = [](const Text&, bool) { return true; };
+        AnsweredBoxes boxes;
+        boxes.answerYes = true;
+        WidgetMirror desk(buildTexts32(), settings, {.boxes = &boxes});
         desk.start();
         desk.functionClicked(Command::History);
         desk.functionClicked(Command::Quit);

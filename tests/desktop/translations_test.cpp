@@ -54,7 +54,8 @@ struct LanguageCase {
 
 TEST(TranslationsTest, MessageBoxesSpeakTheSessionsLanguage) {
     Session s;
-    s.desk.answerBox = nullptr;
+    QtMessageBoxes qtBoxes;
+    s.boxes.handTo = &qtBoxes;
     const LanguageCase cases[] = {
         {"C", "Cannot divide by zero.", "Quit Zandrel?", {"No", "Yes"}},
         {"en_US", "Cannot divide by zero.", "Quit Zandrel?", {"No", "Yes"}},
