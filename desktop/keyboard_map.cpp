@@ -96,19 +96,6 @@ LetterTable buildLetterTable() {
     return table;
 }
 
-bool letterTableValid = false;
-
-// X sends every client a MappingNotify when the keyboard mapping changes.
-class MappingWatch final : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type == "xcb_generic_event_t" &&
-            (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_MAPPING_NOTIFY)
-            letterTableValid = false;
-        return false;
-    }
-};
-
 // A character, but none of A..Z: a letter of another script, a vowel sign
 // or tone mark (the letter keys of Hindi, Thai or Myanmar layouts type
 // many), a digit or a punctuation mark. Qt's codes for characters are
@@ -121,26 +108,42 @@ bool keypadCode(KeyCode code) { return code >= KeyCode::Numpad0 && code <= KeyCo
 
 }  // namespace
 
-int latinLetterOfKey(unsigned keycode) {
-    static LetterTable table{};
-    if (keycode == 0 || keycode > 255) return 0;
-    if (!letterTableValid) {
-        static bool watching = false;
-        if (!watching && QCoreApplication::instance()) {
-            static MappingWatch watch;
-            QCoreApplication::instance()->installNativeEventFilter(&watch);
-            watching = true;
-        }
-        table = buildLetterTable();
-        letterTableValid = true;
+// X sends every client a MappingNotify when the keyboard mapping changes.
+// (Its destructor takes it off the application's filters.)
+class PhysicalLetters::MappingWatch final : public QAbstractNativeEventFilter {
+public:
+    explicit MappingWatch(bool& lettersRead) : lettersRead_(lettersRead) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "xcb_generic_event_t" &&
+            (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_MAPPING_NOTIFY)
+            lettersRead_ = false;
+        return false;
     }
-    return table[keycode];
+
+private:
+    bool& lettersRead_;
+};
+
+PhysicalLetters::PhysicalLetters() = default;
+PhysicalLetters::~PhysicalLetters() = default;
+
+int PhysicalLetters::latinLetterOfKey(unsigned keycode) {
+    if (keycode == 0 || keycode > 255) return 0;
+    if (!lettersRead_) {
+        if (!watch_ && QCoreApplication::instance()) {
+            watch_ = std::make_unique<MappingWatch>(lettersRead_);
+            QCoreApplication::instance()->installNativeEventFilter(watch_.get());
+        }
+        letters_ = buildLetterTable();
+        lettersRead_ = true;
+    }
+    return letters_[keycode];
 }
 
 // A key with a Latin letter is that letter, whatever character it types; any
 // other key keeps the code of what it types.
-KeyCode keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers, unsigned nativeScanCode) {
-    const KeyCode code = keyCodeOf(qtKey, modifiers);
+KeyCode PhysicalLetters::keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers, unsigned nativeScanCode) {
+    const KeyCode code = gui::keyCodeOf(qtKey, modifiers);
     if (!otherCharacter(qtKey) || keypadCode(code)) return code;
     const int latin = latinLetterOfKey(nativeScanCode);
     return latin != 0 ? letter(static_cast<char>(latin)) : code;

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "desktop/keyboard_map.h"
-
 namespace zandrel::gui {
 
 namespace {
@@ -50,7 +48,7 @@ KeyCode MainKeyboardKeys::keyboardCode(const QKeyEvent& event, bool typeWithMain
             return code;
         }
     }
-    return keyCodeOf(event.key(), event.modifiers(), keycode);
+    return letters_.keyCodeOf(event.key(), event.modifiers(), keycode);
 }
 
 }  // namespace zandrel::gui

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <array>
 
+#include "desktop/keyboard_map.h"
 #include "engine/keypad/key_code.h"
 
 namespace zandrel::gui {
@@ -18,7 +19,7 @@ namespace zandrel::gui {
 KeyCode keypadCodeOfCharacter(char32_t character);
 
 // The key a key event stands for: the paste keys (Ctrl+V, Shift+Insert)
-// pressed or released, otherwise keyCodeOf's. With
+// pressed or released, otherwise the physical letters' keyCodeOf. With
 // typeWithMainKeyboard, a main-keyboard key typing one of the characters
 // above without Ctrl, Alt or Meta is the keypad's key; its release is the
 // same key, whatever the modifiers say by then. Without it, exactly the
@@ -31,6 +32,7 @@ public:
     KeyCode keyboardCode(const QKeyEvent& event, bool typeWithMainKeyboard);
 
 private:
+    PhysicalLetters letters_;
     std::array<KeyCode, 256> pressedAs_{};
 };
 

@@ -46,7 +46,7 @@ TEST(MainKeyboardTest, TheCharacterTypedDecides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const QKeyEvent e = keyEvent(QEvent::KeyPress, c.key, c.modifiers, QString::fromUtf8(c.text), 0);
-        const KeyCode off = keyCodeOf(c.key, c.modifiers, 0);
+        const KeyCode off = keyCodeOf(c.key, c.modifiers);
         MainKeyboardKeys keys;
         EXPECT_EQ(keys.keyboardCode(e, false), off);
         EXPECT_EQ(keys.keyboardCode(e, true), c.on != C::None ? c.on : off);

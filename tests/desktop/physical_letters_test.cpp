@@ -32,13 +32,14 @@ TEST(PhysicalLettersTest, ACharacterOtherThanAToZIsTheLatinLetterOfItsKey) {
         {"a punctuation key keeps its code", Qt::Key_Period, 61, KeyCode::None},
         {"no keycode: the symbol decides", 0x0414, 0, KeyCode::None},
     };
+    PhysicalLetters letters;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(static_cast<int>(keyCodeOf(c.qtKey, Qt::NoModifier, c.keycode)), static_cast<int>(c.code));
+        EXPECT_EQ(static_cast<int>(letters.keyCodeOf(c.qtKey, Qt::NoModifier, c.keycode)), static_cast<int>(c.code));
     }
     // The keypad's keys keep their codes.
-    EXPECT_EQ(keyCodeOf(Qt::Key_5, Qt::KeypadModifier, 84), KeyCode::Numpad5);
-    EXPECT_EQ(keyCodeOf(Qt::Key_Comma, Qt::KeypadModifier, 91), KeyCode::NumpadDecimal);
+    EXPECT_EQ(letters.keyCodeOf(Qt::Key_5, Qt::KeypadModifier, 84), KeyCode::Numpad5);
+    EXPECT_EQ(letters.keyCodeOf(Qt::Key_Comma, Qt::KeypadModifier, 91), KeyCode::NumpadDecimal);
 }
 
 }  // namespace
