@@ -90,6 +90,12 @@ int main(int argc, char** argv) {
 #ifdef ZANDREL_WITH_GUI
     return zandrel::runDesktop(argc, argv, buildTexts(), line);
 #else
+    // No window, so no picture of it either: a script that asked for one
+    // is told that none was written.
+    if (line.action == zandrel::Action::Screenshot) {
+        std::fputs(ZANDREL_PROGRAM ": this build has no desktop window to take a screenshot of\n", stderr);
+        return 1;
+    }
     std::fputs(ZANDREL_PROGRAM ": this build has no desktop window; use --batch\n", stdout);
     return 0;
 #endif

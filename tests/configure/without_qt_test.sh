@@ -3,7 +3,7 @@
 # them (CMake is told that no Qt 6 package is there): CMake stops at once
 # and says what to install, or how to build without the desktop program;
 # with -DZANDREL_GUI=OFF the tree configures without Qt, and both programs
-# build and answer --batch.
+# build, answer --batch and refuse --screenshot.
 #
 #   without_qt_test.sh SOURCE_DIR CMAKE [GENERATOR]
 set -euo pipefail
@@ -47,6 +47,13 @@ if configure "$work/off" -DZANDREL_GUI=OFF >"$work/off.log" 2>&1 &&
     # Started as the desktop program, it says it has no window.
     out=$("$work/off/$program" 2>&1) || fail "$program without options ended with status $?"
     [ "$out" = "$program: this build has no desktop window; use --batch" ] || fail "$program without options: $out"
+    # A screenshot it cannot take is a failure, and no file.
+    if out=$("$work/off/$program" --screenshot "$work/shot.png" 2>&1); then
+      fail "$program --screenshot succeeded without a window"
+    fi
+    [ "$out" = "$program: this build has no desktop window to take a screenshot of" ] ||
+      fail "$program --screenshot: $out"
+    [ ! -e "$work/shot.png" ] || fail "$program --screenshot wrote a file"
   done
 else
   tail -30 "$work/off.log"
