@@ -51,7 +51,12 @@ public:
         main.top = t;
     }
     void showMainWindow() override {
-        if (!main.shown && session) onTopWhenFirstShown = session->options().alwaysOnTop;
+        if (!everShown) {
+            everShown = true;
+            if (session) onTopWhenFirstShown = session->options().alwaysOnTop;
+            // The window manager puts a new window where it likes.
+            placeMainWindow(2000, 2000);
+        }
         main.shown = true;
         minimized = false;
         front = active = Which::Main;
@@ -107,6 +112,7 @@ public:
     Window main, history, about;
     Which front = Which::None;
     Which active = Which::None;
+    bool everShown = false;
     bool onTopWhenFirstShown = false;
     std::string fileWhenAsked = "(not asked)";
     std::string fileWhenHistoryWent = "(History did not go)";
@@ -163,7 +169,8 @@ TEST(WindowsAtStart, TheMainWindowAtItsStoredPlaceThenHistoryBesideItAndTheMainW
     // others from the start.
     EXPECT_TRUE(s.onTopWhenFirstShown);
     // A stored -255 stands for 0: the window goes to the left edge, and the
-    // file says 0 from then on.
+    // file says 0 from then on. It is placed again once shown: the window
+    // manager's own choice for a new window does not stay.
     EXPECT_TRUE(s.main.shown);
     EXPECT_EQ(s.main.left, 0);
     EXPECT_EQ(s.main.top, 300);
