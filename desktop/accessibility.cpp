@@ -35,8 +35,6 @@ const char kReading[] = "zandrelReading";           // the display in words
 // How to open the menu, said with the display until the first change is
 // announced: the first thing a screen reader's user hears at start.
 const char kMenuHint[] = "zandrelMenuHint";
-const char kAnnouncement[] = "zandrelAnnouncementText";
-const char kLastName[] = "zandrelLastName";
 const char kListenedMenu[] = "zandrelListenedMenu";  // a menu of ours, its items as below
 
 // The key binding of a press action, as mnemonic;key sequence;accelerator:
@@ -46,17 +44,38 @@ QStringList keyBinding(const QString& key) {
     return {QStringLiteral(";;") + key};
 }
 
-// A mode key's caption names the mode it leads to after its arrow.
-QString modeKeyName(const QString& caption) {
-    qsizetype arrow = caption.indexOf(u'>');
-    if (arrow < 0) arrow = caption.indexOf(u'→');
-    const QString target = arrow < 0 ? caption : caption.mid(arrow + 1);
-    if (target == u"Unit") return QStringLiteral("Switch to unit entry");
-    if (target == u"Auto") return QStringLiteral("Switch to automatic entry");
-    if (target == u"S") return QStringLiteral("Switch to seconds");
-    if (target == u"HMS") return QStringLiteral("Switch to hours, minutes and seconds");
-    return caption;
-}
+// What the display said at the last change.
+struct Announced {
+    QString reading;  // the display in words, the mode first
+    int mode = -1;
+    bool clock = false;
+    bool about = false;
+    bool history = false;
+    bool started = false;  // the program had started: changes from here on are announced
+};
+
+// What a reading was made of: the display, whether an operand was being
+// typed, and the language of its words (how many changes of language the
+// application had seen).
+struct ReadingSource {
+    DisplayRecord display;
+    bool typing = false;
+    int language = 0;
+    friend bool operator==(const ReadingSource&, const ReadingSource&) = default;
+};
+
+// The announcement under the display, a plain object: its text, and the
+// record of the last change, which every key reads and writes.
+class Announcer final : public QObject {
+public:
+    explicit Announcer(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kAnnouncerName)); }
+
+    QString text;  // the last announcement
+    Announced last;
+    // What last.reading was made of, where it is known; the same display in
+    // the same language reads the same.
+    std::optional<ReadingSource> readFrom;
+};
 
 // A press through an assistive tool runs after the tool's call has
 // returned: a press may open a modal message box, and the tool would wait
@@ -74,7 +93,7 @@ public:
     KeyFaceWidget* key() const { return static_cast<KeyFaceWidget*>(widget()); }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return spokenKeyName(key()->id(), key()->caption());
+        if (t == QAccessible::Name) return key()->spokenName();
         return QAccessibleWidget::text(t);
     }
 
@@ -245,7 +264,7 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? object()->property(kAnnouncement).toString() : QString();
+        return t == QAccessible::Name ? static_cast<const Announcer*>(object())->text : QString();
     }
     // Never on screen by itself: the display shows what it says, and a
     // reader going over the window reads the display.
@@ -380,7 +399,7 @@ QAccessibleInterface* makeInterface(const QString&, QObject* object) {
         return menu && menu->property(kListenedMenu).toBool() ? new MenuItemAccessible(action, menu) : nullptr;
     }
     if (auto* key = dynamic_cast<KeyFaceWidget*>(object)) return new KeyAccessible(key);
-    if (object->objectName() == QLatin1String(kAnnouncerName)) return new AnnouncementAccessible(object);
+    if (auto* announcer = dynamic_cast<Announcer*>(object)) return new AnnouncementAccessible(announcer);
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
     if (dynamic_cast<MainWindow*>(widget) || dynamic_cast<HistoryWindow*>(widget)) return new WindowAccessible(widget);
@@ -395,15 +414,18 @@ QAccessibleInterface* makeInterface(const QString&, QObject* object) {
     return nullptr;
 }
 
-QObject* announcerOf(const MainWindow& window) {
-    return window.focusTarget()->findChild<QObject*>(QLatin1String(kAnnouncerName), Qt::FindDirectChildrenOnly);
+// The announcer is the focus target's child (its only one).
+Announcer* announcerOf(const MainWindow& window) {
+    for (QObject* child : window.focusTarget()->children())
+        if (auto* announcer = dynamic_cast<Announcer*>(child)) return announcer;
+    return nullptr;
 }
 
 // The announcement shows anew: screen readers read its name as it appears.
 void announce(MainWindow& window, const QString& words) {
-    QObject* announcer = announcerOf(window);
+    Announcer* announcer = announcerOf(window);
     if (!announcer || words.isEmpty()) return;
-    announcer->setProperty(kAnnouncement, words);
+    announcer->text = words;
     if (!QAccessible::isActive()) return;
     QAccessibleEvent renamed(announcer, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
@@ -411,57 +433,6 @@ void announce(MainWindow& window, const QString& words) {
     QAccessible::updateAccessibility(&shown);
 }
 
-void postIfChanged(QObject* object, const char* property, const QString& now, QAccessible::Event kind) {
-    const QVariant before = object->property(property);
-    if (before.isValid() && before.toString() == now) return;
-    object->setProperty(property, now);
-    if (!before.isValid() || !QAccessible::isActive()) return;
-    QAccessibleEvent event(object, kind);
-    QAccessible::updateAccessibility(&event);
-}
-
-// What the display said at the last change, kept on the focus target.
-struct Announced {
-    QString reading;  // the display in words, the mode first
-    int mode = -1;
-    bool clock = false;
-    bool about = false;
-    bool history = false;
-    bool started = false;  // the program had started: changes from here on are announced
-};
-
-const char kAnnouncedMode[] = "zandrelAnnouncedMode";
-const char kAnnouncedClock[] = "zandrelAnnouncedClock";
-const char kAnnouncedAbout[] = "zandrelAnnouncedAbout";
-const char kAnnouncedHistory[] = "zandrelAnnouncedHistory";
-const char kAnnouncedStarted[] = "zandrelAnnouncedStarted";
-
-// The rest of the record is kept on the announcer, a plain object: a
-// widget's property is looked for among its class's sixty or so first, at
-// every key press, twice per field (the focus target itself without one).
-QObject* recordHolder(QWidget* entry) {
-    QObject* announcer = entry->findChild<QObject*>(QLatin1String(kAnnouncerName), Qt::FindDirectChildrenOnly);
-    return announcer ? announcer : entry;
-}
-
-Announced lastAnnounced(QWidget* entry) {
-    const QObject* held = recordHolder(entry);
-    return {entry->property(kReading).toString(), held->property(kAnnouncedMode).toInt(),
-            held->property(kAnnouncedClock).toBool(), held->property(kAnnouncedAbout).toBool(),
-            held->property(kAnnouncedHistory).toBool(), held->property(kAnnouncedStarted).toBool()};
-}
-
-// The reading, which the focus target's accessible description gives, is
-// written when it changes (and at the first record).
-void remember(QWidget* entry, const Announced& a, const Announced& before) {
-    if (a.reading != before.reading || !before.started) entry->setProperty(kReading, a.reading);
-    QObject* held = recordHolder(entry);
-    held->setProperty(kAnnouncedMode, a.mode);
-    held->setProperty(kAnnouncedClock, a.clock);
-    held->setProperty(kAnnouncedAbout, a.about);
-    held->setProperty(kAnnouncedHistory, a.history);
-    held->setProperty(kAnnouncedStarted, a.started);
-}
 
 QString qt(const Text& t) { return QString::fromStdU16String(t); }
 
@@ -475,13 +446,6 @@ void installAccessibility() {
         return true;
     }();
     (void)installed;
-}
-
-QString spokenKeyName(Command key, const QString& caption) {
-    const char16_t* spoken = commandRow(key).spokenName;
-    // The mode keys have no name of their own: they say the mode they lead to.
-    if (*spoken == u'\0') return modeKeyName(caption);
-    return QString::fromUtf16(spoken);
 }
 
 QString keyboardKeyName(Command key) { return QString::fromUtf16(commandRow(key).keyboardName); }
@@ -499,10 +463,7 @@ void nameControls(MainWindow& window) {
         drawn->setProperty(kFolded, true);
     QWidget* entry = window.focusTarget();
     entry->setObjectName(QLatin1String(kEntryName));
-    if (!announcerOf(window)) {
-        auto* announcer = new QObject(entry);
-        announcer->setObjectName(QLatin1String(kAnnouncerName));
-    }
+    if (!announcerOf(window)) new Announcer(entry);
 }
 
 // Qt tells a screen reader of every key before the program sees it, but
@@ -511,7 +472,10 @@ void nameControls(MainWindow& window) {
 // NumLock on the keypad types, so its keys go straight to the program: the
 // event is delivered as the program's own, which Qt does not report.
 bool Application::notify(QObject* receiver, QEvent* event) {
-    if (event->type() == QEvent::LanguageChange && receiver == this) speechWords_.reset();
+    if (event->type() == QEvent::LanguageChange && receiver == this) {
+        speechWords_.reset();
+        ++languageChanges_;
+    }
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event->spontaneous() &&
         QAccessible::isActive()) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -652,31 +616,56 @@ SpeechWords spokenWords() {
     return translatedWords();
 }
 
+namespace {
+
+// The words of speech without a copy: the application's, or translated
+// into `own` outside the program's application.
+const SpeechWords& wordsOfSpeech(std::optional<SpeechWords>& own) {
+    if (auto* app = dynamic_cast<Application*>(QCoreApplication::instance())) return app->speechWords();
+    if (!own) own = translatedWords();
+    return *own;
+}
+
+// The display in words, the mode first: made anew only where the display,
+// the typing or the language changed since the last reading (outside the
+// program's application, which follows the language, at every change).
+QString readingOf(Announcer& announcer, const DisplayRecord& display, bool typing, std::optional<SpeechWords>& own) {
+    auto* app = dynamic_cast<Application*>(QCoreApplication::instance());
+    const int language = app ? app->languageChanges() : -1;
+    const ReadingSource source{display, typing, language};
+    if (app && announcer.readFrom && *announcer.readFrom == source) return announcer.last.reading;
+    if (app) announcer.readFrom = source;
+    return qt(spokenDisplay(display, typing, true, wordsOfSpeech(own)));
+}
+
+}  // namespace
+
 bool screenReaderRunning() { return QAccessible::isActive(); }
 
 QString lastAnnouncement(const MainWindow& window) {
-    const QObject* announcer = announcerOf(window);
-    return announcer ? announcer->property(kAnnouncement).toString() : QString();
+    const Announcer* announcer = announcerOf(window);
+    return announcer ? announcer->text : QString();
 }
 
 void announceChanges(MainWindow& window, const Session& calculator) {
     QWidget* entry = window.focusTarget();
-    const Announced before = lastAnnounced(entry);
+    Announcer* announcer = announcerOf(window);
+    if (!announcer) announcer = new Announcer(entry);
+    const Announced before = announcer->last;
     const DisplayRecord& display = calculator.display().record;
     const bool typing = calculator.state().enteredLength > 0;
-    const SpeechWords speech = spokenWords();
-    Announced now{qt(spokenDisplay(display, typing, true, speech)), static_cast<int>(calculator.state().mode),
+    std::optional<SpeechWords> ownWords;
+    Announced now{readingOf(*announcer, display, typing, ownWords), static_cast<int>(calculator.state().mode),
                   display.clockShown, calculator.aboutBoxShown(), calculator.historySetting() != 0,
                   !calculator.starting()};
-    remember(entry, now, before);
+    announcer->last = now;
+    // The reading, which the focus target's accessible description gives,
+    // is written when it changes (and at the first record).
+    if (now.reading != before.reading || !before.started) entry->setProperty(kReading, now.reading);
     if (!before.started)
         entry->setProperty(kMenuHint, translated(QT_TRANSLATE_NOOP("Zandrel", ", Shift+F10 or the Menu key opens the menu")));
     else if (now.reading != before.reading)
         entry->setProperty(kMenuHint, QString());
-    for (Command mode : {Command::AutoUnit, Command::SecondsMode}) {
-        KeyFaceWidget* key = window.key(mode);
-        postIfChanged(key, kLastName, spokenKeyName(mode, key->caption()), QAccessible::NameChanged);
-    }
     // The display at startup is read with the window, when it is shown.
     if (!before.started) return;
     if (now.reading != before.reading && QAccessible::isActive()) {
@@ -689,7 +678,7 @@ void announceChanges(MainWindow& window, const Session& calculator) {
     // is told, and only to someone using the program at the time.
     const bool clockStarted = now.clock && !before.clock;
     if (now.reading != before.reading && (!now.clock || (clockStarted && QApplication::activeWindow()))) {
-        words << qt(spokenDisplay(display, typing, now.mode != before.mode, speech));
+        words << qt(spokenDisplay(display, typing, now.mode != before.mode, wordsOfSpeech(ownWords)));
     }
     if (now.about != before.about) {
         if (now.about) {

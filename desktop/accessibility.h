@@ -35,9 +35,12 @@ public:
     // The words of speech in the session's language, translated once and
     // again after the language changes (a translator installed or removed).
     const SpeechWords& speechWords();
+    // How many times the language has changed.
+    int languageChanges() const { return languageChanges_; }
 
 private:
     std::optional<SpeechWords> speechWords_;
+    int languageChanges_ = 0;
 };
 
 // Installs the interfaces for the windows, the keys, the display and the
@@ -46,9 +49,6 @@ void installAccessibility();
 
 // Gives the main window's controls their spoken names and keyboard keys.
 void nameControls(MainWindow& window);
-
-// What a screen reader says for a key whose face shows `caption`.
-QString spokenKeyName(Command key, const QString& caption);
 
 // The keyboard key that presses a keypad key: "keypad plus", "H", "Enter".
 QString keyboardKeyName(Command key);

@@ -1,5 +1,6 @@
 #include "desktop/key_face_widget.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,7 +18,7 @@ Drawing drawingOf(Face picture) {
 }  // namespace
 
 KeyFaceWidget::KeyFaceWidget(Command id, QRect face, QRect caption, QFont font, QWidget* parent, KeyEvents& events)
-    : QWidget(parent), id_(id), events_(events), captionRect_(caption) {
+    : QWidget(parent), id_(id), events_(events), captionRect_(caption), spokenName_(commandRow(id).spokenName) {
     setGeometry(face);
     setFont(font);
     setFocusPolicy(Qt::NoFocus);
@@ -42,6 +43,16 @@ void KeyFaceWidget::mirror(const KeyState& key) {
     }
     if (isEnabled() != key.enabled) setEnabled(key.enabled);
     if (repaint) update();
+    // A mode key renamed by its new caption is told to a screen reader,
+    // which reads the new name where the key is under its review.
+    if (spokenName_ != key.spokenName) {
+        spokenName_ = key.spokenName;
+        if (mirrored_ && QAccessible::isActive()) {
+            QAccessibleEvent renamed(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    }
+    mirrored_ = true;
 }
 
 void KeyFaceWidget::paintEvent(QPaintEvent*) {

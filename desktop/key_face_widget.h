@@ -33,6 +33,8 @@ public:
 
     Face shownFace() const { return face_; }
     QString caption() const { return caption_; }
+    // What a screen reader says for the key; a mode key's name follows its caption.
+    QString spokenName() const { return QString::fromUtf16(spokenName_.data(), static_cast<qsizetype>(spokenName_.size())); }
     QColor captionColour() const { return color_; }
 
     // A press and a release as the mouse gives them: any mouse button
@@ -54,6 +56,8 @@ private:
     Face face_ = Face::None;
     QString caption_;
     QColor color_;
+    TextView spokenName_;
+    bool mirrored_ = false;
 };
 
 }  // namespace zandrel::gui

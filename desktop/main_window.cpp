@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "engine/session/session.h"
@@ -87,10 +88,11 @@ void giveBorder(QLabel* label) {
     label->setPalette(p);
 }
 
-// The program's shown top-level windows, in creation order.
-std::vector<QWidget*> shownWindows() {
-    std::vector<QWidget*> shown;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
+// The program's shown top-level windows. Asked twice a key: the list of the
+// native windows is short, where the widgets' would go over every widget.
+std::vector<QWindow*> shownWindows() {
+    std::vector<QWindow*> shown;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (w->isVisible()) shown.push_back(w);
     }
     return shown;

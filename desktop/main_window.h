@@ -91,7 +91,7 @@ private:
     bool paintedOnce_ = false;
     // While a key of this window is handled: the windows shown when it came.
     bool inKey_ = false;
-    std::vector<QWidget*> windowsAtKey_;
+    std::vector<QWindow*> windowsAtKey_;
     // The keyboard key last pressed and not yet released (none for none),
     // whether a mouse move over the panel has released its face since the
     // key went down, and the last key released and when.

@@ -25,6 +25,7 @@ struct ShownEntry {
     Operator pendingOperator = Operator::None;
     Mode mode = Mode::HmsAuto;
     bool unitEntry = false;       // a unit entry being typed, shown in seconds form
+    friend bool operator==(const ShownEntry&, const ShownEntry&) = default;
 };
 
 struct CalculationState {

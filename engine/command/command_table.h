@@ -72,10 +72,13 @@ struct CommandRow {
     const char16_t* buttonCaption = u"";
     bool wide = false;
     FaceGroup faceGroup = FaceGroup::Alone;
-    // What a screen reader says for it ("" for a mode key: the mode its
-    // caption leads to), the keyboard keys that give it and what a screen
-    // reader calls the first of them ("keypad plus").
+    // What a screen reader says for it (a mode key says the mode it leads
+    // to: spokenName while its caption leads on, Auto>Unit and HMS>S,
+    // spokenNameBack while it leads back, Unit>Auto and S>HMS), the keyboard
+    // keys that give it and what a screen reader calls the first of them
+    // ("keypad plus").
     const char16_t* spokenName = u"";
+    const char16_t* spokenNameBack = u"";
     std::array<KeyCode, 2> keyboard = {KeyCode::None, KeyCode::None};
     const char16_t* keyboardName = u"";
     // In the menus: the English text (the desktop translates it; & marks

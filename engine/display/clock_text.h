@@ -18,6 +18,7 @@ struct DateTime {
     // shown second changes.
     int millisecond = 0;
     DateOrder order = DateOrder::MonthDayYear;  // how the date is written
+    friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
 // "MM-DD-YYYY hh:mm:ss " (or the date's fields in the order asked:

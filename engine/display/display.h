@@ -37,6 +37,7 @@ struct DisplayRecord {
     ShownEntry value;
     bool clockShown = false;
     DateTime clock;  // while clockShown
+    friend bool operator==(const DisplayRecord&, const DisplayRecord&) = default;
 };
 
 // The record, and the captions as the window draws them.

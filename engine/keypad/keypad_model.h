@@ -31,6 +31,7 @@ inline constexpr Colour kDimColour{0xC0, 0xC0, 0xC0};  // light grey
 struct KeyState {
     Face face = Face::None;  // none until the first release of every key
     Text caption;
+    TextView spokenName;     // what a screen reader says for it, from its row
     Colour captionColour = kLitColour;
     bool enabled = true;     // the button under the face takes presses
 };
@@ -64,18 +65,28 @@ public:
     void showModeCaptions(const CalculationState& s);
     // The Auto/Unit key names the H:M:S mode at start, seconds mode included.
     void showStartCaption(Mode mode);
-    // The two mode keys' captions, to be shown again as they were.
-    struct ModeCaptions {
-        Text autoUnit, secondsMode;
+    // The two mode keys' captions with their spoken names, to be shown
+    // again as they were.
+    struct ModeCaption {
+        Text caption;
+        TextView spokenName;
     };
-    ModeCaptions modeCaptions() const { return {(*this)[Command::AutoUnit].caption, (*this)[Command::SecondsMode].caption}; }
+    struct ModeCaptions {
+        ModeCaption autoUnit, secondsMode;
+    };
+    ModeCaptions modeCaptions() const { return {modeCaption(Command::AutoUnit), modeCaption(Command::SecondsMode)}; }
     void showModeCaptions(const ModeCaptions& captions) {
-        key(Command::AutoUnit).caption = captions.autoUnit;
-        key(Command::SecondsMode).caption = captions.secondsMode;
+        showModeCaption(Command::AutoUnit, captions.autoUnit);
+        showModeCaption(Command::SecondsMode, captions.secondsMode);
     }
 
 private:
     KeyState& key(Command k) { return keys_[keypadIndex(k)]; }
+    ModeCaption modeCaption(Command k) const { return {(*this)[k].caption, (*this)[k].spokenName}; }
+    void showModeCaption(Command k, const ModeCaption& shown) {
+        key(k).caption = shown.caption;
+        key(k).spokenName = shown.spokenName;
+    }
 
     std::array<KeyState, kKeypadKeyCount> keys_;
     std::optional<Command> heldKey_;

@@ -142,6 +142,19 @@ TEST(AccessibilityTest, NamesAndKeyboardKeys) {
     EXPECT_EQ(name(Command::AutoUnit), QStringLiteral("Switch to automatic entry"));
     press(s, Command::SecondsMode);
     EXPECT_EQ(name(Command::SecondsMode), QStringLiteral("Switch to hours, minutes and seconds"));
+    // Started in H:M:S-Unit (or seconds mode after it), the mode keys say the way back at once.
+    struct Start {
+        const char* ini;
+        const char* autoUnit;
+        const char* secondsMode;
+    };
+    for (const Start& c : {Start{"[INIT_MODE]\nHMS=2\n", "Switch to automatic entry", "Switch to seconds"},
+                           Start{"[INIT_MODE]\nHMS=1\n", "Switch to unit entry", "Switch to hours, minutes and seconds"}}) {
+        Session started(c.ini);
+        const auto startedName = [&](Command k) { return of(started.mainWindow().key(k))->text(QAccessible::Name); };
+        EXPECT_EQ(startedName(Command::AutoUnit), QString::fromUtf8(c.autoUnit)) << c.ini;
+        EXPECT_EQ(startedName(Command::SecondsMode), QString::fromUtf8(c.secondsMode)) << c.ini;
+    }
 
     // The keyboard key of each key, as the accelerator of its press.
     EXPECT_EQ(binding(s.mainWindow().key(Command::Add)), QStringList{";;keypad plus"});
