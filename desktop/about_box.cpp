@@ -32,7 +32,8 @@ QFrame* makeFrame(QWidget* parent, QRect place) {
 
 }  // namespace
 
-AboutBox::AboutBox(QWidget* owner, AboutEvents& events, const Text& title, const Text& version, const Text& platform)
+AboutBox::AboutBox(QWidget* owner, AboutEvents& events, Look& look, const Text& title, const Text& version,
+                   const Text& platform)
     // A tool window: a dialog would be listed in the window manager's window
     // list (openbox lists every dialog), which the box is not to be.
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -55,28 +56,28 @@ AboutBox::AboutBox(QWidget* owner, AboutEvents& events, const Text& title, const
     // The title and the OK button in the main window's fonts, which draw
     // without shaping as there (their texts have no kerned pairs), so they
     // share its font engines; the version and platform lines are kerned.
-    title_ = makeLabel(frame, twipRect(120, 240, 690, 285), withoutShaping(makeFont(FontFace::Arial, 11.25, true, true)), Qt::AlignLeft,
+    title_ = makeLabel(frame, twipRect(120, 240, 690, 285), withoutShaping(look.makeFont(FontFace::Arial, 11.25, true, true)), Qt::AlignLeft,
                        QString::fromStdU16String(title));
     title_->setFrameStyle(QFrame::Box | QFrame::Plain);
     title_->setLineWidth(1);
     growWithText(title_);
-    version_ = makeLabel(frame, twipRect(840, 600, 2670, 225), makeFont(FontFace::Arial, 9, false, true), Qt::AlignRight,
+    version_ = makeLabel(frame, twipRect(840, 600, 2670, 225), look.makeFont(FontFace::Arial, 9, false, true), Qt::AlignRight,
                          QString::fromStdU16String(version));
     growWithText(version_);
-    platform_ = makeLabel(frame, twipRect(720, 825, 2775, 255), makeFont(FontFace::Arial, 9, false, true), Qt::AlignRight,
+    platform_ = makeLabel(frame, twipRect(720, 825, 2775, 255), look.makeFont(FontFace::Arial, 9, false, true), Qt::AlignRight,
                           QString::fromStdU16String(platform));
     makeFrame(frame, twipRect(120, 1080, 3495, 135));
-    QLabel* copyright = makeLabel(frame, twipRect(105, 1320, 3525, 225), makeFont(FontFace::Gothic, 11.25),
+    QLabel* copyright = makeLabel(frame, twipRect(105, 1320, 3525, 225), look.makeFont(FontFace::Gothic, 11.25),
                                   Qt::AlignHCenter, QStringLiteral("(C) 1997 Zandrel"));
     copyright->setWordWrap(true);
     growWithText(copyright);
-    QLabel* mail = makeLabel(frame, twipRect(120, 1680, 3495, 255), makeFont(FontFace::Arial, 8.25), Qt::AlignHCenter,
+    QLabel* mail = makeLabel(frame, twipRect(120, 1680, 3495, 255), look.makeFont(FontFace::Arial, 8.25), Qt::AlignHCenter,
                              QStringLiteral("Reports and questions: see the README"));
     mail->setWordWrap(true);
 
     ok_ = new QPushButton(QStringLiteral("OK"), frame);
     ok_->setGeometry(twipRect(2520, 1995, 1095, 375));
-    ok_->setFont(withoutShaping(makeFont(FontFace::Gothic, 9.75)));
+    ok_->setFont(withoutShaping(look.makeFont(FontFace::Gothic, 9.75)));
     ok_->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, [this] { events_.aboutClosedByUser(); });
 

@@ -10,6 +10,8 @@
 
 namespace zandrel::gui {
 
+class Look;
+
 // What the About box tells its owner.
 class AboutEvents {
 public:
@@ -24,7 +26,8 @@ public:
 
 class AboutBox final : public QDialog {
 public:
-    AboutBox(QWidget* owner, AboutEvents& events, const Text& title, const Text& version, const Text& platform);
+    AboutBox(QWidget* owner, AboutEvents& events, Look& look, const Text& title, const Text& version,
+             const Text& platform);
 
     QLabel* titleLabel() const { return title_; }
     QLabel* versionLabel() const { return version_; }

@@ -64,8 +64,8 @@ bool provenTooWide(const QFont& font, qreal width, int size, int room) {
 // first: the lines, which are too wide at the layout's size in the usual
 // fonts, usually fit there, and the layout's size is then ruled out from
 // that size's widths, so that no font is made that is never drawn.
-QFont fittingFont(QListWidget* list) {
-    QFont font = withoutShaping(makeFont(FontFace::FixedCells, 13.5));
+QFont fittingFont(QListWidget* list, Look& look) {
+    QFont font = withoutShaping(look.makeFont(FontFace::FixedCells, 13.5));
     const QStyle* style = list->style();
     const int textMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const int room = list->width() - 2 * list->frameWidth() - textMargins -
@@ -120,7 +120,7 @@ public:
 
 }  // namespace
 
-HistoryWindow::HistoryWindow(QWidget* owner, HistoryEvents& events)
+HistoryWindow::HistoryWindow(QWidget* owner, HistoryEvents& events, Look& look)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       events_(events) {
@@ -135,7 +135,7 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryEvents& events)
     list_->setAccessibleName(translated(QT_TRANSLATE_NOOP("Zandrel", "History")));
     list_->setGeometry(twipRect(0, 0, 3132, 4512));  // covers the whole window
     list_->ensurePolished();
-    list_->setFont(fittingFont(list_));
+    list_->setFont(fittingFont(list_, look));
     list_->setItemDelegate(new TapeLineDelegate(list_));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);

@@ -9,6 +9,8 @@
 
 namespace zandrel::gui {
 
+class Look;
+
 // What the History window tells its owner.
 class HistoryEvents {
 public:
@@ -24,7 +26,7 @@ public:
 
 class HistoryWindow final : public QWidget {
 public:
-    HistoryWindow(QWidget* owner, HistoryEvents& events);
+    HistoryWindow(QWidget* owner, HistoryEvents& events, Look& look);
 
     // Writes the tape's lines and selection onto the list when they changed.
     void mirror(const Tape& tape);

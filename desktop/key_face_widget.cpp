@@ -17,8 +17,9 @@ Drawing drawingOf(Face picture) {
 
 }  // namespace
 
-KeyFaceWidget::KeyFaceWidget(Command id, QRect face, QRect caption, QFont font, QWidget* parent, KeyEvents& events)
-    : QWidget(parent), id_(id), events_(events), captionRect_(caption), spokenName_(commandRow(id).spokenName) {
+KeyFaceWidget::KeyFaceWidget(Command id, QRect face, QRect caption, QFont font, QWidget* parent, KeyEvents& events,
+                             Look& look)
+    : QWidget(parent), id_(id), events_(events), look_(look), captionRect_(caption), spokenName_(commandRow(id).spokenName) {
     setGeometry(face);
     setFont(font);
     setFocusPolicy(Qt::NoFocus);
@@ -60,7 +61,7 @@ void KeyFaceWidget::paintEvent(QPaintEvent*) {
     if (face_ == Face::None) {
         painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));  // the face before its first picture
     } else {
-        painter.drawPixmap(0, 0, drawingPixmap(drawingOf(face_), size(), devicePixelRatioF()));
+        painter.drawPixmap(0, 0, look_.drawingPixmap(drawingOf(face_), size(), devicePixelRatioF()));
     }
     painter.setPen(color_);
     painter.setFont(font());

@@ -11,6 +11,8 @@
 
 namespace zandrel::gui {
 
+class Look;
+
 // What a key tells of the mouse.
 class KeyEvents {
 public:
@@ -23,7 +25,7 @@ class KeyFaceWidget final : public QWidget {
 public:
     // face: the key's rectangle in the window; caption: the caption label's
     // rectangle inside the face. Both in logical pixels.
-    KeyFaceWidget(Command id, QRect face, QRect caption, QFont font, QWidget* parent, KeyEvents& events);
+    KeyFaceWidget(Command id, QRect face, QRect caption, QFont font, QWidget* parent, KeyEvents& events, Look& look);
 
     Command id() const { return id_; }
 
@@ -52,6 +54,7 @@ protected:
 private:
     Command id_;
     KeyEvents& events_;
+    Look& look_;
     QRect captionRect_;
     Face face_ = Face::None;
     QString caption_;

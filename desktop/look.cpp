@@ -43,27 +43,6 @@ QStringList wantedFamilies(FontFace face) {
     return {};
 }
 
-// Only installed families: a name that is not there would send the font
-// matcher through every fallback at startup. Looked up in the list of
-// installed families, not with QFontDatabase::hasFamily, which asks
-// fontconfig to resolve each name as an alias (a substitution and a match
-// per name) and lets an alias such as Arial for Liberation Sans through.
-const QStringList& installedFamilies(FontFace face) {
-    static QStringList cache[3];
-    static bool filled[3] = {};
-    const int i = static_cast<int>(face);
-    if (!filled[i]) {
-        static const QStringList installed = QFontDatabase::families();
-        const QStringList wanted = wantedFamilies(face);
-        for (const QString& family : wanted) {
-            if (installed.contains(family)) cache[i] << family;
-        }
-        if (cache[i].isEmpty()) cache[i] = wanted;  // let Qt substitute
-        filled[i] = true;
-    }
-    return cache[i];
-}
-
 // The drawings as the SVG files beside the built-in images describe them
 // (resources/panel.svg, key_released.svg, key_pressed.svg), painted the way
 // Qt's SVG renderer paints them, so the pixels are the same at every size
@@ -113,7 +92,26 @@ QImage builtInImage(const QString& path) {
 
 }  // namespace
 
-QFont makeFont(FontFace face, double points, bool bold, bool italic) {
+// Only installed families: a name that is not there would send the font
+// matcher through every fallback at startup. Looked up in the list of
+// installed families, not with QFontDatabase::hasFamily, which asks
+// fontconfig to resolve each name as an alias (a substitution and a match
+// per name) and lets an alias such as Arial for Liberation Sans through.
+const QStringList& Look::installedFamilies(FontFace face) {
+    std::optional<QStringList>& families = families_[static_cast<std::size_t>(face)];
+    if (!families) {
+        if (!installed_) installed_ = QFontDatabase::families();
+        const QStringList wanted = wantedFamilies(face);
+        families.emplace();
+        for (const QString& family : wanted) {
+            if (installed_->contains(family)) *families << family;
+        }
+        if (families->isEmpty()) families = wanted;  // let Qt substitute
+    }
+    return *families;
+}
+
+QFont Look::makeFont(FontFace face, double points, bool bold, bool italic) {
     QFont font;
     font.setFamilies(installedFamilies(face));
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
@@ -128,21 +126,14 @@ QFont withoutShaping(QFont font) {
     return font;
 }
 
-const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
-    struct Key {
-        Drawing drawing;
-        int width, height, ratio;
-        bool operator==(const Key&) const = default;
-    };
-    struct Hash {
-        std::size_t operator()(const Key& k) const {
-            return qHashMulti(0, static_cast<int>(k.drawing), k.width, k.height, k.ratio);
-        }
-    };
-    static std::unordered_map<Key, QPixmap, Hash> cache;
-    const Key key{drawing, size.width(), size.height(), static_cast<int>(std::lround(pixelRatio * 100))};
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+std::size_t Look::DrawingHash::operator()(const DrawingKey& k) const {
+    return qHashMulti(0, static_cast<int>(k.drawing), k.width, k.height, k.ratio);
+}
+
+const QPixmap& Look::drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
+    const DrawingKey key{drawing, size.width(), size.height(), static_cast<int>(std::lround(pixelRatio * 100))};
+    auto it = drawings_.find(key);
+    if (it != drawings_.end()) return it->second;
 
     QPixmap pixmap(size * pixelRatio);
     pixmap.setDevicePixelRatio(pixelRatio);
@@ -150,7 +141,7 @@ const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio) {
     QPainter painter(&pixmap);
     paintOnto(painter, drawing, QSizeF(size));
     painter.end();
-    return cache.emplace(key, std::move(pixmap)).first->second;
+    return drawings_.emplace(key, std::move(pixmap)).first->second;
 }
 
 void paintDrawing(QPainter& painter, Drawing drawing, QSizeF size) {

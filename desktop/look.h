@@ -10,8 +10,12 @@
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 
 namespace zandrel::gui {
 
@@ -26,10 +30,9 @@ enum class FontFace : std::uint8_t {
     Arial,       // the sans-serif of the digits and letters
     FixedCells,  // the fixed-pitch font of the History list
 };
-// A font of the given size in points. Sizes become pixels at 96 dots per
-// inch, so text keeps its place on the twip grid whatever the screen's DPI;
-// Qt's device pixel ratio then scales both alike.
-QFont makeFont(FontFace face, double points, bool bold = false, bool italic = false);
+inline constexpr int kFontFaceCount = 3;
+
+enum class Drawing : std::uint8_t { Panel, ReleasedKey, PressedKey };
 
 // The font drawing its texts without shaping: each character's glyph
 // straight from the font's character map, at its own advance (kerned by the
@@ -51,11 +54,37 @@ QLabel* makeLabel(QWidget* parent, QRect place, const QFont& font, Qt::Alignment
 // frame, the inner size is the outer one).
 void fitOuterSize(QWidget* window, QSize outer);
 
-enum class Drawing : std::uint8_t { Panel, ReleasedKey, PressedKey };
-// The drawing stretched to size, rendered once per size and pixel ratio.
-const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio);
 // The drawing stretched to size, painted straight onto the painter's device.
 void paintDrawing(QPainter& painter, Drawing drawing, QSizeF size);
+
+// The fonts and drawings the windows share, each looked up or rendered
+// once, as the windows are built and painted: the installed families of
+// each face, the drawings at each size and pixel ratio. The desktop keeps
+// one and gives it to its windows.
+class Look {
+public:
+    // A font of the given size in points. Sizes become pixels at 96 dots
+    // per inch, so text keeps its place on the twip grid whatever the
+    // screen's DPI; Qt's device pixel ratio then scales both alike.
+    QFont makeFont(FontFace face, double points, bool bold = false, bool italic = false);
+    // The drawing stretched to size, rendered once per size and pixel ratio.
+    const QPixmap& drawingPixmap(Drawing drawing, QSize size, qreal pixelRatio);
+
+private:
+    const QStringList& installedFamilies(FontFace face);
+
+    struct DrawingKey {
+        Drawing drawing;
+        int width, height, ratio;
+        bool operator==(const DrawingKey&) const = default;
+    };
+    struct DrawingHash {
+        std::size_t operator()(const DrawingKey& k) const;
+    };
+    std::optional<QStringList> installed_;
+    std::array<std::optional<QStringList>, kFontFaceCount> families_;
+    std::unordered_map<DrawingKey, QPixmap, DrawingHash> drawings_;
+};
 
 // The built-in pictures are PNGs rendered from the SVG files of the same name
 // in resources/ (Qt's SVG renderer, through QIcon, at each pixel size), so no

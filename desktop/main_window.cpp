@@ -111,12 +111,13 @@ bool isBlank(const QString& text) {
 
 }  // namespace
 
-MainWindow::MainWindow(MainWindowEvents& events) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), events_(events) {
+MainWindow::MainWindow(MainWindowEvents& events, Look& look)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), events_(events), look_(look) {
     setFixedSize(toPixels(3240), toPixels(5655));
     setWindowTitle(QStringLiteral("ZANDREL"));
     // Every control of the window inherits this font's style strategy:
     // its texts are drawn without shaping (see withoutShaping).
-    setFont(withoutShaping(makeFont(FontFace::Gothic, 12, true, true)));
+    setFont(withoutShaping(look_.makeFont(FontFace::Gothic, 12, true, true)));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -129,7 +130,7 @@ MainWindow::MainWindow(MainWindowEvents& events) : QWidget(nullptr, Qt::Window |
 }
 
 void MainWindow::buildTitleStrip() {
-    title_ = makeLabel(this, twipRect(120, 120, 2535, 315), makeFont(FontFace::Arial, 11.25, true, true), Qt::AlignHCenter);
+    title_ = makeLabel(this, twipRect(120, 120, 2535, 315), look_.makeFont(FontFace::Arial, 11.25, true, true), Qt::AlignHCenter);
     title_->setText(QStringLiteral("Zandrel"));
     title_->setAutoFillBackground(true);
     setColors(title_, qRgb(0xC0, 0xC0, 0xC0), kBlack);
@@ -140,7 +141,7 @@ void MainWindow::buildTitleStrip() {
 
     auto* minimize = new QPushButton(QString::fromUtf16(commandRow(Command::Minimize).caption), this);
     minimize->setGeometry(twipRect(2700, 120, 435, 315));
-    minimize->setFont(makeFont(FontFace::Gothic, 9.75, true));
+    minimize->setFont(look_.makeFont(FontFace::Gothic, 9.75, true));
     minimize->setFocusPolicy(Qt::NoFocus);
     functions_.emplace_back(Command::Minimize, minimize);
     connect(minimize, &QPushButton::clicked, this, [this] { events_.functionClicked(Command::Minimize); });
@@ -153,10 +154,10 @@ void MainWindow::buildDisplay() {
     setColors(displayBack_, kCyan, kBlack);
     giveBorder(displayBack_);
 
-    modeName_ = makeLabel(this, twipRect(240, 600, 2175, 255), makeFont(FontFace::Gothic, 8.25, true, true), Qt::AlignLeft);
-    operatorSymbol_ = makeLabel(this, twipRect(2640, 600, 375, 255), makeFont(FontFace::Gothic, 9.75), Qt::AlignLeft);
-    sign_ = makeLabel(this, twipRect(240, 900, 255, 255), makeFont(FontFace::Gothic, 9), Qt::AlignLeft);
-    value_ = makeLabel(this, twipRect(120, 840, 2955, 375), makeFont(FontFace::Gothic, 11.25, true, true), Qt::AlignRight);
+    modeName_ = makeLabel(this, twipRect(240, 600, 2175, 255), look_.makeFont(FontFace::Gothic, 8.25, true, true), Qt::AlignLeft);
+    operatorSymbol_ = makeLabel(this, twipRect(2640, 600, 375, 255), look_.makeFont(FontFace::Gothic, 9.75), Qt::AlignLeft);
+    sign_ = makeLabel(this, twipRect(240, 900, 255, 255), look_.makeFont(FontFace::Gothic, 9), Qt::AlignLeft);
+    value_ = makeLabel(this, twipRect(120, 840, 2955, 375), look_.makeFont(FontFace::Gothic, 11.25, true, true), Qt::AlignRight);
     for (QLabel* label : {value_, modeName_, operatorSymbol_, sign_}) setColors(label, kCyan, kBlack);
     sign_->setText(QString::fromUtf16(kInitialSignCaption));
     operatorSymbol_->setText(QString::fromUtf16(kInitialOperatorCaption));
@@ -188,7 +189,7 @@ void MainWindow::buildFunctionStrip() {
     for (const Place& p : kStrip) {
         auto* button = new QPushButton(QString::fromUtf16(commandRow(p.key).caption), this);
         button->setGeometry(twipRect(p.left, 1440, p.width, p.height));
-        button->setFont(makeFont(FontFace::Gothic, p.points));
+        button->setFont(look_.makeFont(FontFace::Gothic, p.points));
         button->setFocusPolicy(Qt::NoFocus);
         functions_.emplace_back(p.key, button);
         const Command key = p.key;
@@ -200,7 +201,7 @@ void MainWindow::buildKeypad() {
     for (const KeyPlace& k : kKeypad) {
         const QRect face = twipRect(k.left, k.top, isWide(k.id) ? kWideFaceWidth : kFaceWidth, kFaceHeight);
         auto* key =
-            new KeyFaceWidget(k.id, face, captionRect(k.id), makeFont(k.font, k.points, k.bold, k.italic), this, events_);
+            new KeyFaceWidget(k.id, face, captionRect(k.id), look_.makeFont(k.font, k.points, k.bold, k.italic), this, events_, look_);
         keys_[keypadIndex(k.id)] = key;
     }
 }
@@ -236,7 +237,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     // the opaque keys makes Qt split the work over a pool of threads that
     // then sit idle. Both give the same pixels.
     if (event->region().rectCount() == 1 && event->rect().height() <= toPixels(1500)) {
-        painter.drawPixmap(0, 0, drawingPixmap(Drawing::Panel, size(), devicePixelRatioF()));
+        painter.drawPixmap(0, 0, look_.drawingPixmap(Drawing::Panel, size(), devicePixelRatioF()));
     } else {
         paintDrawing(painter, Drawing::Panel, size());
     }

@@ -21,6 +21,8 @@ class Session;
 
 namespace zandrel::gui {
 
+class Look;
+
 class MainWindowEvents : public KeyEvents {
 public:
     virtual void surfaceMouseMoved() = 0;
@@ -38,7 +40,7 @@ public:
 
 class MainWindow final : public QWidget {
 public:
-    explicit MainWindow(MainWindowEvents& events);
+    MainWindow(MainWindowEvents& events, Look& look);
 
     // Writes the model onto the widgets, each only where it differs.
     void mirror(const Session& calculator);
@@ -77,6 +79,7 @@ private:
     bool keepsActivation() const;
 
     MainWindowEvents& events_;
+    Look& look_;
     MainKeyboardKeys mainKeyboardKeys_;
     std::array<KeyFaceWidget*, kKeypadKeyCount> keys_{};
     std::vector<std::pair<Command, QPushButton*>> functions_;

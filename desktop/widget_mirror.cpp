@@ -108,7 +108,7 @@ WidgetMirror::WidgetMirror(const BuildTexts& build, SettingsPort& settings, Desk
       screenReader_(ports.screenReader ? *ports.screenReader : qtScreenReader_) {
     calculator_ = std::make_unique<Session>(build, Ports{*this, *this, *this, clock_, settings, *this, *this, ports.keptHistory});
     installAccessibility();
-    mainWindow_ = std::make_unique<MainWindow>(*this);
+    mainWindow_ = std::make_unique<MainWindow>(*this, look_);
     nameControls(*mainWindow_);
     contextMenus_ = std::make_unique<ContextMenus>(*this);
     idleTimer_.setTimerType(Qt::PreciseTimer);
@@ -487,7 +487,7 @@ void WidgetMirror::placeBesideMainWindow(QWidget* window, QPointF place) {
 // filled from the tape, not shown.
 HistoryWindow& WidgetMirror::loadHistoryWindow() {
     if (!historyWindow_) {
-        historyWindow_ = new HistoryWindow(mainWindow_.get(), *this);
+        historyWindow_ = new HistoryWindow(mainWindow_.get(), *this, look_);
         applyWindowOptions(*this);
         if (!historyPlaceNoted_) historyPlace_ = {mainWindowLeft() + kSecondaryWindowLeftOffset, mainWindowTop()};
         historyPlaceNoted_ = false;
@@ -590,7 +590,7 @@ void WidgetMirror::closeHistoryWindow() {
 void WidgetMirror::showAboutBox(float left, float top) {
     if (!aboutBox_) {
         const BuildTexts& build = calculator_->buildTexts();
-        aboutBox_ = new AboutBox(mainWindow_.get(), *this, build.title, build.version, build.platform);
+        aboutBox_ = new AboutBox(mainWindow_.get(), *this, look_, build.title, build.version, build.platform);
     }
     aboutPlace_ = {left, top};
     placeBesideMainWindow(aboutBox_, aboutPlace_);

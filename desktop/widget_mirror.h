@@ -17,6 +17,7 @@
 #include "desktop/history_window.h"
 #include "desktop/local_clock.h"
 #include "desktop/about_box.h"
+#include "desktop/look.h"
 #include "desktop/main_window.h"
 
 namespace zandrel::gui {
@@ -200,6 +201,8 @@ private:
     QtMessageBoxes qtBoxes_;
     QtScreenReader qtScreenReader_;
     LocalClock localClock_;
+    // The windows' fonts and drawings; outlives them.
+    Look look_;
     BoxPort& boxes_;
     ClockPort& clock_;
     ScreenReaderPort& screenReader_;

@@ -123,7 +123,8 @@ TEST(AboutTest, EachWayOfClosingTellsTheOwnerOnce) {
     for (const ClosePath& c : kClosePaths) {
         SCOPED_TRACE(c.name);
         ClosingOwner owner;
-        QPointer<AboutBox> box = new AboutBox(nullptr, owner, u"Zandrel", u"Ver. 3.2", u"For Windows95,WindowsNT");
+        Look look;
+        QPointer<AboutBox> box = new AboutBox(nullptr, owner, look, u"Zandrel", u"Ver. 3.2", u"For Windows95,WindowsNT");
         owner.box = box;
         box->show();
         c.close(*box);
@@ -193,7 +194,8 @@ TEST(AboutTest, ItsTextsReadUnderADarkPalette) {
     for (const QPalette& palette : {before, dark}) {
         QApplication::setPalette(palette);
         NoAboutEvents events;
-        AboutBox box(nullptr, events, u"Zandrel 32bit ", u"Ver. 3.2", u"For Windows95,WindowsNT");
+        Look look;
+        AboutBox box(nullptr, events, look, u"Zandrel 32bit ", u"Ver. 3.2", u"For Windows95,WindowsNT");
         box.show();
         const QImage picture = box.grab().toImage();
         const QColor grey = picture.pixelColor(2, 2);

@@ -175,7 +175,8 @@ struct NoHistoryEvents final : HistoryEvents {
 TEST(HistoryTest, EveryCharacterOfEveryLineStaysClearOfTheScrollBar) {
     application();
     NoHistoryEvents events;
-    HistoryWindow window(nullptr, events);
+    Look look;
+    HistoryWindow window(nullptr, events, look);
     window.mirror(twentyLines(19));
     window.show();
     QCoreApplication::processEvents();
@@ -211,7 +212,8 @@ TEST(HistoryTest, EveryCharacterOfEveryLineStaysClearOfTheScrollBar) {
 TEST(HistoryTest, ASelectedSeparatorShowsItsRuleInsideTheHighlight) {
     application();
     NoHistoryEvents events;
-    HistoryWindow window(nullptr, events);
+    Look look;
+    HistoryWindow window(nullptr, events, look);
     window.mirror(twentyLines(14));
     window.show();
     QCoreApplication::processEvents();
