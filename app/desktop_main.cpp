@@ -181,7 +181,8 @@ int runDesktop(int argc, char** argv, const BuildTexts& build, const CommandLine
         claim = claimStart(location.file, token);
         if (claim.handed) return 0;
     }
-    gui::installTranslations();
+    gui::Translations translations;
+    translations.install();
     QApplication::setApplicationName(QStringLiteral("zandrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zandrel.Zandrel"));
     if (options.action == Action::Screenshot) {

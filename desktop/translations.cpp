@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QPointer>
-#include <QTranslator>
 
 namespace zandrel::gui {
 
@@ -11,37 +9,38 @@ namespace {
 
 constexpr char kContext[] = "Zandrel";
 
-QPointer<QTranslator> ownTranslator;
-QPointer<QTranslator> qtTranslator;
-
-void drop(QPointer<QTranslator>& translator) {
+void drop(std::unique_ptr<QTranslator>& translator) {
     if (!translator) return;
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
+    QCoreApplication::removeTranslator(translator.get());
+    translator.reset();
 }
 
 // A translator of the given catalogue for the locale's languages, installed;
 // none where no catalogue matches.
-QPointer<QTranslator> install(const QLocale& locale, const QString& catalogue, const QString& folder) {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(locale, catalogue, QStringLiteral("_"), folder)) {
-        delete translator;
-        return nullptr;
-    }
-    QCoreApplication::installTranslator(translator);
+std::unique_ptr<QTranslator> installCatalogue(const QLocale& locale, const QString& catalogue, const QString& folder) {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, catalogue, QStringLiteral("_"), folder)) return nullptr;
+    QCoreApplication::installTranslator(translator.get());
     return translator;
 }
 
 }  // namespace
 
-void installTranslations(const QLocale& locale) {
-    drop(ownTranslator);
-    drop(qtTranslator);
+Translations::Translations() = default;
+
+Translations::~Translations() {
+    drop(own_);
+    drop(qt_);
+}
+
+void Translations::install(const QLocale& locale) {
+    drop(own_);
+    drop(qt_);
     const QStringList languages = locale.uiLanguages();
     const QLocale first = languages.isEmpty() ? locale : QLocale(languages.first());
     if (first.language() == QLocale::English || first.language() == QLocale::C) return;
-    ownTranslator = install(locale, QStringLiteral("zandrel"), QStringLiteral(":/i18n"));
-    qtTranslator = install(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    own_ = installCatalogue(locale, QStringLiteral("zandrel"), QStringLiteral(":/i18n"));
+    qt_ = installCatalogue(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 QString translated(const char* english) { return QCoreApplication::translate(kContext, english); }

@@ -221,9 +221,12 @@ TEST(ContextMenuTest, TheHistoryWindowsMenuCopiesALineOrTheTape) {
 
 TEST(ContextMenuTest, EveryItemInJapanese) {
     Session s;
-    installTranslations(QLocale(QStringLiteral("ja_JP")));
-    const Seen seen = useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_Y});
-    installTranslations(QLocale::c());
+    Seen seen;
+    {
+        Translations japanese;
+        japanese.install(QLocale(QStringLiteral("ja_JP")));
+        seen = useMenu([&] { rightClickOnDisplay(s); }, {Qt::Key_Y});
+    }
     ASSERT_EQ(seen.menus.size(), 3);
     for (const QStringList& menu : seen.menus) {
         for (const QString& item : menu) {

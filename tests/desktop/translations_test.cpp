@@ -56,6 +56,7 @@ TEST(TranslationsTest, MessageBoxesSpeakTheSessionsLanguage) {
     Session s;
     QtMessageBoxes qtBoxes;
     s.boxes.handTo = &qtBoxes;
+    Translations translations;
     const LanguageCase cases[] = {
         {"C", "Cannot divide by zero.", "Quit Zandrel?", {"No", "Yes"}},
         {"en_US", "Cannot divide by zero.", "Quit Zandrel?", {"No", "Yes"}},
@@ -66,7 +67,7 @@ TEST(TranslationsTest, MessageBoxesSpeakTheSessionsLanguage) {
     };
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(c.locale);
-        installTranslations(QLocale(QString::fromLatin1(c.locale)));
+        translations.install(QLocale(QString::fromLatin1(c.locale)));
         const Shown division = readBox([&] { s.click({Command::Digit1, Command::Divide, Command::Digit0, Command::Equals}); });
         EXPECT_EQ(division.text, c.division);
         EXPECT_EQ(division.buttons.size(), 1);
@@ -76,20 +77,30 @@ TEST(TranslationsTest, MessageBoxesSpeakTheSessionsLanguage) {
         EXPECT_FALSE(s.desk.ended());  // answered No
         s.click(Command::ClearAll);
     }
-    installTranslations(QLocale::c());
 }
 
 TEST(TranslationsTest, EveryMessageHasItsJapaneseTextAndAnEnglishOne) {
     application();
+    Translations translations;
     for (Message m : {Message::Overflow, Message::PercentOverflow, Message::DivisionByZero, Message::QuitQuestion}) {
-        installTranslations(QLocale(QStringLiteral("ja_JP")));
+        translations.install(QLocale(QStringLiteral("ja_JP")));
         EXPECT_EQ(shownMessage(m), QString::fromStdU16String(messageText(m)));
-        installTranslations(QLocale(QStringLiteral("en_GB")));
+        translations.install(QLocale(QStringLiteral("en_GB")));
         const QString english = shownMessage(m);
         EXPECT_FALSE(english.isEmpty());
         for (QChar ch : english) EXPECT_LT(ch.unicode(), 0x80) << qPrintable(english);
     }
-    installTranslations(QLocale::c());
+}
+
+// The translations go with the object that installed them.
+TEST(TranslationsTest, TheTranslationsGoWithTheirOwner) {
+    application();
+    {
+        Translations japanese;
+        japanese.install(QLocale(QStringLiteral("ja_JP")));
+        EXPECT_EQ(shownMessage(Message::QuitQuestion), QString::fromStdU16String(kQuitQuestionMessage));
+    }
+    EXPECT_EQ(shownMessage(Message::QuitQuestion), QStringLiteral("Quit Zandrel?"));
 }
 
 }  // namespace
