@@ -15,6 +15,9 @@ namespace zandrel {
 
 namespace {
 
+// The pipe a caught signal writes its number into, for the event loop to
+// read. At namespace scope because the signal handler can reach nothing
+// else: it takes no argument of ours, and may call little but write(2).
 int signalPipe[2] = {-1, -1};
 
 extern "C" void noteSignal(int signal) {

@@ -84,6 +84,9 @@ struct MessageWatch {
     std::function<void()> displayLost;  // stores the settings; Qt exits with 1 right after
     bool lost = false;
 };
+// At namespace scope because Qt's message handler is a plain function with
+// no argument of ours to find it by; it also serves the messages that come
+// before the application object exists and after it is gone.
 MessageWatch watch;
 
 // Qt said it found no plugin for the platform among those installed.
