@@ -214,13 +214,32 @@ QPushButton* MainWindow::functionButton(Command key) const {
 
 void MainWindow::mirror(const Session& c) {
     for (std::size_t i = 0; i < kKeypadKeyCount; ++i) keys_[i]->mirror(c.keypad().keys()[i]);
-    showText(value_, c.display().value);
     showText(sign_, c.display().sign);
     showText(operatorSymbol_, c.display().operatorSymbol);
     showText(modeName_, c.display().modeName);
+    showValue(c);  // after the labels it overlaps, which it draws too
     showText(title_, c.display().title);
     const QString caption = QString::fromStdU16String(c.display().windowCaption);
     if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+// The clock's ticks draw the value themselves (see ClockRepaint). The
+// label takes the new text with Qt's updates held for that moment, so that
+// Qt's repaint, which would send the rectangle through shared memory
+// again, is not asked for; a change of the value that is not the clock's,
+// and a tick that cannot be drawn that way, take Qt's own repaint.
+void MainWindow::showValue(const Session& c) {
+    const Text& text = c.display().value;
+    const QStringView value(text.data(), static_cast<qsizetype>(text.size()));
+    if (value_->text() == value) return;
+    if (!c.display().record.clockShown || !value_->updatesEnabled() || !clockRepaint_.ready()) {
+        value_->setText(value.toString());
+        return;
+    }
+    value_->setAttribute(Qt::WA_UpdatesDisabled, true);
+    value_->setText(value.toString());
+    value_->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (!clockRepaint_.repaint(value_->geometry())) value_->update();
 }
 
 // Asked after every change of the display, so after nearly every key.

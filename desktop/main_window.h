@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "desktop/clock_repaint.h"
 #include "desktop/key_face_widget.h"
 #include "desktop/main_keyboard_keys.h"
 #include "engine/command/command_table.h"
@@ -77,6 +78,7 @@ private:
     void buildKeypad();
     bool handleKeyEvent(QEvent* event);
     bool keepsActivation() const;
+    void showValue(const Session& calculator);
 
     MainWindowEvents& events_;
     Look& look_;
@@ -90,6 +92,7 @@ private:
     QLabel* operatorSymbol_ = nullptr;
     QLabel* sign_ = nullptr;
     QLabel* value_ = nullptr;
+    ClockRepaint clockRepaint_{*this};
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
     // While a key of this window is handled: the windows shown when it came.
