@@ -31,10 +31,6 @@ const char kEntryName[] = "zandrelDisplay";         // the focus target, read as
 const char kAnnouncerName[] = "zandrelAnnouncement";  // the announcement under it
 const char kFolded[] = "zandrelFolded";             // drawn parts of the display, left out of the tree
 const char kKeyName[] = "zandrelKeyboardKey";       // a function key's keyboard key
-const char kReading[] = "zandrelReading";           // the display in words
-// How to open the menu, said with the display until the first change is
-// announced: the first thing a screen reader's user hears at start.
-const char kMenuHint[] = "zandrelMenuHint";
 const char kListenedMenu[] = "zandrelListenedMenu";  // a menu of ours, its items as below
 
 // The key binding of a press action, as mnemonic;key sequence;accelerator:
@@ -72,6 +68,9 @@ public:
 
     QString text;  // the last announcement
     Announced last;
+    // How to open the menu, said with the display until the first change
+    // is announced: the first thing a screen reader's user hears at start.
+    QString menuHint;
     // What last.reading was made of, where it is known; the same display in
     // the same language reads the same.
     std::optional<ReadingSource> readFrom;
@@ -198,7 +197,10 @@ public:
         switch (t) {
             case QAccessible::Name: return translated(QT_TRANSLATE_NOOP("Zandrel", "Display"));
             case QAccessible::Value: return reading();
-            case QAccessible::Description: return reading() + widget()->property(kMenuHint).toString();
+            case QAccessible::Description: {
+                const Announcer* a = announcer();
+                return a ? a->last.reading + a->menuHint : QString();
+            }
             default: return QAccessibleWidget::text(t);
         }
     }
@@ -248,8 +250,16 @@ public:
     }
 
 private:
-    QString reading() const { return widget()->property(kReading).toString(); }
-    QObject* announcer() const { return widget()->findChild<QObject*>(QLatin1String(kAnnouncerName), Qt::FindDirectChildrenOnly); }
+    // The display in words, as last announced.
+    QString reading() const {
+        const Announcer* a = announcer();
+        return a ? a->last.reading : QString();
+    }
+    Announcer* announcer() const {
+        for (QObject* child : widget()->children())
+            if (auto* a = dynamic_cast<Announcer*>(child)) return a;
+        return nullptr;
+    }
 };
 
 // The announcement: a notification in the display that shows anew with
@@ -659,13 +669,10 @@ void announceChanges(MainWindow& window, const Session& calculator) {
                   display.clockShown, calculator.aboutBoxShown(), calculator.historySetting() != 0,
                   !calculator.starting()};
     announcer->last = now;
-    // The reading, which the focus target's accessible description gives,
-    // is written when it changes (and at the first record).
-    if (now.reading != before.reading || !before.started) entry->setProperty(kReading, now.reading);
     if (!before.started)
-        entry->setProperty(kMenuHint, translated(QT_TRANSLATE_NOOP("Zandrel", ", Shift+F10 or the Menu key opens the menu")));
+        announcer->menuHint = translated(QT_TRANSLATE_NOOP("Zandrel", ", Shift+F10 or the Menu key opens the menu"));
     else if (now.reading != before.reading)
-        entry->setProperty(kMenuHint, QString());
+        announcer->menuHint.clear();
     // The display at startup is read with the window, when it is shown.
     if (!before.started) return;
     if (now.reading != before.reading && QAccessible::isActive()) {

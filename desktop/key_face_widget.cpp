@@ -37,9 +37,9 @@ void KeyFaceWidget::mirror(const KeyState& key) {
         caption_ = caption.toString();
         repaint = true;
     }
-    const QColor color(key.captionColour.red, key.captionColour.green, key.captionColour.blue);
-    if (color_ != color) {
-        color_ = color;
+    if (!colourShown_ || *colourShown_ != key.captionColour) {
+        colourShown_ = key.captionColour;
+        color_ = QColor(key.captionColour.red, key.captionColour.green, key.captionColour.blue);
         repaint = true;
     }
     if (isEnabled() != key.enabled) setEnabled(key.enabled);

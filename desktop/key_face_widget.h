@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "engine/keypad/keypad_model.h"
 
@@ -59,6 +60,7 @@ private:
     Face face_ = Face::None;
     QString caption_;
     QColor color_;
+    std::optional<Colour> colourShown_;  // the model's colour that color_ draws
     TextView spokenName_;
     bool mirrored_ = false;
 };

@@ -9,14 +9,18 @@ namespace {
 constexpr unsigned kTrackedKeycodes = 256;
 bool tracked(unsigned keycode) { return keycode > 0 && keycode < kTrackedKeycodes; }
 
-// Ctrl+V (or what the platform pastes with) and Shift+Insert.
-bool isPasteKey(const QKeyEvent& key) {
-    if (key.matches(QKeySequence::Paste)) return true;
+}  // namespace
+
+// Ctrl+V (or what the platform pastes with) and Shift+Insert: the event
+// matched as QKeyEvent::matches does, against the platform's bindings read
+// once (matches reads them at every key).
+bool MainKeyboardKeys::isPasteKey(const QKeyEvent& key) {
+    if (!pasteBindings_) pasteBindings_ = QKeySequence::keyBindings(QKeySequence::Paste);
+    const uint searched = (key.modifiers() | key.key()) & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (pasteBindings_->contains(QKeySequence(static_cast<int>(searched)))) return true;
     const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
     return key.key() == Qt::Key_Insert && mods == Qt::ShiftModifier;
 }
-
-}  // namespace
 
 KeyCode keypadCodeOfCharacter(char32_t c) {
     if (c >= U'0' && c <= U'9') return numpadDigit(static_cast<int>(c - U'0'));

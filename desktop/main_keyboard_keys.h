@@ -6,7 +6,10 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QList>
 #include <array>
+#include <optional>
 
 #include "desktop/keyboard_map.h"
 #include "engine/keypad/key_code.h"
@@ -32,6 +35,9 @@ public:
     KeyCode keyboardCode(const QKeyEvent& event, bool typeWithMainKeyboard);
 
 private:
+    bool isPasteKey(const QKeyEvent& key);
+
+    std::optional<QList<QKeySequence>> pasteBindings_;
     PhysicalLetters letters_;
     std::array<KeyCode, 256> pressedAs_{};
 };

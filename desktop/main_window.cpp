@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "engine/session/session.h"
+#include "desktop/inked_paint.h"
 #include "desktop/main_keyboard_keys.h"
 #include "desktop/look.h"
 #include "desktop/window_drag.h"
@@ -158,10 +159,15 @@ void MainWindow::buildDisplay() {
     operatorSymbol_ = makeLabel(this, twipRect(2640, 600, 375, 255), look_.makeFont(FontFace::Gothic, 9.75), Qt::AlignLeft);
     sign_ = makeLabel(this, twipRect(240, 900, 255, 255), look_.makeFont(FontFace::Gothic, 9), Qt::AlignLeft);
     value_ = makeLabel(this, twipRect(120, 840, 2955, 375), look_.makeFont(FontFace::Gothic, 11.25, true, true), Qt::AlignRight);
+    // A new value repaints the label's contents, which leave out its left
+    // column and bottom row: the frame of the back lies there, and redrawing
+    // it costs more than the value. The right-aligned text reaches neither.
+    value_->setContentsMargins(1, 0, 0, 1);
     for (QLabel* label : {value_, modeName_, operatorSymbol_, sign_}) setColors(label, kCyan, kBlack);
     sign_->setText(QString::fromUtf16(kInitialSignCaption));
     operatorSymbol_->setText(QString::fromUtf16(kInitialOperatorCaption));
     sign_->installEventFilter(this);
+    for (QLabel* label : {displayBack_, modeName_, operatorSymbol_, value_}) new InkedPaintOnly(label);
 }
 
 void MainWindow::buildFunctionStrip() {
