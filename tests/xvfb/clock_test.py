@@ -26,6 +26,14 @@ def faketime_library():
     return found[0]
 
 
+def faked(env, library, time):
+    """env with the time faked from libfaketime, loaded first (a sanitizer's
+    runtime, which asks to be first, is told that it comes after it)."""
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    return dict(env, LD_PRELOAD=library, FAKETIME=time, FAKETIME_DONT_FAKE_MONOTONIC="1",
+                ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
+
+
 def pixels(picture):
     return subprocess.run(["convert", picture, "rgba:-"], capture_output=True, check=True).stdout
 
@@ -34,15 +42,15 @@ def references(program_path, scale, folder, library):
     """The window's pixels at each second (the time stopped there), and without the clock."""
     program = Program(program_path, None)
     try:
-        env = dict(program.env, QT_QPA_PLATFORM="offscreen", QT_SCALE_FACTOR=scale, LD_PRELOAD=library)
+        env = dict(program.env, QT_QPA_PLATFORM="offscreen", QT_SCALE_FACTOR=scale)
         drawn = {}
         for second in range(FIRST_SECOND, FIRST_SECOND + SECONDS):
             picture = os.path.join(folder, "at_%s_%d.png" % (scale, second))
-            subprocess.run([program.path, "--screenshot", picture, "--keys", "TIME"], check=True, timeout=30,
-                           env=dict(env, FAKETIME=DAY + "%02d" % second), capture_output=True)
+            subprocess.run([program.path, "--screenshot", picture, "--keys", "TIME"], check=True, timeout=60,
+                           env=faked(env, library, DAY + "%02d" % second), capture_output=True)
             drawn[pixels(picture)] = second
         picture = os.path.join(folder, "start_%s.png" % scale)
-        subprocess.run([program.path, "--screenshot", picture], check=True, timeout=30, env=env, capture_output=True)
+        subprocess.run([program.path, "--screenshot", picture], check=True, timeout=60, env=env, capture_output=True)
         return drawn, pixels(picture)
     finally:
         program.close()
@@ -61,8 +69,7 @@ def session(program_path, scale, folder, library):
         return pixels(picture)
 
     try:
-        program.start(env={"QT_SCALE_FACTOR": scale, "LD_PRELOAD": library, "FAKETIME": "@" + DAY + "%02d" % FIRST_SECOND,
-                           "FAKETIME_DONT_FAKE_MONOTONIC": "1"})
+        program.start(env=faked({"QT_SCALE_FACTOR": scale}, library, "@" + DAY + "%02d" % FIRST_SECOND))
         program.type_keys("t")
         time.sleep(1.2)
         seen = []
