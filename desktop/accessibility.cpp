@@ -465,7 +465,7 @@ void nameControls(MainWindow& window) {
         if (row.kind != CommandKind::FunctionKey) continue;
         QPushButton* button = window.functionButton(row.command);
         button->setProperty(kKeyName, QString::fromUtf16(row.keyboardName));
-        button->setAccessibleName(QString::fromUtf16(row.spokenName));
+        button->setAccessibleName(translated(row.spokenName));
     }
     for (QWidget* drawn : {static_cast<QWidget*>(window.displayBack()), static_cast<QWidget*>(window.value()),
                            static_cast<QWidget*>(window.sign()), static_cast<QWidget*>(window.operatorSymbol()),

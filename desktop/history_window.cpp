@@ -124,7 +124,7 @@ HistoryWindow::HistoryWindow(QWidget* owner, HistoryEvents& events, Look& look)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       events_(events) {
-    setWindowTitle(QStringLiteral("History List"));
+    setWindowTitle(translated(QT_TRANSLATE_NOOP("Zandrel", "History List")));
     setWindowIcon(builtInIcon("history"));
     setFixedSize(kOuter);
     // The lines are values with their marks, not text to mirror: a

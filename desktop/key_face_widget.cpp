@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "desktop/look.h"
+#include "desktop/translations.h"
 
 namespace zandrel::gui {
 
@@ -45,7 +46,8 @@ void KeyFaceWidget::mirror(const KeyState& key) {
     if (isEnabled() != key.enabled) setEnabled(key.enabled);
     if (repaint) update();
     // A mode key renamed by its new caption is told to a screen reader,
-    // which reads the new name where the key is under its review.
+    // which reads the new name where the key is under its review. (The
+    // names are the rows' own texts: the same name is the same pointer.)
     if (spokenName_ != key.spokenName) {
         spokenName_ = key.spokenName;
         if (mirrored_ && QAccessible::isActive()) {
@@ -55,6 +57,8 @@ void KeyFaceWidget::mirror(const KeyState& key) {
     }
     mirrored_ = true;
 }
+
+QString KeyFaceWidget::spokenName() const { return translated(spokenName_); }
 
 void KeyFaceWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -36,8 +36,9 @@ public:
 
     Face shownFace() const { return face_; }
     QString caption() const { return caption_; }
-    // What a screen reader says for the key; a mode key's name follows its caption.
-    QString spokenName() const { return QString::fromUtf16(spokenName_.data(), static_cast<qsizetype>(spokenName_.size())); }
+    // What a screen reader says for the key, in the user's language; a mode
+    // key's name follows its caption.
+    QString spokenName() const;
     QColor captionColour() const { return color_; }
 
     // A press and a release as the mouse gives them: any mouse button
@@ -61,7 +62,7 @@ private:
     QString caption_;
     QColor color_;
     std::optional<Colour> colourShown_;  // the model's colour that color_ draws
-    TextView spokenName_;
+    const char* spokenName_;  // English, as the row names it
     bool mirrored_ = false;
 };
 

@@ -210,10 +210,12 @@ void WidgetMirror::tellOutcome(const CommandCall& call, const CommandOutcome& ou
             else
                 words = translated(QT_TRANSLATE_NOOP("Zandrel", "not available now"));
             break;
+        case Operation::Backspace:
+            if (outcome.ignored) words = translated(QT_TRANSLATE_NOOP("Zandrel", "nothing to take back"));
+            break;
         case Operation::ClearEntry:
         case Operation::ClearAll:
         case Operation::Paste:
-        case Operation::Backspace:
         case Operation::Now:
         case Operation::WrapToDay:
         case Operation::DeleteLine:

@@ -337,5 +337,121 @@
         <source>, Shift+F10 or the Menu key opens the menu</source>
         <translation>、Shift+F10 またはメニューキーでメニューを開きます</translation>
     </message>
+    <message>
+        <source>History List</source>
+        <translation>履歴一覧</translation>
+    </message>
+    <message>
+        <source>nothing to take back</source>
+        <translation>取り消す入力がありません</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>足し算</translation>
+    </message>
+    <message>
+        <source>Subtract</source>
+        <translation>引き算</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>掛け算</translation>
+    </message>
+    <message>
+        <source>Divide</source>
+        <translation>割り算</translation>
+    </message>
+    <message>
+        <source>Equals</source>
+        <translation>イコール</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>小数点</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>パーセント</translation>
+    </message>
+    <message>
+        <source>Square root</source>
+        <translation>平方根</translation>
+    </message>
+    <message>
+        <source>Switch to unit entry</source>
+        <translation>単位入力に切り替え</translation>
+    </message>
+    <message>
+        <source>Switch to automatic entry</source>
+        <translation>自動入力に切り替え</translation>
+    </message>
+    <message>
+        <source>Switch to seconds</source>
+        <translation>秒に切り替え</translation>
+    </message>
+    <message>
+        <source>Switch to hours, minutes and seconds</source>
+        <translation>時・分・秒に切り替え</translation>
+    </message>
+    <message>
+        <source>Clear entry</source>
+        <translation>入力を消去</translation>
+    </message>
+    <message>
+        <source>All clear</source>
+        <translation>すべて消去</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>バックスペース</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>現在時刻</translation>
+    </message>
+    <message>
+        <source>Wrap to a day</source>
+        <translation>1日以内に折り返す</translation>
+    </message>
+    <message>
+        <source>Delete line</source>
+        <translation>行を削除</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>履歴を消去</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>時計</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>Minimise</source>
+        <translation>最小化</translation>
+    </message>
 </context>
 </TS>

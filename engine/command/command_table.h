@@ -76,9 +76,10 @@ struct CommandRow {
     // to: spokenName while its caption leads on, Auto>Unit and HMS>S,
     // spokenNameBack while it leads back, Unit>Auto and S>HMS), the keyboard
     // keys that give it and what a screen reader calls the first of them
-    // ("keypad plus").
-    const char16_t* spokenName = u"";
-    const char16_t* spokenNameBack = u"";
+    // ("keypad plus"). The names are English, marked for the catalogue: the
+    // desktop says them in the user's language.
+    const char* spokenName = "";
+    const char* spokenNameBack = "";
     std::array<KeyCode, 2> keyboard = {KeyCode::None, KeyCode::None};
     const char16_t* keyboardName = u"";
     // In the menus: the English text (the desktop translates it; & marks

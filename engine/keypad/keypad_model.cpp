@@ -10,7 +10,7 @@ Face pressedFace(Command k) { return commandRow(k).wide ? Face::WidePressed : Fa
 Face releasedFace(Command k) { return commandRow(k).wide ? Face::WideReleased : Face::Released; }
 
 // A mode key's spoken name: the mode it leads to, from its row.
-TextView spokenModeKey(Command k, bool leadsBack) {
+const char* spokenModeKey(Command k, bool leadsBack) {
     const CommandRow& row = commandRow(k);
     return leadsBack ? row.spokenNameBack : row.spokenName;
 }

@@ -31,7 +31,7 @@ inline constexpr Colour kDimColour{0xC0, 0xC0, 0xC0};  // light grey
 struct KeyState {
     Face face = Face::None;  // none until the first release of every key
     Text caption;
-    TextView spokenName;     // what a screen reader says for it, from its row
+    const char* spokenName = "";  // what a screen reader says for it, from its row (English)
     Colour captionColour = kLitColour;
     bool enabled = true;     // the button under the face takes presses
 };
@@ -69,7 +69,7 @@ public:
     // again as they were.
     struct ModeCaption {
         Text caption;
-        TextView spokenName;
+        const char* spokenName = "";
     };
     struct ModeCaptions {
         ModeCaption autoUnit, secondsMode;

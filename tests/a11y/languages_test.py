@@ -3,7 +3,8 @@
 screen reader finds them (AT-SPI on Xvfb): under LANG=C.UTF-8,
 en_US.UTF-8 and de_DE.UTF-8 the division by zero and the quit question
 read in English, under ja_JP.UTF-8 in the Japanese they have always been,
-with Qt's Japanese buttons (はい, いいえ). The context menu, opened with
+with Qt's Japanese buttons (はい, いいえ). The keys' names and the History
+window's title are English but under ja_JP.UTF-8. The context menu, opened with
 Shift+F10, has its first item selected, lists its items in the same
 language and closes with Escape, the focus back on the display, which is
 named in that language too.
@@ -26,6 +27,8 @@ ENGLISH = {
     "buttons": {"Yes", "No"},
     "first item": "Copy",
     "display": "Display",
+    "keys": {"Add", "Square root", "Switch to unit entry", "All clear", "Off", "History", "Minimise"},
+    "history": "History List",
 }
 JAPANESE = {
     "division": "ゼロによる割り算が実行されました",
@@ -33,6 +36,8 @@ JAPANESE = {
     "buttons": {"はい(Y)", "いいえ(N)"},
     "first item": "コピー(C)",
     "display": "表示",
+    "keys": {"足し算", "平方根", "単位入力に切り替え", "すべて消去", "オフ", "履歴", "最小化"},
+    "history": "履歴一覧",
 }
 # German has no translation of the program's own: English under Qt's German buttons.
 GERMAN = dict(ENGLISH, buttons={"Ja", "Nein"})
@@ -58,6 +63,19 @@ def session(pyatspi, program, lang, expected, work, env):
         main = wait_for(lambda: next((w for w in app if w is not None and w.childCount > 30), None))
         title = main.name
         focus = lambda: xdotool("search", "--sync", "--name", "^" + title + "$", "windowfocus", "--sync")
+
+        keys = {n.name for n in descendants(main) if n.getRoleName() == "push button"}
+        check(expected["keys"] <= keys, "%s: the keys are named %r (%r)" % (lang, expected["keys"], keys))
+        focus()
+        xdotool("key", "l")
+        history = wait_for(lambda: next((w for w in app if w is not None and w.name == expected["history"]), None))
+        check(history is not None, "%s: the History window is titled %r (%r)"
+              % (lang, expected["history"], [w.name for w in app if w is not None]))
+        focus()
+        xdotool("key", "l")
+        check(wait_for(lambda: not any(w is not None and w.name == expected["history"] and
+                                       w.getState().contains(pyatspi.STATE_SHOWING) for w in app)),
+              lang + ": L hides History")
 
         focus()
         xdotool("key", "--delay", "40", "KP_1", "KP_Divide", "KP_0", "KP_Enter")

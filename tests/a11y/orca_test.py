@@ -18,7 +18,9 @@ entered again, Copy line from its menu with the focus staying there, Save
 from its menu (and again over the same file, its question read) with the
 focus back there, and left by Escape; the About box opened and closed by Escape; an overflow and
 its box; a unit entry whose factor waits for its unit, = refused with the
-reason, then the unit; a refused digit. After each step Orca must say what
+reason, then the unit; a refused digit; a refused Backspace after an
+operator and after a unit, with its reason; the window read line by line
+in flat review, the keys by their names. After each step Orca must say what
 the step changed, in the session's language where the program has words
 of its own.
 
@@ -46,6 +48,15 @@ ENGLISH = {
     "options": ["Always on top", "Type with the main keyboard"],
     "press unit": "press H, M or S",
     "no more digits": "no more digits",
+    "nothing to take back": "nothing to take back",
+    "history title": "History List",
+    "display": "Display",
+    "title line": "Zandrel 32bit Minimise",
+    # The window's lines in flat review, from the function keys down (the
+    # mode keys as in unit entry).
+    "key lines": ["Off Copy History Clock About", "Hours Minutes Seconds Square root",
+                  "All clear Clear entry Percent Divide", "7 8 9 Multiply", "4 5 6 Subtract", "1 2 3 Add",
+                  "0 Point Equals", "Switch to automatic entry Switch to seconds"],
     "overflow": "The value is too large",
     "history hidden": "History hidden",
     "copy history": "Copy History",
@@ -66,6 +77,12 @@ JAPANESE = dict(ENGLISH, **{
     "options": ["常に手前に表示", "メインキーボードで入力"],
     "press unit": "H、M または S を押してください",
     "no more digits": "これ以上の桁は入りません",
+    "nothing to take back": "取り消す入力がありません",
+    "history title": "履歴一覧",
+    "display": "表示",
+    "title line": "Zandrel 32bit 最小化",
+    "key lines": ["オフ コピー 履歴 時計 バージョン情報", "時間 分 秒 平方根", "すべて消去 入力を消去 パーセント 割り算",
+                  "7 8 9 掛け算", "4 5 6 引き算", "1 2 3 足し算", "0 小数点 イコール", "自動入力に切り替え 秒に切り替え"],
     "overflow": "桁あふれです",
     "history hidden": "履歴を隠しました",
     "copy history": "履歴をコピー(H)",
@@ -140,7 +157,8 @@ def walk(session, check, words):
 
     # A calculation on the keypad.
     for key, expected in [("KP_1", said("1 second")), ("KP_3", said("13 seconds")), ("KP_0", said("1 minute 30 seconds")),
-                          ("KP_0", said("13 minutes")), ("KP_Add", said("13 minutes plus")), ("KP_4", said("plus 4 seconds")),
+                          ("KP_0", said("13 minutes")), ("KP_Add", said("13 minutes plus")),
+                          ("BackSpace", words["nothing to take back"]), ("KP_4", said("plus 4 seconds")),
                           ("KP_5", said("plus 45 seconds")), ("KP_Enter", said("equals 13 minutes 45 seconds"))]:
         step(key, expected)
     step("c", words["copied"].format("1345"))
@@ -190,11 +208,11 @@ def walk(session, check, words):
         step("Return", lambda u: "history.cs" in u, what="the file name")
         keys.press("x")
         if attempt == 0:
-            heard = step("Return", lambda u: u.startswith("History List"), what="History again")
+            heard = step("Return", lambda u: u.startswith(words["history title"]), what="History again")
         else:
             step("Return", lambda u: "x.csv" in u, what="the question with the file's name")
             step("Escape", lambda u: words["save dialog"] in u, what="the dialog again")
-            heard = step("Escape", lambda u: u.startswith("History List"), what="History again")
+            heard = step("Escape", lambda u: u.startswith(words["history title"]), what="History again")
         check(not any(u.startswith("Zandrel 32bit") for u in heard), f"after Save the focus is in History ({heard!r})")
     step("Escape", lambda u: u.endswith(said("45 seconds")), what="the display")
     step("l", words["history hidden"])
@@ -211,8 +229,24 @@ def walk(session, check, words):
     # A unit entry: the factor waits for its unit, = says so, then the unit.
     step("Home", lambda u: u.endswith(said("0 seconds")), what="the display cleared")
     step("u", lambda u: said("Unit entry") in u, what="the mode")
+    # Flat review, line by line from the top: the window's title strip, the
+    # display, the keys by their names. The desktop layout reviews on the
+    # keypad with NumLock off, the laptop layout with Orca's key (Insert)
+    # and Ctrl+U, O.
+    if session.layout == "desktop":
+        keys.press("Num_Lock")
+        top, following = "Insert+KP_Home", "KP_Page_Up"
+    else:
+        top, following = "Insert+ctrl+u", "Insert+o"
+    step(top, lambda u: u.split() == words["title line"].split(), what=words["title line"])
+    for line in [words["display"]] + words["key lines"]:
+        step(following, lambda u, line=line: u.split() == line.split(), what=line)
+    if session.layout == "desktop":
+        keys.press("Num_Lock")
+        check(keys.numlock_on(), "NumLock is on again")
     step("KP_3", said("3, press H, M or S"))
     step("h", said("3 hours"))
+    step("BackSpace", words["nothing to take back"])
     step("KP_Multiply", said("3 hours times"))
     step("KP_2", said("times 2, press H, M or S"))
     step("KP_Enter", words["press unit"])
@@ -222,6 +256,7 @@ def walk(session, check, words):
     for _ in range(14):
         keys.press("KP_7")
     step("KP_7", words["no more digits"])
+
 
     everything = log.utterances()
     glyphs = [u for u in everything if any(c in u for c in "°’”＋＝￣")]
