@@ -23,7 +23,7 @@ import signal
 import subprocess
 import sys
 
-from xsession import Display, Program, check, fail, wait_for
+from xsession import START_TIMEOUT, Display, Program, check, fail, wait_for
 
 STORED = "[INIT_XY]\r\nX=1500\r\nY=1500\r\n[INIT_MODE]\r\nHMS=0\r\nHIS=0\r\n"
 
@@ -178,7 +178,8 @@ def start_as(program, user):
         command = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid, "--clear-groups"] + command
     program.process = subprocess.Popen(command, env=program.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                        text=True)
-    check(wait_for(lambda: program.windows() or program.process.poll() is not None), "the program showed no window")
+    check(wait_for(lambda: program.windows() or program.process.poll() is not None, timeout=START_TIMEOUT),
+          "the program showed no window")
     if program.process.poll() is not None:
         fail("the program ended at start: " + program.process.stderr.read())
 

@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-from xsession import SIGNALS, Display, Program, check, fail, wait_for
+from xsession import SIGNALS, START_TIMEOUT, Display, Program, check, fail, wait_for
 
 SETTINGS = "[INIT_XY]\r\nX=1500\r\nY=1500\r\n[INIT_MODE]\r\nHMS=0\r\nHIS=0\r\n"
 
@@ -83,7 +83,7 @@ def main():
 
         # --new-instance: a window of its own beside the running one.
         third = start_again(first, "--new-instance")
-        check(wait_for(lambda: windows_of(display, third.pid) != []), "--new-instance opened no window")
+        check(wait_for(lambda: windows_of(display, third.pid) != [], START_TIMEOUT), "--new-instance opened no window")
         check(first.windows() == [window], "--new-instance touched the running window")
         third.send_signal(signal.SIGTERM)
         ended(third, "--new-instance")

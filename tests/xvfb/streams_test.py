@@ -10,7 +10,7 @@ import signal
 import subprocess
 import sys
 
-from xsession import Display, Program, check, fail, wait_for
+from xsession import START_TIMEOUT, Display, Program, check, fail, wait_for
 
 STORED = "[INIT_XY]\r\nX=1500\r\nY=1500\r\n[INIT_MODE]\r\nHMS=0\r\nHIS=0\r\n"
 WITH_HISTORY = {"INIT_XY/X": "1500", "INIT_XY/Y": "1500", "INIT_MODE/HMS": "0", "INIT_MODE/HIS": "1"}
@@ -31,7 +31,7 @@ def window(program_path, display, redirections):
     program = Program(program_path, display, STORED)
     try:
         program.process = closed_start(program, redirections)
-        check(wait_for(lambda: program.windows() or program.process.poll() is not None, 20),
+        check(wait_for(lambda: program.windows() or program.process.poll() is not None, START_TIMEOUT),
               "%s: no window appeared" % case)
         if program.process.poll() is not None:
             fail("%s: ended at start with status %d" % (case, program.process.returncode))

@@ -23,6 +23,10 @@ def check(condition, message):
         fail(message)
 
 
+# How long a start may take before a test says the program showed no window.
+START_TIMEOUT = 40.0
+
+
 def wait_for(condition, timeout=10.0, step=0.02):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -118,7 +122,9 @@ class Program:
         self.process = subprocess.Popen([self.path], env=dict(self.env, **(env or {})),
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                         preexec_fn=ignore if ignored_signals else None)
-        check(wait_for(lambda: self.windows() or self.process.poll() is not None),
+        # A start on a loaded machine (the sanitizer build, a parallel test
+        # run) can take well over the usual fraction of a second.
+        check(wait_for(lambda: self.windows() or self.process.poll() is not None, timeout=START_TIMEOUT),
               "the program showed no window")
         if self.process.poll() is not None:
             fail("the program ended at start: " + self.process.stderr.read())
