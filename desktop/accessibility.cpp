@@ -690,9 +690,10 @@ void announceChanges(MainWindow& window, const Session& calculator) {
     if (now.about != before.about) {
         if (now.about) {
             const BuildTexts& w = calculator.buildTexts();
-            words << QStringLiteral("About %1, %2, %3").arg(trimmed(w.title), trimmed(w.version), trimmed(w.platform));
+            words << translated(QT_TRANSLATE_NOOP("Zandrel", "About %1, %2, %3"))
+                         .arg(trimmed(w.title), trimmed(w.version), trimmed(w.platform));
         } else {
-            words << QStringLiteral("About closed");
+            words << translated(QT_TRANSLATE_NOOP("Zandrel", "About closed"));
         }
     }
     if (now.history != before.history) {

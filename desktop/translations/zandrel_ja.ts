@@ -453,5 +453,13 @@
         <source>Minimise</source>
         <translation>最小化</translation>
     </message>
+    <message>
+        <source>About %1, %2, %3</source>
+        <translation>バージョン情報 %1、%2、%3</translation>
+    </message>
+    <message>
+        <source>About closed</source>
+        <translation>バージョン情報を閉じました</translation>
+    </message>
 </context>
 </TS>

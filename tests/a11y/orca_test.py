@@ -50,6 +50,8 @@ ENGLISH = {
     "no more digits": "no more digits",
     "nothing to take back": "nothing to take back",
     "history title": "History List",
+    "about": "About Zandrel 32bit, ",  # then the version and platform lines
+    "about closed": "About closed",
     "display": "Display",
     "title line": "Zandrel 32bit Minimise",
     # The window's lines in flat review, from the function keys down (the
@@ -79,6 +81,8 @@ JAPANESE = dict(ENGLISH, **{
     "no more digits": "これ以上の桁は入りません",
     "nothing to take back": "取り消す入力がありません",
     "history title": "履歴一覧",
+    "about": "バージョン情報 Zandrel 32bit、",
+    "about closed": "バージョン情報を閉じました",
     "display": "表示",
     "title line": "Zandrel 32bit 最小化",
     "key lines": ["オフ コピー 履歴 時計 バージョン情報", "時間 分 秒 平方根", "すべて消去 入力を消去 パーセント 割り算",
@@ -216,6 +220,8 @@ def walk(session, check, words):
         check(not any(u.startswith("Zandrel 32bit") for u in heard), f"after Save the focus is in History ({heard!r})")
     step("Escape", lambda u: u.endswith(said("45 seconds")), what="the display")
     step("l", words["history hidden"])
+    step("a", lambda u: u.startswith(words["about"]) and u != words["about"], what=words["about"] + "...")
+    step("Escape", words["about closed"])
 
     # An overflow: the box read as an alert, then the display.
     step("Home", lambda u: u.endswith(said("0 seconds")), what="the display cleared")
