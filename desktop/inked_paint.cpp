@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPaintEvent>
+#include <algorithm>
 
 namespace zandrel::gui {
 
@@ -35,14 +36,46 @@ const QRegion& InkedPaintOnly::drawnRegion() {
     const int frame = label_->frameWidth();
     drawn_ = frame > 0 ? QRegion(all).subtracted(QRegion(all.adjusted(frame, frame, -frame, -frame))) : QRegion();
     if (!text.isEmpty()) {
-        // The bounding rectangle covers at least every pixel of the text
-        // drawn with its baseline at 0, and at least the font's height.
         const QFontMetrics metrics(drawnFont_);
-        const QRect box = metrics.boundingRect(text);
+        const auto [top, bottom] = inkedRows(metrics, text);
         const int baseline = label_->contentsRect().top() + metrics.ascent();
-        drawn_ += QRect(0, baseline + box.top() - kInkMargin, all.width(), box.height() + 2 * kInkMargin);
+        drawn_ += QRect(0, baseline + top - kInkMargin, all.width(), bottom - top + 1 + 2 * kInkMargin);
     }
     return drawn_;
+}
+
+// The rows from the baseline that the text can ink: the font's ascent and
+// descent and every glyph's own. The window's texts are drawn without
+// shaping, each glyph on the baseline, so the text's rows are those of its
+// characters, kept per character (a new value has new characters rarely,
+// and measuring the whole text lays it out anew); a text with a character
+// outside the basic plane or one that combines is measured whole.
+std::pair<int, int> InkedPaintOnly::inkedRows(const QFontMetrics& metrics, const QString& text) {
+    if (rowsFont_ != drawnFont_) {
+        rowsOfCharacter_.clear();
+        rowsFont_ = drawnFont_;
+    }
+    int top = -metrics.ascent(), bottom = metrics.descent() - 1;
+    for (QChar c : text) {
+        if (c.isSurrogate() || c.isMark()) {
+            // The bounding rectangle covers at least every pixel of the text
+            // drawn with its baseline at 0, and at least the font's height.
+            const QRect box = metrics.boundingRect(text);
+            return {std::min(top, box.top()), std::max(bottom, box.bottom())};
+        }
+    }
+    for (QChar c : text) {
+        auto known = rowsOfCharacter_.find(c.unicode());
+        if (known == rowsOfCharacter_.end()) {
+            const QRect box = metrics.boundingRect(c);
+            known = rowsOfCharacter_.emplace(c.unicode(), std::pair{box.top(), box.bottom()}).first;
+        }
+        if (!c.isSpace()) {
+            top = std::min(top, known->second.first);
+            bottom = std::max(bottom, known->second.second);
+        }
+    }
+    return {top, bottom};
 }
 
 bool InkedPaintOnly::eventFilter(QObject* watched, QEvent* event) {

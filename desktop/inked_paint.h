@@ -7,10 +7,13 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QObject>
 #include <QRegion>
 #include <QString>
+#include <map>
+#include <utility>
 
 namespace zandrel::gui {
 
@@ -25,6 +28,7 @@ protected:
 
 private:
     const QRegion& drawnRegion();
+    std::pair<int, int> inkedRows(const QFontMetrics& metrics, const QString& text);
 
     QLabel* label_;
     // Where the label's frame and text can put pixels, for the text, font
@@ -34,6 +38,9 @@ private:
     QSize drawnSize_;
     QRegion drawn_;
     bool known_ = false;
+    // The rows each character inks, from the baseline, in rowsFont_.
+    QFont rowsFont_;
+    std::map<char16_t, std::pair<int, int>> rowsOfCharacter_;
 };
 
 }  // namespace zandrel::gui
