@@ -458,13 +458,13 @@ void installAccessibility() {
     (void)installed;
 }
 
-QString keyboardKeyName(Command key) { return QString::fromUtf16(commandRow(key).keyboardName); }
+QString keyboardKeyName(Command key) { return translated(commandRow(key).keyboardName); }
 
 void nameControls(MainWindow& window) {
     for (const CommandRow& row : commandTable()) {
         if (row.kind != CommandKind::FunctionKey) continue;
         QPushButton* button = window.functionButton(row.command);
-        button->setProperty(kKeyName, QString::fromUtf16(row.keyboardName));
+        button->setProperty(kKeyName, translated(row.keyboardName));
         button->setAccessibleName(translated(row.spokenName));
     }
     for (QWidget* drawn : {static_cast<QWidget*>(window.displayBack()), static_cast<QWidget*>(window.value()),

@@ -461,5 +461,85 @@
         <source>About closed</source>
         <translation>バージョン情報を閉じました</translation>
     </message>
+    <message>
+        <source>keypad 0</source>
+        <translation>テンキー 0</translation>
+    </message>
+    <message>
+        <source>keypad 1</source>
+        <translation>テンキー 1</translation>
+    </message>
+    <message>
+        <source>keypad 2</source>
+        <translation>テンキー 2</translation>
+    </message>
+    <message>
+        <source>keypad 3</source>
+        <translation>テンキー 3</translation>
+    </message>
+    <message>
+        <source>keypad 4</source>
+        <translation>テンキー 4</translation>
+    </message>
+    <message>
+        <source>keypad 5</source>
+        <translation>テンキー 5</translation>
+    </message>
+    <message>
+        <source>keypad 6</source>
+        <translation>テンキー 6</translation>
+    </message>
+    <message>
+        <source>keypad 7</source>
+        <translation>テンキー 7</translation>
+    </message>
+    <message>
+        <source>keypad 8</source>
+        <translation>テンキー 8</translation>
+    </message>
+    <message>
+        <source>keypad 9</source>
+        <translation>テンキー 9</translation>
+    </message>
+    <message>
+        <source>keypad plus</source>
+        <translation>テンキー プラス</translation>
+    </message>
+    <message>
+        <source>keypad minus</source>
+        <translation>テンキー マイナス</translation>
+    </message>
+    <message>
+        <source>keypad asterisk</source>
+        <translation>テンキー アスタリスク</translation>
+    </message>
+    <message>
+        <source>keypad slash</source>
+        <translation>テンキー スラッシュ</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>エンター</translation>
+    </message>
+    <message>
+        <source>keypad point</source>
+        <translation>テンキー ピリオド</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>スペース</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>デリート</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>Control V</source>
+        <translation>コントロール V</translation>
+    </message>
 </context>
 </TS>

@@ -76,12 +76,13 @@ struct CommandRow {
     // to: spokenName while its caption leads on, Auto>Unit and HMS>S,
     // spokenNameBack while it leads back, Unit>Auto and S>HMS), the keyboard
     // keys that give it and what a screen reader calls the first of them
-    // ("keypad plus"). The names are English, marked for the catalogue: the
-    // desktop says them in the user's language.
+    // ("keypad plus"). The names are English, marked for the catalogue (a
+    // letter key's name is its letter): the desktop says them in the user's
+    // language.
     const char* spokenName = "";
     const char* spokenNameBack = "";
     std::array<KeyCode, 2> keyboard = {KeyCode::None, KeyCode::None};
-    const char16_t* keyboardName = u"";
+    const char* keyboardName = "";
     // In the menus: the English text (the desktop translates it; & marks
     // the access key), the submenu it is in, the group between separators,
     // and whether it is an option with a check mark.

@@ -20,7 +20,8 @@ focus back there, and left by Escape; the About box opened and closed by Escape;
 its box; a unit entry whose factor waits for its unit, = refused with the
 reason, then the unit; a refused digit; a refused Backspace after an
 operator and after a unit, with its reason; the window read line by line
-in flat review, the keys by their names. After each step Orca must say what
+in flat review, the keys by their names, one read whole with its keyboard
+key. After each step Orca must say what
 the step changed, in the session's language where the program has words
 of its own.
 
@@ -54,6 +55,7 @@ ENGLISH = {
     "about closed": "About closed",
     "display": "Display",
     "title line": "Zandrel 32bit Minimise",
+    "keypad 0": "keypad 0",
     # The window's lines in flat review, from the function keys down (the
     # mode keys as in unit entry).
     "key lines": ["Off Copy History Clock About", "Hours Minutes Seconds Square root",
@@ -85,6 +87,7 @@ JAPANESE = dict(ENGLISH, **{
     "about closed": "バージョン情報を閉じました",
     "display": "表示",
     "title line": "Zandrel 32bit 最小化",
+    "keypad 0": "テンキー 0",
     "key lines": ["オフ コピー 履歴 時計 バージョン情報", "時間 分 秒 平方根", "すべて消去 入力を消去 パーセント 割り算",
                   "7 8 9 掛け算", "4 5 6 引き算", "1 2 3 足し算", "0 小数点 イコール", "自動入力に切り替え 秒に切り替え"],
     "overflow": "桁あふれです",
@@ -241,12 +244,15 @@ def walk(session, check, words):
     # and Ctrl+U, O.
     if session.layout == "desktop":
         keys.press("Num_Lock")
-        top, following = "Insert+KP_Home", "KP_Page_Up"
+        top, following, back, whole = "Insert+KP_Home", "KP_Page_Up", "KP_Home", "Insert+KP_Begin"
     else:
-        top, following = "Insert+ctrl+u", "Insert+o"
+        top, following, back, whole = "Insert+ctrl+u", "Insert+o", "Insert+u", "Insert+ctrl+k"
     step(top, lambda u: u.split() == words["title line"].split(), what=words["title line"])
     for line in [words["display"]] + words["key lines"]:
         step(following, lambda u, line=line: u.split() == line.split(), what=line)
+    # A line back, its first key read whole: its name, its role, its keyboard key.
+    step(back, lambda u: u.split() == words["key lines"][-2].split(), what=words["key lines"][-2])
+    step(whole, lambda u: u.startswith("0 ") and u.endswith(words["keypad 0"]), what="0 ... " + words["keypad 0"])
     if session.layout == "desktop":
         keys.press("Num_Lock")
         check(keys.numlock_on(), "NumLock is on again")
