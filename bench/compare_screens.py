@@ -64,7 +64,8 @@ def compare(name, a, b):
 
 
 def screenshots(programs, work):
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", FAKETIME_DONT_FAKE_MONOTONIC="1")
+    # NO_FAKE_STAT: real file times, so that fontconfig keeps its caches.
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1")
     env.pop("DISPLAY", None)
     for scale in ("1", "2"):
         for hms in ("0", "1", "2"):

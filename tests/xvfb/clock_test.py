@@ -28,9 +28,13 @@ def faketime_library():
 
 def faked(env, library, time):
     """env with the time faked from libfaketime, loaded first (a sanitizer's
-    runtime, which asks to be first, is told that it comes after it)."""
+    runtime, which asks to be first, is told that it comes after it). Files
+    keep their real times (NO_FAKE_STAT): with faked ones fontconfig takes
+    the font caches for stale and, run as root, writes the system's caches
+    again, which makes every other program started meanwhile, a window
+    manager included, scan the fonts again."""
     asan = os.environ.get("ASAN_OPTIONS", "")
-    return dict(env, LD_PRELOAD=library, FAKETIME=time, FAKETIME_DONT_FAKE_MONOTONIC="1",
+    return dict(env, LD_PRELOAD=library, FAKETIME=time, FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1",
                 ASAN_OPTIONS=(asan + ":" if asan else "") + "verify_asan_link_order=0")
 
 
