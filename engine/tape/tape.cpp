@@ -12,7 +12,9 @@ void Tape::append(const TapeLine& line) {
 }
 
 void Tape::changeLastOperator(Operator op) {
-    if (lines_.empty()) return;  // nothing to change on an empty tape
+    // Nothing to change on an empty tape, nor on a separator: the line of the
+    // operator was deleted from History, and the separator has no operator.
+    if (lines_.empty() || lines_.back().kind != TapeLineKind::Value) return;
     lines_.back().op = op;
     // The line is removed and inserted again, which takes a selection on it away.
     if (selected_ == lineCount() - 1) selected_ = -1;

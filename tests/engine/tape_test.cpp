@@ -293,5 +293,20 @@ TEST(Tape, DeleteLineRemovesAValueLineOnly) {
     EXPECT_EQ(Packed(tape.lines()[3].entry), u"S 7");
 }
 
+TEST(Tape, AnOperatorChangedAfterItsLineWasDeletedLeavesTheSeparatorAlone) {
+    Engine e(kSeconds);
+    e.c.perform(Command::History);
+    e.Keys("7 = 5 +");
+    ASSERT_EQ(e.c.tape().lineCount(), 4);
+    ASSERT_FALSE(e.c.perform(CommandCall{Command::DeleteLine, Gesture::Click, {}, 3}).beeps);
+    const std::vector<Text> before = LineTexts(e.c.tape());
+    e.Keys("*");
+    EXPECT_EQ(ShownAll(LineTexts(e.c.tape())), ShownAll(before));
+    EXPECT_EQ(e.c.tape().lines().back().kind, TapeLineKind::Separator);
+    EXPECT_EQ(e.c.tape().lines().back().op, Operator::None);
+    e.Keys("2 =");
+    EXPECT_TEXT(e.c.display().value, u"            10 ");
+}
+
 }  // namespace
 }  // namespace zandrel::test
